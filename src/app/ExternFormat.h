@@ -20,13 +20,14 @@
 // `n` in decimal, with a minus sign when negative.
 std::string externToString(int n);
 
-// Formats up to six integers.
-std::string externToSprintf(const char* format, int a1, int a2, int a3, int a4, int a5, int a6);
+// Formats up to six integers; unused ones may be left out (they are 0).
+std::string externToSprintf(const char* format, int a1, int a2 = 0, int a3 = 0, int a4 = 0,
+                            int a5 = 0, int a6 = 0);
 
 // Formats up to six numbers, each passed to the formatting as a double.
-std::string externToSprintf(const char* format, float a1, float a2, float a3, float a4, float a5,
-                            float a6);
+std::string externToSprintf(const char* format, float a1, float a2 = 0, float a3 = 0,
+                            float a4 = 0, float a5 = 0, float a6 = 0);
 
 // Formats up to four zero-terminated strings; a null string reads as empty.
-std::string externToSprintf(const char* format, const char* a1, const char* a2, const char* a3,
-                            const char* a4);
+std::string externToSprintf(const char* format, const char* a1, const char* a2 = "",
+                            const char* a3 = "", const char* a4 = "");

@@ -4,26 +4,49 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <tuple>
 
 namespace {
 
-struct IntCase {
+// One call of a formatting form: the format, its arguments, the text expected.
+template <typename Arg, size_t N>
+struct FormatCase {
     const char* format;
-    int args[6];
+    std::array<Arg, N> args;
     std::string expected;
+
+    std::string Render() const {
+        return std::apply([this](auto... a) { return externToSprintf(format, a...); }, args);
+    }
 };
 
-void PrintTo(const IntCase& c, std::ostream* os) { *os << CaseLabel(c.format); }
-
-class IntFormatTest : public ::testing::TestWithParam<IntCase> {};
-
-TEST_P(IntFormatTest, Renders) {
-    const IntCase& c = GetParam();
-    EXPECT_EQ(externToSprintf(c.format, c.args[0], c.args[1], c.args[2], c.args[3], c.args[4],
-                              c.args[5]),
-              c.expected);
+template <typename Arg, size_t N>
+void PrintTo(const FormatCase<Arg, N>& c, std::ostream* os) {
+    *os << CaseLabel(c.format);
 }
+
+template <typename Case>
+class FormatFormTest : public ::testing::TestWithParam<Case> {
+protected:
+    void ExpectRendered() {
+        const Case& c = this->GetParam();
+        EXPECT_EQ(c.Render(), c.expected);
+    }
+};
+
+using IntCase = FormatCase<int, 6>;
+using FloatCase = FormatCase<float, 6>;
+using StringCase = FormatCase<const char*, 4>;
+
+using IntFormatTest = FormatFormTest<IntCase>;
+using FloatFormatTest = FormatFormTest<FloatCase>;
+using StringFormatTest = FormatFormTest<StringCase>;
+
+TEST_P(IntFormatTest, Renders) { ExpectRendered(); }
+TEST_P(FloatFormatTest, Renders) { ExpectRendered(); }
+TEST_P(StringFormatTest, Renders) { ExpectRendered(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IntFormatTest,
@@ -70,23 +93,6 @@ TEST(FormatTest, NullFormatGivesEmptyText) {
     EXPECT_EQ(externToSprintf(nullptr, "a", "b", "c", "d"), "");
 }
 
-struct FloatCase {
-    const char* format;
-    float args[6];
-    std::string expected;
-};
-
-void PrintTo(const FloatCase& c, std::ostream* os) { *os << CaseLabel(c.format); }
-
-class FloatFormatTest : public ::testing::TestWithParam<FloatCase> {};
-
-TEST_P(FloatFormatTest, Renders) {
-    const FloatCase& c = GetParam();
-    EXPECT_EQ(externToSprintf(c.format, c.args[0], c.args[1], c.args[2], c.args[3], c.args[4],
-                              c.args[5]),
-              c.expected);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, FloatFormatTest,
     ::testing::Values(
@@ -98,21 +104,6 @@ INSTANTIATE_TEST_SUITE_P(
         FloatCase{"%d %s %.1f", {1.f, 2.f, 3.f, 0, 0, 0}, "%d %s 3.0"},
         FloatCase{"%.0f%.0f%.0f%.0f%.0f%.0f%.0f", {1, 2, 3, 4, 5, 6}, "123456%.0f"},
         FloatCase{"%Lf", {1.f, 0, 0, 0, 0, 0}, "%Lf"}));
-
-struct StringCase {
-    const char* format;
-    const char* args[4];
-    std::string expected;
-};
-
-void PrintTo(const StringCase& c, std::ostream* os) { *os << CaseLabel(c.format); }
-
-class StringFormatTest : public ::testing::TestWithParam<StringCase> {};
-
-TEST_P(StringFormatTest, Renders) {
-    const StringCase& c = GetParam();
-    EXPECT_EQ(externToSprintf(c.format, c.args[0], c.args[1], c.args[2], c.args[3]), c.expected);
-}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StringFormatTest,
@@ -134,6 +125,12 @@ TEST(FormatTest, LongResultsAreCutAtTheBufferEnd) {
     EXPECT_EQ(externToSprintf("%511d", 1, 0, 0, 0, 0, 0), std::string(510, ' ') + "1");
     const std::string wide = std::string(300, '-') + "%300d";
     EXPECT_EQ(externToSprintf(wide.c_str(), 1, 0, 0, 0, 0, 0).size(), 511u);
+}
+
+TEST(FormatTest, UnusedArgumentsMayBeLeftOut) {
+    EXPECT_EQ(externToSprintf("%d/%d", 7), "7/0");
+    EXPECT_EQ(externToSprintf("%.1f", 2.5f), "2.5");
+    EXPECT_EQ(externToSprintf("%s|%s", "one"), "one|");
 }
 
 TEST(FormatTest, ToStringIsDecimal) {

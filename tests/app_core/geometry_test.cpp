@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {0x1.8c94aap+8f, 0x1.74853ap+7f, 0},
                      {0x1.2a587p+8f, 0x1.018b28p+7f, 0},
                      false},
-        // Degenerate (all on one line): the zero denominator makes every
-        // comparison fail or the factor undefined, so nothing is inside.
+        // Degenerate (all on one line): for a point on the line both factors
+        // are 0 times infinity, undefined, so the last test u + w <= 1 fails.
         TriangleCase{"degenerate", kO, {1, 1, 0}, {2, 2, 0}, {1, 1, 0}, false}));
 
 } // namespace
