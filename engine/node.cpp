@@ -141,7 +141,10 @@ void Node::setLocalZOrder(int z) {
 }
 
 Transform Node::nodeToParentTransform() const {
-    Vec2 off = parent_ ? parent_->childOffset() : Vec2{};
+    return localTransform(parent_ ? parent_->childOffset() : Vec2{});
+}
+
+Transform Node::localTransform(Vec2 off) const {
     Transform t;
     t.sx = scaleX_;
     t.sy = scaleY_;
@@ -219,25 +222,29 @@ void Node::draw(Renderer&, const Transform&, Color3B, std::uint8_t) {}
 
 void Node::visit(Renderer& r, const Transform& parentWorld, Color3B parentColor,
                  std::uint8_t parentOpacity) {
-    if (!visible_) return;
-    Transform world = parentWorld.then(nodeToParentTransform());
+    if (visible_) visitAt(r, parentWorld.then(nodeToParentTransform()), parentColor, parentOpacity);
+}
+
+void Node::visitAt(Renderer& r, const Transform& world, Color3B parentColor, std::uint8_t parentOpacity) {
     Color3B color{static_cast<std::uint8_t>(color_.r * parentColor.r / 255),
                   static_cast<std::uint8_t>(color_.g * parentColor.g / 255),
                   static_cast<std::uint8_t>(color_.b * parentColor.b / 255)};
     auto opacity = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
     sortChildren();
-    bool clip = clipsChildren();
+    const bool clip = clipsChildren();
+    const Vec2 off = childOffset(); // once for all children
     auto& kids = children_;
+    auto visitChild = [&](Node& c) {
+        if (c.visible_) c.visitAt(r, world.then(c.localTransform(off)), color, opacity);
+    };
     std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->z_ < 0; ++i) {
-        if (clip && i == 0) r.pushClip(clipRect(world));
-        kids[i]->visit(r, world, color, opacity);
-    }
-    if (clip && i != 0) r.popClip();
+    if (clip) r.pushClip(clipRect(world));
+    for (; i < kids.size() && kids[i]->z_ < 0; ++i) visitChild(*kids[i]);
+    if (clip) r.popClip();
     if (r.isOnScreen(world.applyToBox(size_))) draw(r, world, color, opacity);
     if (i < kids.size()) {
         if (clip) r.pushClip(clipRect(world));
-        for (; i < kids.size(); ++i) kids[i]->visit(r, world, color, opacity);
+        for (; i < kids.size(); ++i) visitChild(*kids[i]);
         if (clip) r.popClip();
     }
 }

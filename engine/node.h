@@ -101,6 +101,8 @@ public:
     // Maps local coordinates (origin at the bottom-left of the content box)
     // to the parent's child space.
     Transform nodeToParentTransform() const;
+    // The same, with the parent's child offset given.
+    Transform localTransform(Vec2 parentChildOffset) const;
     Transform nodeToWorldTransform() const;
     Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
     Vec2 convertToNodeSpace(Vec2 world) const { return nodeToWorldTransform().applyInverse(world); }
@@ -158,7 +160,7 @@ protected:
     void sortChildren() const;
 
 private:
-    void setRunningRecursive(bool running);
+    void visitAt(Renderer& r, const Transform& world, Color3B parentColor, std::uint8_t parentOpacity);
 
     Node* parent_ = nullptr;
     mutable std::vector<NodePtr> children_;

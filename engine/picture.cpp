@@ -33,6 +33,23 @@ FontCache& Fonts() {
     return cache;
 }
 
+bool IsOpaque(SDL_Surface* s) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !SDL_HasColorKey(s)) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
 constexpr const char* kSystemMonoFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 } // namespace
 
@@ -54,6 +71,7 @@ PicturePtr LoadPicture(const std::string& name) {
         pic->surface = s;
         pic->width = s->w;
         pic->height = s->h;
+        pic->opaque = IsOpaque(s);
     } else {
         ReportOnce("picture cannot be read: " + name + " (" + IMG_GetError() + ")");
     }

@@ -19,8 +19,11 @@ struct Picture {
     SDL_Surface* surface = nullptr;
     int width = 0;
     int height = 0;
+    // No pixel is transparent: drawn at full opacity it is copied, not blended.
+    bool opaque = false;
     // The texture of the current renderer, made on first draw.
     SDL_Texture* texture = nullptr;
+    int blending = -1; // the texture's blend mode, -1 before it is set
     ~Picture();
 };
 using PicturePtr = std::shared_ptr<Picture>;

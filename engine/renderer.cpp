@@ -83,7 +83,13 @@ void Renderer::drawPicture(Picture& pic, const Rect& src, const Transform& world
         if (!pic.surface) return;
         pic.texture = SDL_CreateTextureFromSurface(sdl_, pic.surface);
         if (!pic.texture) return;
-        SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+        pic.blending = -1;
+    }
+    // Opaque pictures at full opacity are copied, which is much cheaper.
+    int blend = pic.opaque && opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (pic.blending != blend) {
+        SDL_SetTextureBlendMode(pic.texture, SDL_BlendMode(blend));
+        pic.blending = blend;
     }
     SDL_SetTextureColorMod(pic.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(pic.texture, opacity);
