@@ -41,6 +41,8 @@ class workRunSys {
   // Closes any connection without a report, empties the event queue and puts
   // every field back to its first value (used between tests).
   void Reset();
+  // The descriptor of the connection (-1 when none), for tests that wait on it.
+  int GetSocketForTest() const { return socket.GetSocket(); }
 
   std::string host = "127.0.0.1";
   int port = 1102;
