@@ -22,12 +22,14 @@ const SamsaraUse kSamsaraSkills[] = {
 };
 
 // Effect kinds of class treasures that change attributes, and the work bonus.
-bool IsTreasureKind(int kind) { return (kind >= 0 && kind <= 20) || kind == 100; }
+bool IsTreasureKind(int kind) {
+    return (kind >= 0 && kind <= 20) || kind == 100;
+}
 
-const int kAccountMoneyKinds = 3;  // silver, provisions, crowns
-const int kReadVipGrades[] = {1, 3, 5};  // grades whose values the screens read
-const int kRoadImages = 25;        // "Image_1".."Image_25" of a territory's road panel
-const int kHelpTypes = 4;          // headings 52072 to 52075
+const int kAccountMoneyKinds = 3;       // silver, provisions, crowns
+const int kReadVipGrades[] = {1, 3, 5}; // grades whose values the screens read
+const int kRoadImages = 25;             // "Image_1".."Image_25" of a territory's road panel
+const int kHelpTypes = 4;               // headings 52072 to 52075
 
 std::string Numbered(const char* pattern, int n) {
     char name[64];
@@ -76,7 +78,8 @@ TEST_F(ContentTest, TreasureSkillsHaveKnownEffectsIconsAndGradeTexts) {
 }
 
 TEST_F(ContentTest, VipGradesCarryAPriceInAnAccountMoney) {
-    for (int grade : kReadVipGrades) EXPECT_TRUE(Data().Vips().count(grade)) << "VIP grade " << grade;
+    for (int grade : kReadVipGrades)
+        EXPECT_TRUE(Data().Vips().count(grade)) << "VIP grade " << grade;
     for (const auto& [grade, vip] : Data().Vips()) {
         SCOPED_TRACE("VIP grade " + std::to_string(grade));
         EXPECT_FALSE(vip.name.empty());
@@ -106,7 +109,8 @@ TEST_F(ContentTest, ShopItemsHavePricesContentsAndBothPaymentLinks) {
                 }
             }
         }
-        for (const std::string& link : {item.text6, item.text7}) EXPECT_EQ(link.rfind("https://", 0), 0u) << link;
+        for (const std::string& link : {item.text6, item.text7})
+            EXPECT_EQ(link.rfind("https://", 0), 0u) << link;
     }
 }
 
@@ -154,13 +158,15 @@ TEST_F(ContentTest, TerritoriesHaveFiveValuesAndRoadsToOtherTerritories) {
 
 TEST_F(ContentTest, MasterNamesAreOfferedAndNonEmpty) {
     ASSERT_FALSE(Data().MasterNames().empty());
-    for (const xmlMasterName& name : Data().MasterNames()) EXPECT_FALSE(name.name.empty());
+    for (const xmlMasterName& name : Data().MasterNames())
+        EXPECT_FALSE(name.name.empty());
 }
 
 TEST_F(ContentTest, SpriteFramesCoverThePicturesTheScreensLoadByName) {
     std::set<std::string> names;
     for (const xmlSpriteFrame& frame : Data().SpriteFrames()) {
-        EXPECT_TRUE(names.insert(frame.frameName).second) << "frame registered twice: " << frame.frameName;
+        EXPECT_TRUE(names.insert(frame.frameName).second)
+            << "frame registered twice: " << frame.frameName;
         EXPECT_FALSE(frame.imageFile.empty()) << frame.frameName;
     }
     struct Range {
@@ -169,14 +175,17 @@ TEST_F(ContentTest, SpriteFramesCoverThePicturesTheScreensLoadByName) {
         int last;
     };
     const Range ranges[] = {
-        {"hero%d.png", 0, 3},           {"hero16_%d.png", 0, 3},     {"cityInfo16_0_%d.png", 0, 3},
-        {"cityInfo0_%d.png", 0, 3},     {"flagIcon%d.png", 0, 10},   {"mMoney%d.png", 0, kAccountMoneyKinds - 1},
-        {"surfaceZ%d.png", 0, 6},       {"decorate%d.png", 0, 26},   {"line%d.png", 1, 15},
-        {"sCity%d.png", 1, 4},          {"sCityS%d.png", 1, 4},      {"attackType%d.png", 0, 2},
+        {"hero%d.png", 0, 3},          {"hero16_%d.png", 0, 3},
+        {"cityInfo16_0_%d.png", 0, 3}, {"cityInfo0_%d.png", 0, 3},
+        {"flagIcon%d.png", 0, 10},     {"mMoney%d.png", 0, kAccountMoneyKinds - 1},
+        {"surfaceZ%d.png", 0, 6},      {"decorate%d.png", 0, 26},
+        {"line%d.png", 1, 15},         {"sCity%d.png", 1, 4},
+        {"sCityS%d.png", 1, 4},        {"attackType%d.png", 0, 2},
     };
     for (const Range& range : ranges)
         for (int n = range.first; n <= range.last; ++n)
             EXPECT_TRUE(HasFrame(Numbered(range.pattern, n))) << Numbered(range.pattern, n);
-    for (const char* single : {"surface.png", "see.png", "moveLine.png", "cityS0.png", "cityInfo16_1.png", "smallCity.png"})
+    for (const char* single : {"surface.png", "see.png", "moveLine.png", "cityS0.png",
+                               "cityInfo16_1.png", "smallCity.png"})
         EXPECT_TRUE(HasFrame(single)) << single;
 }

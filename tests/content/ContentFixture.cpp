@@ -16,7 +16,8 @@ void ContentTest::SetUpTestSuite() {
     const XmlLoadResult result = xml.LoadFromFolder(folder);
     s_loadMessage = result ? "" : result.message;
     s_frames.clear();
-    for (const xmlSpriteFrame& frame : xml.SpriteFrames()) s_frames.insert(frame.frameName);
+    for (const xmlSpriteFrame& frame : xml.SpriteFrames())
+        s_frames.insert(frame.frameName);
 }
 
 void ContentTest::TearDownTestSuite() {
@@ -24,4 +25,6 @@ void ContentTest::TearDownTestSuite() {
     XmlManager::Instance()->Reset();
 }
 
-bool ContentTest::HasFrame(const std::string& name) { return s_frames.count(name) != 0; }
+bool ContentTest::HasFrame(const std::string& name) {
+    return s_frames.count(name) != 0;
+}

@@ -12,15 +12,15 @@
 namespace {
 
 // Ids the war rules and presets use by number.
-const int kMoneyKinds[] = {0, 10, 11};      // gold; iron and horses (AI shipments)
-const int kSoldierResources[] = {99, 100};  // recruitable soldier kinds
+const int kMoneyKinds[] = {0, 10, 11};     // gold; iron and horses (AI shipments)
+const int kSoldierResources[] = {99, 100}; // recruitable soldier kinds
 const int kSoldierKinds[] = {100, 101, 200, 201, 202, 203, 300}; // the damage rules
 const int kNeutralHeroes[] = {1000, 1001, 1002, 1003, 1004};     // neutral garrisons
-const int kSpecialBuildings[] = {10, 11};   // the special-building pairs of a map
+const int kSpecialBuildings[] = {10, 11}; // the special-building pairs of a map
 const int kMaxHeroLevel = 28;
-const int kTopPatternLevel = 80;            // the level dialog offers 0 to 80
-const int kPoolGroup = 4;                   // computer heroes are taken in groups of four
-const int kMaxBattlePoints = 8;             // the battle view has eight rows
+const int kTopPatternLevel = 80; // the level dialog offers 0 to 80
+const int kPoolGroup = 4;        // computer heroes are taken in groups of four
+const int kMaxBattlePoints = 8;  // the battle view has eight rows
 
 // Cities a pattern creates of each city kind (a mirrored map builds two halves).
 std::map<int, int> CitiesPerKind(const xmlPattern& pattern) {
@@ -43,7 +43,8 @@ TEST_F(ContentTest, CityKindsAreTheFourKindsWithRatesInRange) {
             EXPECT_GE(city->baseGrade, 1);
             EXPECT_LE(city->baseGrade + 2, kMaxBattlePoints);
         }
-        for (int rate : {city->recruitRate, city->soldierRate100, city->buildRate0, city->buildRate1}) {
+        for (int rate :
+             {city->recruitRate, city->soldierRate100, city->buildRate0, city->buildRate1}) {
             EXPECT_GT(rate, 0);
             EXPECT_LE(rate, 200);
         }
@@ -66,7 +67,8 @@ TEST_F(ContentTest, EveryCityKindHasEnoughNamesForTheLargestMap) {
         EXPECT_GE(have, static_cast<std::size_t>(count)) << "city kind " << kind;
         if (names == Data().CityNames().end()) continue;
         std::set<std::string> distinct;
-        for (const xmlCityName& name : names->second) distinct.insert(name.name);
+        for (const xmlCityName& name : names->second)
+            distinct.insert(name.name);
         EXPECT_EQ(distinct.size(), have) << "a name repeats in city kind " << kind;
     }
 }
@@ -92,13 +94,15 @@ TEST_F(ContentTest, WarResourcesHaveTheirCategoriesAndKnownCosts) {
             ASSERT_NE(paid, nullptr) << "cost in unknown resource " << kind;
             EXPECT_EQ(paid->category, 0) << "a cost is paid in money";
         }
-        for (const std::string& icon : {resource.icon, resource.smallIcon, "money" + std::to_string(id) + ".png"})
+        for (const std::string& icon :
+             {resource.icon, resource.smallIcon, "money" + std::to_string(id) + ".png"})
             EXPECT_TRUE(HasFrame(icon)) << icon;
     }
 }
 
 TEST_F(ContentTest, SoldierKindsAreCountedBySoldierResources) {
-    for (int kind : kSoldierKinds) EXPECT_NE(Data().GetXmlSoldier(kind), nullptr) << kind;
+    for (int kind : kSoldierKinds)
+        EXPECT_NE(Data().GetXmlSoldier(kind), nullptr) << kind;
     for (const auto& [id, soldier] : Data().Soldiers()) {
         SCOPED_TRACE("soldier " + std::to_string(id));
         const xmlWarMoney* resource = Data().GetxmlWarMoney(soldier.resource);
@@ -123,8 +127,8 @@ TEST_F(ContentTest, BuildingsProduceKnownResourcesAndOnlySpecialsGiveSpecialitie
     for (const auto& [id, building] : Data().Buildings()) {
         SCOPED_TRACE("building " + std::to_string(id));
         ASSERT_NE(Data().GetxmlWarMoney(building.product), nullptr);
-        const bool special = std::find(std::begin(kSpecialBuildings), std::end(kSpecialBuildings), id) !=
-                             std::end(kSpecialBuildings);
+        const bool special = std::find(std::begin(kSpecialBuildings), std::end(kSpecialBuildings),
+                                       id) != std::end(kSpecialBuildings);
         if (!special) {
             EXPECT_LE(building.product, 9) << "an ordinary building would become a speciality";
         }
@@ -171,9 +175,11 @@ TEST_F(ContentTest, HeroesCoverEveryTypeAndQualityAndLeadKnownSoldiers) {
         EXPECT_TRUE(leadsLevies);
     }
     EXPECT_EQ(typeQuality.size(), 16u) << "some type and quality has no hero";
-    for (int id : kNeutralHeroes) EXPECT_NE(Data().GetXmlHero(id), nullptr) << "neutral hero " << id;
+    for (int id : kNeutralHeroes)
+        EXPECT_NE(Data().GetXmlHero(id), nullptr) << "neutral hero " << id;
     EXPECT_GE(Data().HeroIndex().size(), 32u);
-    for (int hero : {1, 2, 3, 4}) EXPECT_TRUE(Data().HeroIndex().count(hero)) << hero;
+    for (int hero : {1, 2, 3, 4})
+        EXPECT_TRUE(Data().HeroIndex().count(hero)) << hero;
 }
 
 TEST_F(ContentTest, PatternLevelsRunFromZeroToTheTopWithResourcesAndHeroes) {
@@ -183,24 +189,29 @@ TEST_F(ContentTest, PatternLevelsRunFromZeroToTheTopWithResourcesAndHeroes) {
         const xmlPatternLevel* record = Data().GetxmlPatternLevel(level);
         ASSERT_NE(record, nullptr);
         EXPECT_FALSE(record->name.empty());
-        EXPECT_FALSE(record->tables.count(1) == 0 || record->tables.at(1).empty()) << "no description rows";
+        EXPECT_FALSE(record->tables.count(1) == 0 || record->tables.at(1).empty())
+            << "no description rows";
         ASSERT_FALSE(record->npcHeroCounts.empty());
-        for (int count : record->npcHeroCounts) EXPECT_GT(count, 0);
+        for (int count : record->npcHeroCounts)
+            EXPECT_GT(count, 0);
         largestGroupCount = std::max(largestGroupCount, record->npcHeroCounts.size());
         EXPECT_GE(record->value5, 0);
-        for (int kind : {0, 100}) EXPECT_GT(record->startResources.count(kind) ? record->startResources.at(kind) : 0, 0);
+        for (int kind : {0, 100})
+            EXPECT_GT(record->startResources.count(kind) ? record->startResources.at(kind) : 0, 0);
         for (const auto& [kind, amount] : record->startResources) {
             EXPECT_NE(Data().GetxmlWarMoney(kind), nullptr) << "resource " << kind;
             EXPECT_GT(amount, 0);
         }
-        for (int enemy : record->extraValues) EXPECT_NE(Data().GetxmlPatternLevel(enemy), nullptr) << enemy;
+        for (int enemy : record->extraValues)
+            EXPECT_NE(Data().GetxmlPatternLevel(enemy), nullptr) << enemy;
     }
     // Computer heroes come from pool position group x 4 + (n mod 4).
     const auto& pool = Data().NpcHeroPool();
     ASSERT_GE(pool.size(), largestGroupCount * kPoolGroup);
     for (std::size_t group = 0; group < pool.size() / kPoolGroup; ++group) {
         std::set<int> types;
-        for (int i = 0; i < kPoolGroup; ++i) types.insert(pool[group * kPoolGroup + i]->type);
+        for (int i = 0; i < kPoolGroup; ++i)
+            types.insert(pool[group * kPoolGroup + i]->type);
         EXPECT_EQ(types.size(), 4u) << "pool group " << group << " lacks a hero type";
     }
 }
@@ -247,7 +258,8 @@ TEST_F(ContentTest, PatternsRangeFromDuelToFourAgainstFourAndAskForEnoughCities)
             }
         }
     }
-    for (int n = 1; n <= 4; ++n) EXPECT_TRUE(sides.count({n, n})) << n << " against " << n;
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_TRUE(sides.count({n, n})) << n << " against " << n;
     EXPECT_TRUE(evenMirrored) << "no mirrored pattern";
 }
 

@@ -7,7 +7,8 @@ std::string FormatArgs(const std::string& format) {
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%') continue;
         std::size_t j = i + 1;
-        while (j < format.size() && std::strchr("-+ #0123456789.hlLqjzt", format[j])) ++j;
+        while (j < format.size() && std::strchr("-+ #0123456789.hlLqjzt", format[j]))
+            ++j;
         if (j == format.size()) {
             args += '?';
             break;
