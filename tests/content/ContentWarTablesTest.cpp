@@ -224,6 +224,8 @@ TEST_F(ContentTest, PatternsRangeFromDuelToFourAgainstFourAndAskForEnoughCities)
         EXPECT_FALSE(pattern.name.empty());
         EXPECT_FALSE(pattern.tips.empty());
         sides.insert({pattern.team0Slots, pattern.team1Slots});
+        // The pattern list writes team 0's slot count for both sides.
+        EXPECT_EQ(pattern.team0Slots, pattern.team1Slots);
         // Flags 0 to 3 are team 0's, 4 to 9 team 1's.
         EXPECT_GE(pattern.team0Slots, 1);
         EXPECT_LE(pattern.team0Slots, 4);
