@@ -154,7 +154,7 @@ OWNABLE = [
     ("Nell Fletcher", TACTICIAN, 0), ("Piers Hawke", TACTICIAN, 0),
     ("Talia Wyn", TACTICIAN, 1), ("Lucan Mire", TACTICIAN, 1),
     ("Orla Swift", TACTICIAN, 2), ("Silas Reed", TACTICIAN, 2),
-    ("Morgana Fay", TACTICIAN, 3),
+    ("Morwen Ashgrove", TACTICIAN, 3),
     ("Walter Cobb", STEWARD, 0), ("Agnes Milner", STEWARD, 0),
     ("Tristram Hale", STEWARD, 1), ("Beatrix Lowe", STEWARD, 1),
     ("Ambrose Penn", STEWARD, 2), ("Mirabel Stroud", STEWARD, 2),
