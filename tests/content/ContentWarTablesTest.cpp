@@ -65,11 +65,16 @@ TEST_F(ContentTest, EveryCityKindHasEnoughNamesForTheLargestMap) {
         const auto names = Data().CityNames().find(kind);
         const std::size_t have = names == Data().CityNames().end() ? 0 : names->second.size();
         EXPECT_GE(have, static_cast<std::size_t>(count)) << "city kind " << kind;
-        if (names == Data().CityNames().end()) continue;
-        std::set<std::string> distinct;
-        for (const xmlCityName& name : names->second)
-            distinct.insert(name.name);
-        EXPECT_EQ(distinct.size(), have) << "a name repeats in city kind " << kind;
+    }
+    // Two map cities of one war never share a name (camps may).
+    std::set<std::string> distinct;
+    for (const auto& [kind, names] : Data().CityNames()) {
+        for (const xmlCityName& name : names) {
+            EXPECT_FALSE(name.name.empty());
+            if (kind <= 2) {
+                EXPECT_TRUE(distinct.insert(name.name).second) << "repeated name " << name.name;
+            }
+        }
     }
 }
 
@@ -147,6 +152,7 @@ TEST_F(ContentTest, HeroLevelTableCoversEveryLevelBelowTheCap) {
 TEST_F(ContentTest, HeroesCoverEveryTypeAndQualityAndLeadKnownSoldiers) {
     EXPECT_GE(Data().Heroes().size(), 60u);
     std::set<std::pair<int, int>> typeQuality;
+    std::set<std::string> heroNames;
     for (const auto& [id, hero] : Data().Heroes()) {
         SCOPED_TRACE("hero " + std::to_string(id));
         EXPECT_FALSE(hero.name.empty());
@@ -155,6 +161,7 @@ TEST_F(ContentTest, HeroesCoverEveryTypeAndQualityAndLeadKnownSoldiers) {
         EXPECT_GE(hero.quality, 0);
         EXPECT_LE(hero.quality, 3);
         typeQuality.insert({hero.type, hero.quality});
+        EXPECT_TRUE(heroNames.insert(hero.name).second) << "repeated name " << hero.name;
         // Ids travel as 16-bit numbers in war set-ups and samsara records.
         EXPECT_GT(id, 0);
         EXPECT_LT(id, 65536);
@@ -224,6 +231,8 @@ TEST_F(ContentTest, PatternsRangeFromDuelToFourAgainstFourAndAskForEnoughCities)
         EXPECT_FALSE(pattern.name.empty());
         EXPECT_FALSE(pattern.tips.empty());
         sides.insert({pattern.team0Slots, pattern.team1Slots});
+        // The pattern list writes team 0's slot count for both sides.
+        EXPECT_EQ(pattern.team0Slots, pattern.team1Slots);
         // Flags 0 to 3 are team 0's, 4 to 9 team 1's.
         EXPECT_GE(pattern.team0Slots, 1);
         EXPECT_LE(pattern.team0Slots, 4);

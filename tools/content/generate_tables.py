@@ -154,7 +154,7 @@ OWNABLE = [
     ("Nell Fletcher", TACTICIAN, 0), ("Piers Hawke", TACTICIAN, 0),
     ("Talia Wyn", TACTICIAN, 1), ("Lucan Mire", TACTICIAN, 1),
     ("Orla Swift", TACTICIAN, 2), ("Silas Reed", TACTICIAN, 2),
-    ("Morgana Fay", TACTICIAN, 3),
+    ("Morwen Ashgrove", TACTICIAN, 3),
     ("Walter Cobb", STEWARD, 0), ("Agnes Milner", STEWARD, 0),
     ("Tristram Hale", STEWARD, 1), ("Beatrix Lowe", STEWARD, 1),
     ("Ambrose Penn", STEWARD, 2), ("Mirabel Stroud", STEWARD, 2),
@@ -177,7 +177,7 @@ NEUTRAL = [
 PARTNER = {VANGUARD: TACTICIAN, TACTICIAN: VANGUARD, STEWARD: GOVERNOR, GOVERNOR: STEWARD}
 
 # Two soldier kinds per hero: a veteran kind (resource 99) and a levy kind
-# (resource 100), so that every hero can fight with either; alternatives by id.
+# (resource 100), so that every hero can fight with either.
 SOLDIER_KINDS = {
     VANGUARD: [(202, 100), (201, 200)],
     TACTICIAN: [(203, 101), (300, 101)],
@@ -206,7 +206,9 @@ def hero_numbers(hero_id, hero_type, quality):
             value, grow = 18 + 5 * quality, 1
         base.append(value + spread(hero_id, a))
         growth.append(grow)
-    kinds = SOLDIER_KINDS[hero_type][hero_id % 2]
+    # Alternate the soldier pair between neighbouring heroes and between pool
+    # groups, so that both pairs of every type appear in every pool tier.
+    kinds = SOLDIER_KINDS[hero_type][(hero_id + (hero_id - 1) // POOL_GROUP) % 2]
     cost = GROUP_COST[quality] + 2 * (hero_id % 5)
     return base, growth, kinds, cost
 
