@@ -96,9 +96,8 @@ TEST_F(XmlManagerTest, EachTableNeedsItsFullAttributeCount) {
     for (const auto& [file, count] : counts) {
         reports.clear();
         ASSERT_TRUE(xml.LoadFromText(file, XmlDoc(record(count - 1) + record(count)).c_str()));
-        EXPECT_EQ(reports.size(), 1u) << file;
-        if (!reports.empty())
-            EXPECT_NE(reports[0].find("record 1"), std::string::npos) << reports[0];
+        ASSERT_EQ(reports.size(), 1u) << file;
+        EXPECT_NE(reports[0].find("record 1"), std::string::npos) << reports[0];
     }
 }
 
