@@ -191,7 +191,9 @@ bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
 }
 
 void GameServer::SendChatHistory(const Session& s) {
-  Out o(ToClient::kChatHistory, kMessageCapacity);
+  size_t bytes = 8;
+  for (const ChatLine& l : worldChat_) bytes += 12 + l.name.size() + l.text.size();
+  Out o(ToClient::kChatHistory, Fit(bytes));
   o.w.WriteBuff32(kChannelWorld);
   o.w.WriteBuff32(static_cast<int>(worldChat_.size()));
   for (const ChatLine& l : worldChat_) {
@@ -211,14 +213,18 @@ bool GameServer::OnlineList(Session& s, Sm_r& r) {
   const int32_t size = std::max(1, settings_.onlinePageSize);
   const int32_t last = total > 0 ? (total - 1) / size : 0;
   page = std::clamp(page, 0, last);
-  Out o(ToClient::kOnlineList, kMessageCapacity);
-  o.w.WriteBuff32(total);
-  o.w.WriteBuff32(page);
   auto it = online.begin();
   std::advance(it, std::min<int64_t>(static_cast<int64_t>(page) * size, total));
   std::vector<const Session*> shown;
+  size_t bytes = 12;
   for (; it != online.end() && static_cast<int32_t>(shown.size()) < size; ++it)
-    if (const Session* other = sessions_.ByConn(it->second)) shown.push_back(other);
+    if (const Session* other = sessions_.ByConn(it->second)) {
+      shown.push_back(other);
+      bytes += 26 + other->name.size();
+    }
+  Out o(ToClient::kOnlineList, Fit(bytes));
+  o.w.WriteBuff32(total);
+  o.w.WriteBuff32(page);
   o.w.WriteBuff32(static_cast<int>(shown.size()));
   for (const Session* other : shown) {
     o.w.WriteBuff32(other->account);

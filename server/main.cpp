@@ -79,5 +79,9 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   server->Run();
   g_server = nullptr;
+  const mfserver::WarStats& stats = server->Core().Game().Stats();
+  std::printf("server ticks sent %llu, on time %llu, worst tick delay %lld ms\n",
+              static_cast<unsigned long long>(stats.ticks), static_cast<unsigned long long>(stats.ticksOnTime),
+              static_cast<long long>(stats.worstDelayMs));
   return 0;
 }

@@ -13,16 +13,10 @@ namespace S = net::ToServer;
 
 namespace {
 
-Sm_r Body(const Frame& f) {
-  Sm_r r(f.data(), f.size());
-  r.SetReadPosition(4);
-  return r;
-}
-
 // The room the client is put into by message 150.
 int32_t EnteredRoom(TestClient& c) {
   auto f = c.WaitFor(C::kRoomEntered);
-  return f ? Body(*f).ReadBuff32() : 0;
+  return f ? BodyOf(*f).ReadBuff32() : 0;
 }
 
 // Reads the client's stream from the war set-up until `ticks` frame ticks.
@@ -45,7 +39,8 @@ struct Duel {
   int32_t idA = 0, idB = 0;
 };
 
-// A creates a room on pattern 2 (one against one), B joins and is ready, A starts.
+// A creates a room on pattern 2 (one against one), B joins and is ready, A
+// starts; returns when both have the war's start.
 Duel StartDuel(const RunningServer& server, TestClient& a, TestClient& b) {
   Duel d;
   d.idA = a.Enter(server, "duelA", "duel-pass");
@@ -57,6 +52,7 @@ Duel StartDuel(const RunningServer& server, TestClient& a, TestClient& b) {
   b.SendWrapped(1, *Request(S::kRoomReady));
   b.WaitFor(C::kRoomDetail);
   a.SendWrapped(1, *Request(S::kStartRoomWar));
+  if (!a.WaitFor(C::kWarStart) || !b.WaitFor(C::kWarStart)) d = Duel{};
   return d;
 }
 
@@ -75,7 +71,7 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
   b.SendWrapped(1, *Request(S::kRoomListRequest));
   auto list = b.WaitFor(C::kRoomList);
   ASSERT_TRUE(list);
-  Sm_r lr = Body(*list);
+  Sm_r lr = BodyOf(*list);
   lr.ReadBuff32();
   ASSERT_EQ(lr.ReadBuff32(), 1);
   EXPECT_EQ(lr.ReadBuff32(), room);
@@ -108,18 +104,18 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
   EXPECT_EQ(streamA, streamB);
 
   ASSERT_EQ(TypeOf(streamA[0]), C::kWarSetup);
-  Sm_r setup = Body(streamA[0]);
+  Sm_r setup = BodyOf(streamA[0]);
   setup.ReadBuff32();
   EXPECT_EQ(setup.ReadBuff32(), 1);
   EXPECT_EQ(setup.ReadBuff32(), TestSettings().framePeriodMs);
   EXPECT_EQ(setup.ReadBuff32(), 0);
   ASSERT_EQ(TypeOf(streamA[1]), C::kWarRandTable);
-  EXPECT_EQ(Body(streamA[1]).ReadBuff32(), TestSettings().randTableSize);
+  EXPECT_EQ(BodyOf(streamA[1]).ReadBuff32(), TestSettings().randTableSize);
   ASSERT_EQ(TypeOf(streamA[3]), C::kWarStart);
 
   // The powers: A (slot 1, human), B (slot 3, human), the computer (slot 4).
   ASSERT_EQ(TypeOf(streamA[2]), C::kWarPowers);
-  Sm_r p = Body(streamA[2]);
+  Sm_r p = BodyOf(streamA[2]);
   ASSERT_EQ(p.ReadBuff32(), 3);
   struct Expect {
     int32_t id, kind, user, type, team, level, heroes;
@@ -155,7 +151,7 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
   int orders = 0;
   for (const Frame& f : streamA) {
     if (TypeOf(f) != C::kWarOrder) continue;
-    Sm_r r = Body(f);
+    Sm_r r = BodyOf(f);
     const int32_t power = r.ReadBuff32();
     const int32_t n = r.ReadBuff32();
     if (power == 1) {
@@ -175,12 +171,12 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
   for (TestClient* c : {&a, &b}) {
     auto left = c->WaitFor(C::kWarPowerLeft);
     ASSERT_TRUE(left);
-    EXPECT_EQ(Body(*left).ReadBuff32(), 3);
+    EXPECT_EQ(BodyOf(*left).ReadBuff32(), 3);
   }
   a.SendWrapped(2, *Request(S::kWarResult, {0}));
   auto result = a.WaitFor(C::kWarResult);
   ASSERT_TRUE(result);
-  Sm_r rr = Body(*result);
+  Sm_r rr = BodyOf(*result);
   ASSERT_EQ(rr.ReadBuff32(), 3);
   const int32_t states[3][2] = {{1, 4}, {3, 3}, {4, 5}};
   for (const auto& s : states) {
@@ -191,21 +187,19 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
   EXPECT_FALSE(a.WaitFor(C::kWarFrame, 200));
 }
 
-TEST(RoomWar, DisagreeingResultsAreDecidedByTheMajorityAfterTheWindow) {
+TEST(RoomWar, DisagreeingReportsDecideNothingUntilTheMembersAgree) {
   RunningServer server;
   TestClient a, b;
   Duel d = StartDuel(server, a, b);
   ASSERT_TRUE(d.idA && d.idB);
-  ASSERT_TRUE(a.WaitFor(C::kWarStart));
-  ASSERT_TRUE(b.WaitFor(C::kWarStart));
   a.SendWrapped(2, *Request(S::kWarResult, {0}));
   b.SendWrapped(2, *Request(S::kWarResult, {1}));
-  // A tie: no decision yet, the war keeps ticking.
-  EXPECT_FALSE(a.WaitFor(C::kWarResult, 500));
+  // A tie, even after the report window: no decision yet.
+  EXPECT_FALSE(a.WaitFor(C::kWarResult, 3 * TestSettings().resultWindowMs));
   b.SendWrapped(2, *Request(S::kWarResult, {0}));
   auto result = a.WaitFor(C::kWarResult);
   ASSERT_TRUE(result);
-  Sm_r r = Body(*result);
+  Sm_r r = BodyOf(*result);
   ASSERT_EQ(r.ReadBuff32(), 2);
   EXPECT_EQ(r.ReadBuff32(), 1);
   EXPECT_EQ(r.ReadBuff32(), 4);
@@ -218,8 +212,6 @@ TEST(RoomWar, MisbehavingClientsAreDroppedWhileTheWarPlaysOn) {
   TestClient a, b;
   Duel d = StartDuel(server, a, b);
   ASSERT_TRUE(d.idA && d.idB);
-  ASSERT_TRUE(a.WaitFor(C::kWarStart));
-  ASSERT_TRUE(b.WaitFor(C::kWarStart));
   a.SendWrapped(2, *Request(S::kWarReady));
   b.SendWrapped(2, *Request(S::kWarReady));
 
@@ -257,5 +249,36 @@ TEST(RoomWar, MisbehavingClientsAreDroppedWhileTheWarPlaysOn) {
   b.Close();
   auto left = a.WaitFor(C::kWarPowerLeft);
   ASSERT_TRUE(left);
-  EXPECT_EQ(Body(*left).ReadBuff32(), 2);
+  EXPECT_EQ(BodyOf(*left).ReadBuff32(), 2);
+}
+
+TEST(RoomWar, AfterTheReportWindowTheMajorityOfReportsDecides) {
+  RunningServer server;
+  TestClient a, b, c;
+  ASSERT_NE(a.Enter(server, "trioA", "trio-pass"), 0);
+  ASSERT_NE(b.Enter(server, "trioB", "trio-pass"), 0);
+  ASSERT_NE(c.Enter(server, "trioC", "trio-pass"), 0);
+  a.SendWrapped(1, *Request(S::kCreateRoom, {1}));
+  const int32_t room = EnteredRoom(a);
+  for (TestClient* joiner : {&b, &c}) {
+    joiner->SendWrapped(1, *Request(S::kJoinRoom, {room}));
+    ASSERT_EQ(EnteredRoom(*joiner), room);
+    joiner->SendWrapped(1, *Request(S::kRoomReady));
+    ASSERT_TRUE(joiner->WaitFor(C::kRoomDetail));
+  }
+  a.SendWrapped(1, *Request(S::kStartRoomWar));
+  for (TestClient* m : {&a, &b, &c}) ASSERT_TRUE(m->WaitFor(C::kWarStart));
+  // A holds slot 1 and C slot 2 (team 0), B slot 3 (team 1); B alone disagrees.
+  a.SendWrapped(2, *Request(S::kWarResult, {0}));
+  b.SendWrapped(2, *Request(S::kWarResult, {1}));
+  c.SendWrapped(2, *Request(S::kWarResult, {0}));
+  auto result = b.WaitFor(C::kWarResult, 4 * TestSettings().resultWindowMs);
+  ASSERT_TRUE(result);
+  Sm_r r = BodyOf(*result);
+  ASSERT_EQ(r.ReadBuff32(), 3);
+  const int32_t states[3][2] = {{1, 4}, {2, 4}, {3, 5}};
+  for (const auto& s : states) {
+    EXPECT_EQ(r.ReadBuff32(), s[0]);
+    EXPECT_EQ(r.ReadBuff32(), s[1]);
+  }
 }
