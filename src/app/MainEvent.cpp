@@ -1,0 +1,6 @@
+#include "app/MainEvent.h"
+
+MainEvent* MainEvent::Instance() {
+    static MainEvent bus;
+    return &bus;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// One event of the in-process bus and the first-in first-out list that holds
+// events between the moment they are posted and the next main-loop frame.
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+// One event: a numeric code and a private copy of its payload bytes.
+class TransmitterNews {
+public:
+    // The payload is `length` bytes copied from `data`, or `length` zero bytes
+    // when `data` is null.
+    TransmitterNews(unsigned code, const char* data, unsigned length);
+
+    unsigned GetCode() const { return code_; }
+    // The payload bytes; valid as long as this event lives.
+    const char* GetData() const { return payload_.data(); }
+    unsigned GetLength() const { return static_cast<unsigned>(payload_.size()); }
+
+    // Reads a payload that carries one 32-bit number (little-endian, as posted
+    // by ListTransmitter::AddNewsNumber). False, with `out` untouched, when the
+    // payload is shorter than 4 bytes.
+    bool ReadNumber(int32_t& out) const;
+
+private:
+    unsigned code_;
+    std::vector<char> payload_;
+};
+
+// Events in posting order. Posting and taking never move queued events.
+class ListTransmitter {
+public:
+    // Appends an event holding a copy of `length` bytes from `data` (zero bytes
+    // when `data` is null).
+    void AddNews(unsigned code, const char* data = nullptr, unsigned length = 0);
+
+    // Appends an event whose payload is the 4 little-endian bytes of `value`.
+    void AddNewsNumber(unsigned code, int32_t value);
+
+    // Moves every queued event to the end of `out`, oldest first; the list is
+    // empty afterwards. Leaves `out` unchanged when nothing is queued.
+    void CreateReadList(std::list<TransmitterNews>& out);
+
+    bool IsEmpty() const { return news_.empty(); }
+
+private:
+    std::list<TransmitterNews> news_;
+};
