@@ -76,7 +76,9 @@ void GameServer::OnFrame(ConnId id, const uint8_t* frame, size_t length, int64_t
   ir.SetReadPosition(2);
   const uint16_t innerType = static_cast<uint16_t>(ir.ReadBuff16());
   ir.ReadBuff32();  // the user field: the connection tells who sends
-  if (route != kRouteWorld && route != kRouteWar) return;
+  // A request on a route it does not travel on, or one the catalogue does not
+  // know, is ignored.
+  if (!IsRouteAllowed(innerType, route)) return;
   if (!Dispatch(*s, route, innerType, ir, nowMs)) sessions_.Net().Close(id);
 }
 
@@ -141,12 +143,12 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
     case ToServer::kRoomReady:
     case ToServer::kRoomSlot:
     case ToServer::kStartRoomWar:
-      return route != kRouteWorld || rooms_.OnRequest(s, type, r, nowMs);
+      return rooms_.OnRequest(s, type, r, nowMs);
     case ToServer::kWarReady:
     case ToServer::kWarOrder:
     case ToServer::kWarLeave:
     case ToServer::kWarResult:
-      return route != kRouteWar || wars_.OnRequest(s, type, r, nowMs);
+      return wars_.OnRequest(s, type, r, nowMs);
     case ToServer::kAdminWorld:
     case ToServer::kAdminHegemony0:
     case ToServer::kAdminHegemony1:

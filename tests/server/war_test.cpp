@@ -3,6 +3,8 @@
 // streams; leaving, results, and clients that misbehave during a war.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ServerHarness.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
@@ -268,7 +270,20 @@ TEST(RoomWar, AfterTheReportWindowTheMajorityOfReportsDecides) {
   }
   a.SendWrapped(1, *Request(S::kStartRoomWar));
   for (TestClient* m : {&a, &b, &c}) ASSERT_TRUE(m->WaitFor(C::kWarStart));
-  // A holds slot 1 and C slot 2 (team 0), B slot 3 (team 1); B alone disagrees.
+  // A holds slot 1 and C slot 2 (team 0), B slot 3 (team 1).
+  // War chat "to allies" stays in the team; "to all" reaches everyone.
+  auto allies = Request(S::kChatLine, {0, 2});
+  allies->WriteString("flank left");
+  c.SendWrapped(2, *allies);
+  EXPECT_TRUE(a.WaitFor(C::kChatLine));
+  EXPECT_TRUE(c.WaitFor(C::kChatLine));
+  EXPECT_FALSE(b.WaitFor(C::kChatLine, 200));
+  auto everyone = Request(S::kChatLine, {1, 2});
+  everyone->WriteString("good game");
+  c.SendWrapped(2, *everyone);
+  EXPECT_TRUE(b.WaitFor(C::kChatLine));
+
+  // B alone disagrees about the winner.
   a.SendWrapped(2, *Request(S::kWarResult, {0}));
   b.SendWrapped(2, *Request(S::kWarResult, {1}));
   c.SendWrapped(2, *Request(S::kWarResult, {0}));
@@ -281,4 +296,123 @@ TEST(RoomWar, AfterTheReportWindowTheMajorityOfReportsDecides) {
     EXPECT_EQ(r.ReadBuff32(), s[0]);
     EXPECT_EQ(r.ReadBuff32(), s[1]);
   }
+}
+
+namespace {
+// The slots of a message 156: power id -> (type, user id, ready).
+struct SlotView {
+  int32_t type, user, ready;
+};
+std::map<int32_t, SlotView> Slots(const Frame& detail, int32_t* masterPower = nullptr) {
+  std::map<int32_t, SlotView> out;
+  Sm_r r = BodyOf(detail);
+  const int32_t master = r.ReadBuff32();
+  if (masterPower) *masterPower = master;
+  const int32_t n = r.ReadBuff32();
+  for (int32_t i = 0; i < n && !r.EndIsErr(); ++i) {
+    const int32_t id = r.ReadBuff32(), type = r.ReadBuff32();
+    for (int32_t m = r.ReadBuff32(); m > 0; --m) r.ReadBuff32();
+    r.ReadBuff32();
+    r.ReadBuff32();
+    const int32_t user = r.ReadBuff32();
+    r.ReadString();
+    for (int k = 0; k < 7; ++k) r.ReadBuff32();
+    r.ReadString();
+    out[id] = SlotView{type, user, r.ReadBuff32()};
+  }
+  return out;
+}
+}  // namespace
+
+TEST(Room, MembersLeavingOrDroppingFreeTheirSlotsAndPassTheMastership) {
+  RunningServer server;
+  TestClient a, b, c;
+  const int32_t idA = a.Enter(server, "lobbyA", "lobby-pass");
+  const int32_t idB = b.Enter(server, "lobbyB", "lobby-pass");
+  ASSERT_NE(c.Enter(server, "lobbyC", "lobby-pass"), 0);
+  a.SendWrapped(1, *Request(S::kCreateRoom, {1}));
+  const int32_t room = EnteredRoom(a);
+  b.SendWrapped(1, *Request(S::kJoinRoom, {room}));
+  ASSERT_EQ(EnteredRoom(b), room);
+
+  // Room chat reaches the room's members only.
+  auto line = Request(S::kChatLine, {1});
+  line->WriteString("lobby words");
+  b.SendWrapped(1, *line);
+  EXPECT_TRUE(a.WaitFor(C::kChatLine));
+  EXPECT_TRUE(b.WaitFor(C::kChatLine));
+  EXPECT_FALSE(c.WaitFor(C::kChatLine, 200));
+
+  // The master's connection drops: B becomes master of the room.
+  a.Close();
+  std::optional<Frame> detail;
+  int32_t masterPower = 0;
+  for (;;) {
+    detail = b.WaitFor(C::kRoomDetail);
+    ASSERT_TRUE(detail);
+    auto slots = Slots(*detail, &masterPower);
+    if (slots.at(1).type == 0) break;  // A's slot is empty again
+  }
+  auto slots = Slots(*detail);
+  EXPECT_EQ(slots.at(masterPower).user, idB);
+  (void)idA;
+
+  // B leaves: the room is gone from the list.
+  b.SendWrapped(1, *Request(S::kLeaveRoom));
+  EXPECT_TRUE(b.WaitFor(C::kRoomLeft));
+  c.SendWrapped(1, *Request(S::kRoomListRequest));
+  auto list = c.WaitFor(C::kRoomList);
+  ASSERT_TRUE(list);
+  Sm_r r = BodyOf(*list);
+  r.ReadBuff32();
+  EXPECT_EQ(r.ReadBuff32(), 0);
+}
+
+TEST(Room, OnlyTheMasterSetsSlotsAndAHumansSlotIsHis) {
+  RunningServer server;
+  TestClient a, b;
+  a.Enter(server, "slotA", "slot-pass");
+  const int32_t idB = b.Enter(server, "slotB", "slot-pass");
+  a.SendWrapped(1, *Request(S::kCreateRoom, {1}));
+  const int32_t room = EnteredRoom(a);
+  b.SendWrapped(1, *Request(S::kJoinRoom, {room}));
+  ASSERT_EQ(EnteredRoom(b), room);
+  struct Case {
+    TestClient* who;
+    int32_t power, mode, argument;
+  } cases[] = {
+      {&b, 2, 3, 0},  // not the master
+      {&a, 3, 1, 0},  // B's slot cannot be locked
+      {&a, 1, 0, 0},  // nor the master's own emptied
+      {&a, 2, 4, 999},  // a corps the master does not own
+      {&a, 9, 3, 0},  // no such slot
+  };
+  for (const Case& k : cases) k.who->SendWrapped(1, *Request(S::kRoomSlot, {k.power, k.mode, k.argument}));
+  a.SendWrapped(1, *Request(S::kRoomSlot, {2, 2, 3}));  // move B from slot 3 to slot 2
+  std::optional<Frame> last;
+  for (;;) {
+    auto f = a.WaitFor(C::kRoomDetail, 500);
+    if (!f) break;
+    last = f;
+  }
+  ASSERT_TRUE(last);
+  auto slots = Slots(*last);
+  EXPECT_EQ(slots.at(2).type, 2);
+  EXPECT_EQ(slots.at(2).user, idB);
+  EXPECT_EQ(slots.at(3).type, 0);
+  EXPECT_EQ(slots.at(1).type, 2);
+  EXPECT_EQ(slots.at(4).type, 0);
+}
+
+TEST(Login, ASecondLoginOfTheSameAccountClosesTheFirst) {
+  RunningServer server;
+  TestClient first, second;
+  const int32_t id = first.Enter(server, "twice", "twice-pass");
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(second.Enter(server, "twice", "twice-pass"), id);
+  EXPECT_TRUE(first.WaitClosed());
+  second.SendWrapped(1, *Request(S::kOnlineListRequest, {0}));
+  auto list = second.WaitFor(C::kOnlineList);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(BodyOf(*list).ReadBuff32(), 1);
 }
