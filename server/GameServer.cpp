@@ -76,7 +76,9 @@ void GameServer::OnFrame(ConnId id, const uint8_t* frame, size_t length, int64_t
   ir.SetReadPosition(2);
   const uint16_t innerType = static_cast<uint16_t>(ir.ReadBuff16());
   ir.ReadBuff32();  // the user field: the connection tells who sends
-  if (route != kRouteWorld && route != kRouteWar) return;
+  // A request on a route it does not travel on, or one the catalogue does not
+  // know, is ignored.
+  if (!IsRouteAllowed(innerType, route)) return;
   if (!Dispatch(*s, route, innerType, ir, nowMs)) sessions_.Net().Close(id);
 }
 
@@ -141,12 +143,12 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
     case ToServer::kRoomReady:
     case ToServer::kRoomSlot:
     case ToServer::kStartRoomWar:
-      return route != kRouteWorld || rooms_.OnRequest(s, type, r, nowMs);
+      return rooms_.OnRequest(s, type, r, nowMs);
     case ToServer::kWarReady:
     case ToServer::kWarOrder:
     case ToServer::kWarLeave:
     case ToServer::kWarResult:
-      return route != kRouteWar || wars_.OnRequest(s, type, r, nowMs);
+      return wars_.OnRequest(s, type, r, nowMs);
     case ToServer::kAdminWorld:
     case ToServer::kAdminHegemony0:
     case ToServer::kAdminHegemony1:
@@ -191,7 +193,9 @@ bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
 }
 
 void GameServer::SendChatHistory(const Session& s) {
-  Out o(ToClient::kChatHistory, kMessageCapacity);
+  size_t bytes = 8;
+  for (const ChatLine& l : worldChat_) bytes += 12 + l.name.size() + l.text.size();
+  Out o(ToClient::kChatHistory, Fit(bytes));
   o.w.WriteBuff32(kChannelWorld);
   o.w.WriteBuff32(static_cast<int>(worldChat_.size()));
   for (const ChatLine& l : worldChat_) {
@@ -211,14 +215,18 @@ bool GameServer::OnlineList(Session& s, Sm_r& r) {
   const int32_t size = std::max(1, settings_.onlinePageSize);
   const int32_t last = total > 0 ? (total - 1) / size : 0;
   page = std::clamp(page, 0, last);
-  Out o(ToClient::kOnlineList, kMessageCapacity);
-  o.w.WriteBuff32(total);
-  o.w.WriteBuff32(page);
   auto it = online.begin();
   std::advance(it, std::min<int64_t>(static_cast<int64_t>(page) * size, total));
   std::vector<const Session*> shown;
+  size_t bytes = 12;
   for (; it != online.end() && static_cast<int32_t>(shown.size()) < size; ++it)
-    if (const Session* other = sessions_.ByConn(it->second)) shown.push_back(other);
+    if (const Session* other = sessions_.ByConn(it->second)) {
+      shown.push_back(other);
+      bytes += 26 + other->name.size();
+    }
+  Out o(ToClient::kOnlineList, Fit(bytes));
+  o.w.WriteBuff32(total);
+  o.w.WriteBuff32(page);
   o.w.WriteBuff32(static_cast<int>(shown.size()));
   for (const Session* other : shown) {
     o.w.WriteBuff32(other->account);

@@ -17,12 +17,6 @@ namespace S = net::ToServer;
 
 namespace {
 
-Sm_r Body(const Frame& f) {
-  Sm_r r(f.data(), f.size());
-  r.SetReadPosition(4);
-  return r;
-}
-
 size_t IndexOf(const std::vector<Frame>& frames, uint16_t type) {
   for (size_t i = 0; i < frames.size(); ++i)
     if (TypeOf(frames[i]) == type) return i;
@@ -49,14 +43,14 @@ TEST(PlayerData, ArrivesAfterLoginInAnOrderTheClientCanApply) {
   ASSERT_LT(money, data.size());
 
   // A playable start: an empty master name, money, twelve heroes, one corps holding them.
-  Sm_r i = Body(data[info]);
+  Sm_r i = BodyOf(data[info]);
   EXPECT_EQ(i.ReadString(), "");
-  Sm_r m = Body(data[money]);
+  Sm_r m = BodyOf(data[money]);
   EXPECT_GT(m.ReadBuff32(), 0);
-  Sm_r h = Body(data[heroes]);
+  Sm_r h = BodyOf(data[heroes]);
   ASSERT_EQ(h.ReadBuff32(), 12);
   EXPECT_EQ(h.ReadBuff32(), 101);  // the first hero of the hero index
-  Sm_r k = Body(data[corps]);
+  Sm_r k = BodyOf(data[corps]);
   ASSERT_EQ(k.ReadBuff32(), 1);
   k.ReadBuff32();
   EXPECT_EQ(k.ReadBuff32(), 12);
@@ -81,7 +75,7 @@ TEST(PlayerData, MasterNameIsSavedAndSurvivesARestart) {
     c.SendWrapped(1, *w);
     auto reply = c.WaitFor(C::kPlayerName);
     ASSERT_TRUE(reply);
-    EXPECT_EQ(Body(*reply).ReadString(), "Lord Hank");
+    EXPECT_EQ(BodyOf(*reply).ReadString(), "Lord Hank");
   }
   RunningServer again(TestSettings(), db);
   TestClient c;
@@ -89,7 +83,7 @@ TEST(PlayerData, MasterNameIsSavedAndSurvivesARestart) {
   EXPECT_EQ(c.Enter(again, "hank", "hank-pass", &data), id);
   auto info = std::find_if(data.begin(), data.end(), [](const Frame& f) { return TypeOf(f) == C::kPlayerInfo; });
   ASSERT_NE(info, data.end());
-  EXPECT_EQ(Body(*info).ReadString(), "Lord Hank");
+  EXPECT_EQ(BodyOf(*info).ReadString(), "Lord Hank");
   again.Stop();
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
 }
@@ -106,7 +100,7 @@ TEST(Chat, WorldLinesReachEveryoneAndTheHistory) {
   for (TestClient* c : {&a, &b}) {
     auto got = c->WaitFor(C::kChatLine);
     ASSERT_TRUE(got);
-    Sm_r r = Body(*got);
+    Sm_r r = BodyOf(*got);
     EXPECT_EQ(r.ReadBuff32(), 0);
     r.ReadBuff32();
     EXPECT_EQ(r.ReadBuff32(), idA);
@@ -122,7 +116,7 @@ TEST(Chat, WorldLinesReachEveryoneAndTheHistory) {
   a.SendWrapped(1, *again);
   auto got = b.WaitFor(C::kChatLine);
   ASSERT_TRUE(got);
-  Sm_r r = Body(*got);
+  Sm_r r = BodyOf(*got);
   r.ReadBuff32();
   r.ReadBuff32();
   r.ReadBuff32();
@@ -133,7 +127,7 @@ TEST(Chat, WorldLinesReachEveryoneAndTheHistory) {
   std::vector<Frame> data;
   ASSERT_NE(late.Enter(server, "kate", "kate-pass", &data), 0);
   ASSERT_EQ(TypeOf(data.back()), C::kChatHistory);
-  Sm_r hr = Body(data.back());
+  Sm_r hr = BodyOf(data.back());
   EXPECT_EQ(hr.ReadBuff32(), 0);
   EXPECT_EQ(hr.ReadBuff32(), 2);
   hr.ReadBuff32();
@@ -159,7 +153,7 @@ TEST(OnlineList, PagesThroughThePlayersOnline) {
     c[0].SendWrapped(1, *Request(S::kOnlineListRequest, {k.asked}));
     auto got = c[0].WaitFor(C::kOnlineList);
     ASSERT_TRUE(got);
-    Sm_r r = Body(*got);
+    Sm_r r = BodyOf(*got);
     EXPECT_EQ(r.ReadBuff32(), 3);
     EXPECT_EQ(r.ReadBuff32(), k.page) << k.asked;
     ASSERT_EQ(r.ReadBuff32(), k.count) << k.asked;
@@ -194,7 +188,7 @@ TEST(Administrative, RefusedWithoutTheRightAndCreditsWithIt) {
   ASSERT_TRUE(money);
   auto reward = target.WaitFor(C::kRewards);
   ASSERT_TRUE(reward);
-  Sm_r r = Body(*reward);
+  Sm_r r = BodyOf(*reward);
   EXPECT_EQ(r.ReadBuff32(), 1);
   EXPECT_EQ(r.ReadBuff32(), 0);
   EXPECT_EQ(r.ReadBuff32(), 2);
