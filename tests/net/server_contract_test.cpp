@@ -292,9 +292,8 @@ int32_t OwnPowerId(const Frame& powers, int32_t user) {
         const int32_t userId = r.ReadBuff32();
         r.ReadBuff32();
         r.ReadString();
-        for (int k = 0; k < 6; ++k)
+        for (int k = 0; k < 8; ++k) // fields 6 to 13: unused, team, levels, skill
             r.ReadBuff32();
-        r.ReadBuff32();
         r.ReadString();
         const int32_t heroes = r.ReadBuff32();
         for (int32_t h = 0; h < heroes && !r.EndIsErr(); ++h) {
