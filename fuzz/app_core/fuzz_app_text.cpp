@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string fromInts = externToSprintf(format.c_str(), numbers[0], numbers[1], numbers[2],
                                                  numbers[3], numbers[4], numbers[5]);
-    const std::string fromReals = externToSprintf(format.c_str(), reals[0], reals[1], reals[2],
-                                                  reals[3], reals[4], reals[5]);
+    const std::string fromReals =
+        externToSprintf(format.c_str(), reals[0], reals[1], reals[2], reals[3], reals[4], reals[5]);
     const std::string fromTexts = externToSprintf(format.c_str(), pieces[1].c_str(),
                                                   pieces[2].c_str(), pieces[3].c_str(), nullptr);
     for (const std::string* result : {&fromInts, &fromReals, &fromTexts}) {
@@ -77,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::vector<std::string>> rows;
     externStringToSplit2(format.c_str(), rows, rowDelimiters.c_str(), itemDelimiters.c_str());
     Check(rows.size() == items.size());
-    for (size_t i = 0; i < rows.size(); ++i) CheckTokens(items[i], itemDelimiters, rows[i]);
+    for (size_t i = 0; i < rows.size(); ++i)
+        CheckTokens(items[i], itemDelimiters, rows[i]);
     return 0;
 }

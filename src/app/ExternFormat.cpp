@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -36,7 +37,9 @@ struct Conversion {
     }
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads digits from `at`; returns them and flags a value above kMaxLength.
 std::string_view ReadNumber(std::string_view format, size_t& at, bool& tooWide) {
@@ -57,7 +60,8 @@ Conversion ReadConversion(std::string_view format, size_t start) {
     Conversion c;
     size_t at = start + 1;
     const size_t flagsStart = at;
-    while (at < format.size() && std::strchr("-+ #0", format[at]) != nullptr) ++at;
+    while (at < format.size() && std::strchr("-+ #0", format[at]) != nullptr)
+        ++at;
     c.flags = format.substr(flagsStart, at - flagsStart);
     c.width = ReadNumber(format, at, c.tooWide);
     if (at < format.size() && format[at] == '.') {
@@ -156,52 +160,56 @@ std::string Render(const char* format, Form form, size_t argumentCount, FormatOn
     return out;
 }
 
-bool IsUnsignedConversion(char type) { return std::strchr("ouxX", type) != nullptr; }
+// Formats one integer conversion with the argument widened to the type its
+// length modifier names (h and hh take an int, as printf promotes them).
+template <typename Signed>
+int FormatInteger(char* buffer, size_t size, const std::string& spec, char type, Signed value) {
+    if (std::strchr("ouxX", type) != nullptr) {
+        return std::snprintf(buffer, size, spec.c_str(),
+                             static_cast<std::make_unsigned_t<Signed>>(value));
+    }
+    return std::snprintf(buffer, size, spec.c_str(), value);
+}
 
 } // namespace
 
-std::string externToString(int n) { return std::to_string(n); }
+std::string externToString(int n) {
+    return std::to_string(n);
+}
 
 std::string externToSprintf(const char* format, int a1, int a2, int a3, int a4, int a5, int a6) {
     const int args[] = {a1, a2, a3, a4, a5, a6};
-    return Render(format, Form::Integer, std::size(args),
-                  [&](char* buffer, size_t size, const std::string& spec, const Conversion& c,
-                      size_t index) {
-                      const int value = args[index];
-                      const bool isUnsigned = IsUnsignedConversion(c.type);
-                      if (c.lengthModifier == "ll") {
-                          const long long wide = value;
-                          return isUnsigned ? std::snprintf(buffer, size, spec.c_str(),
-                                                            static_cast<unsigned long long>(wide))
-                                            : std::snprintf(buffer, size, spec.c_str(), wide);
-                      }
-                      if (c.lengthModifier == "l") {
-                          const long wide = value;
-                          return isUnsigned ? std::snprintf(buffer, size, spec.c_str(),
-                                                            static_cast<unsigned long>(wide))
-                                            : std::snprintf(buffer, size, spec.c_str(), wide);
-                      }
-                      return isUnsigned ? std::snprintf(buffer, size, spec.c_str(),
-                                                        static_cast<unsigned>(value))
-                                        : std::snprintf(buffer, size, spec.c_str(), value);
-                  });
+    return Render(
+        format, Form::Integer, std::size(args),
+        [&](char* buffer, size_t size, const std::string& spec, const Conversion& c, size_t index) {
+            const int value = args[index];
+            if (c.lengthModifier == "ll") {
+                return FormatInteger<long long>(buffer, size, spec, c.type, value);
+            }
+            if (c.lengthModifier == "l") {
+                return FormatInteger<long>(buffer, size, spec, c.type, value);
+            }
+            return FormatInteger<int>(buffer, size, spec, c.type, value);
+        });
 }
 
 std::string externToSprintf(const char* format, float a1, float a2, float a3, float a4, float a5,
                             float a6) {
     const double args[] = {a1, a2, a3, a4, a5, a6};
-    return Render(format, Form::Float, std::size(args),
-                  [&](char* buffer, size_t size, const std::string& spec, const Conversion&,
-                      size_t index) { return std::snprintf(buffer, size, spec.c_str(), args[index]); });
+    return Render(
+        format, Form::Float, std::size(args),
+        [&](char* buffer, size_t size, const std::string& spec, const Conversion&, size_t index) {
+            return std::snprintf(buffer, size, spec.c_str(), args[index]);
+        });
 }
 
 std::string externToSprintf(const char* format, const char* a1, const char* a2, const char* a3,
                             const char* a4) {
     const char* args[] = {a1, a2, a3, a4};
-    return Render(format, Form::String, std::size(args),
-                  [&](char* buffer, size_t size, const std::string& spec, const Conversion&,
-                      size_t index) {
-                      const char* value = args[index] != nullptr ? args[index] : "";
-                      return std::snprintf(buffer, size, spec.c_str(), value);
-                  });
+    return Render(
+        format, Form::String, std::size(args),
+        [&](char* buffer, size_t size, const std::string& spec, const Conversion&, size_t index) {
+            const char* value = args[index] != nullptr ? args[index] : "";
+            return std::snprintf(buffer, size, spec.c_str(), value);
+        });
 }

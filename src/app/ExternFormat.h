@@ -25,8 +25,8 @@ std::string externToSprintf(const char* format, int a1, int a2 = 0, int a3 = 0, 
                             int a5 = 0, int a6 = 0);
 
 // Formats up to six numbers, each passed to the formatting as a double.
-std::string externToSprintf(const char* format, float a1, float a2 = 0, float a3 = 0,
-                            float a4 = 0, float a5 = 0, float a6 = 0);
+std::string externToSprintf(const char* format, float a1, float a2 = 0, float a3 = 0, float a4 = 0,
+                            float a5 = 0, float a6 = 0);
 
 // Formats up to four zero-terminated strings; a null string reads as empty.
 std::string externToSprintf(const char* format, const char* a1, const char* a2 = "",

@@ -2,7 +2,8 @@
 
 double externFactorial(double x, int n) {
     double result = x;
-    for (int i = 0; i < n; ++i) result *= x;
+    for (int i = 0; i < n; ++i)
+        result *= x;
     return result;
 }
 

@@ -10,7 +10,8 @@ TransmitterNews::TransmitterNews(unsigned code, const char* data, unsigned lengt
 bool TransmitterNews::ReadNumber(int32_t& out) const {
     if (payload_.size() < 4) return false;
     uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(payload_[i]);
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(payload_[i]);
     out = static_cast<int32_t>(value);
     return true;
 }

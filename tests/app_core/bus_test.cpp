@@ -26,7 +26,9 @@ protected:
     }
 };
 
-TEST_F(BusTest, InstanceIsTheOneBus) { EXPECT_EQ(MainEvent::Instance(), MainEvent::Instance()); }
+TEST_F(BusTest, InstanceIsTheOneBus) {
+    EXPECT_EQ(MainEvent::Instance(), MainEvent::Instance());
+}
 
 TEST_F(BusTest, PayloadIsAPrivateCopy) {
     char bytes[] = {'a', 'b', '\0', 'c'};
@@ -104,16 +106,17 @@ TEST_F(BusTest, EventsPostedWhileHandlingWaitForTheNextFrame) {
     auto runFrame = [&scene] {
         std::list<TransmitterNews> batch;
         MainEvent::Instance()->CreateReadList(batch);
-        for (TransmitterNews& news : batch) scene.FEventWork(&news);
+        for (TransmitterNews& news : batch)
+            scene.FEventWork(&news);
     };
     MainEvent::Instance()->AddNews(EventCode::NetConnected);
     runFrame();
     EXPECT_EQ(scene.handled, (std::vector<unsigned>{EventCode::NetConnected}));
     MainEvent::Instance()->AddNews(EventCode::NetMessage); // posted by the pump
     runFrame();
-    EXPECT_EQ(scene.handled, (std::vector<unsigned>{EventCode::NetConnected,
-                                                    EventCode::SwitchToWorldScene,
-                                                    EventCode::NetMessage}));
+    EXPECT_EQ(scene.handled,
+              (std::vector<unsigned>{EventCode::NetConnected, EventCode::SwitchToWorldScene,
+                                     EventCode::NetMessage}));
 }
 
 TEST_F(BusTest, NumberPayloadRoundTripsLittleEndian) {

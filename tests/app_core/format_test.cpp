@@ -11,8 +11,7 @@
 namespace {
 
 // One call of a formatting form: the format, its arguments, the text expected.
-template <typename Arg, size_t N>
-struct FormatCase {
+template <typename Arg, size_t N> struct FormatCase {
     const char* format;
     std::array<Arg, N> args;
     std::string expected;
@@ -22,13 +21,11 @@ struct FormatCase {
     }
 };
 
-template <typename Arg, size_t N>
-void PrintTo(const FormatCase<Arg, N>& c, std::ostream* os) {
+template <typename Arg, size_t N> void PrintTo(const FormatCase<Arg, N>& c, std::ostream* os) {
     *os << CaseLabel(c.format);
 }
 
-template <typename Case>
-class FormatFormTest : public ::testing::TestWithParam<Case> {
+template <typename Case> class FormatFormTest : public ::testing::TestWithParam<Case> {
 protected:
     void ExpectRendered() {
         const Case& c = this->GetParam();
@@ -44,15 +41,20 @@ using IntFormatTest = FormatFormTest<IntCase>;
 using FloatFormatTest = FormatFormTest<FloatCase>;
 using StringFormatTest = FormatFormTest<StringCase>;
 
-TEST_P(IntFormatTest, Renders) { ExpectRendered(); }
-TEST_P(FloatFormatTest, Renders) { ExpectRendered(); }
-TEST_P(StringFormatTest, Renders) { ExpectRendered(); }
+TEST_P(IntFormatTest, Renders) {
+    ExpectRendered();
+}
+TEST_P(FloatFormatTest, Renders) {
+    ExpectRendered();
+}
+TEST_P(StringFormatTest, Renders) {
+    ExpectRendered();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IntFormatTest,
     ::testing::Values(
-        IntCase{"%d:%d:%d", {1, 2, 3, 0, 0, 0}, "1:2:3"},
-        IntCase{"", {1, 2, 3, 4, 5, 6}, ""},
+        IntCase{"%d:%d:%d", {1, 2, 3, 0, 0, 0}, "1:2:3"}, IntCase{"", {1, 2, 3, 4, 5, 6}, ""},
         IntCase{"no conversions", {1, 2, 3, 4, 5, 6}, "no conversions"},
         IntCase{"%d%d%d%d%d%d", {1, 2, 3, 4, 5, 6}, "123456"},
         IntCase{"%05d|%-4d|%+d|% d", {42, 7, 3, 9, 0, 0}, "00042|7   |+3| 9"},
@@ -67,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Conversions of another form are written as they stand but keep
         // their argument, so the following ones get the argument meant for them.
         IntCase{"%s scored %d", {1, 2, 0, 0, 0, 0}, "%s scored 2"},
-        IntCase{"%f %d", {1, 2, 0, 0, 0, 0}, "%f 2"},
-        IntCase{"%p %d", {1, 2, 0, 0, 0, 0}, "%p 2"},
+        IntCase{"%f %d", {1, 2, 0, 0, 0, 0}, "%f 2"}, IntCase{"%p %d", {1, 2, 0, 0, 0, 0}, "%p 2"},
         IntCase{"%n%d", {1, 2, 0, 0, 0, 0}, "%n2"},
         IntCase{"%Lf %jd %zd %lc", {1, 2, 3, 4, 5, 6}, "%Lf %jd %zd %lc"},
         // Undefined flag or precision combinations.
@@ -77,10 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         IntCase{"50%, now %d left", {3, 0, 0, 0, 0, 0}, "50%, now 3 left"},
         IntCase{"%*d %d", {5, 6, 0, 0, 0, 0}, "%*d 5"},
         IntCase{"%1$d %d", {5, 6, 0, 0, 0, 0}, "%1$d 5"},
-        IntCase{"% %d", {5, 0, 0, 0, 0, 0}, "% 5"},
-        IntCase{"%5", {5, 0, 0, 0, 0, 0}, "%5"},
-        IntCase{"end %", {5, 0, 0, 0, 0, 0}, "end %"},
-        IntCase{"%-", {5, 0, 0, 0, 0, 0}, "%-"},
+        IntCase{"% %d", {5, 0, 0, 0, 0, 0}, "% 5"}, IntCase{"%5", {5, 0, 0, 0, 0, 0}, "%5"},
+        IntCase{"end %", {5, 0, 0, 0, 0, 0}, "end %"}, IntCase{"%-", {5, 0, 0, 0, 0, 0}, "%-"},
         // Width or precision wider than the whole result.
         IntCase{"%512d|%d", {1, 2, 0, 0, 0, 0}, "%512d|2"},
         IntCase{"%.99999999999999999999d", {1, 0, 0, 0, 0, 0}, "%.99999999999999999999d"},
@@ -95,25 +94,24 @@ TEST(FormatTest, NullFormatGivesEmptyText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FloatFormatTest,
-    ::testing::Values(
-        FloatCase{"%.2f%%", {12.5f, 0, 0, 0, 0, 0}, "12.50%"},
-        // Each number is widened to double: 0.1f shows its single-precision value.
-        FloatCase{"%.10f", {0.1f, 0, 0, 0, 0, 0}, "0.1000000015"},
-        FloatCase{"%g %e %lf %F", {1.5f, 100.f, 2.f, 3.f, 0, 0},
-                  "1.5 1.000000e+02 2.000000 3.000000"},
-        FloatCase{"%d %s %.1f", {1.f, 2.f, 3.f, 0, 0, 0}, "%d %s 3.0"},
-        FloatCase{"%.0f%.0f%.0f%.0f%.0f%.0f%.0f", {1, 2, 3, 4, 5, 6}, "123456%.0f"},
-        FloatCase{"%Lf", {1.f, 0, 0, 0, 0, 0}, "%Lf"}));
+    ::testing::Values(FloatCase{"%.2f%%", {12.5f, 0, 0, 0, 0, 0}, "12.50%"},
+                      // Each number is widened to double: 0.1f shows its single-precision value.
+                      FloatCase{"%.10f", {0.1f, 0, 0, 0, 0, 0}, "0.1000000015"},
+                      FloatCase{"%g %e %lf %F",
+                                {1.5f, 100.f, 2.f, 3.f, 0, 0},
+                                "1.5 1.000000e+02 2.000000 3.000000"},
+                      FloatCase{"%d %s %.1f", {1.f, 2.f, 3.f, 0, 0, 0}, "%d %s 3.0"},
+                      FloatCase{"%.0f%.0f%.0f%.0f%.0f%.0f%.0f", {1, 2, 3, 4, 5, 6}, "123456%.0f"},
+                      FloatCase{"%Lf", {1.f, 0, 0, 0, 0, 0}, "%Lf"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StringFormatTest,
-    ::testing::Values(
-        StringCase{"%s(%s)", {"Zhao", "1234", "", ""}, "Zhao(1234)"},
-        StringCase{"[%5s|%-3s|%.2s]", {"ab", "c", "xyz", ""}, "[   ab|c  |xy]"},
-        StringCase{"%s%s%s%s%s", {"a", "b", "c", "d"}, "abcd%s"},
-        StringCase{"%d of %s", {"x", "y", "", ""}, "%d of y"},
-        StringCase{"%ls %#s %05s", {"a", "b", "c", ""}, "%ls %#s %05s"},
-        StringCase{"<%s>", {nullptr, "", "", ""}, "<>"}));
+    ::testing::Values(StringCase{"%s(%s)", {"Zhao", "1234", "", ""}, "Zhao(1234)"},
+                      StringCase{"[%5s|%-3s|%.2s]", {"ab", "c", "xyz", ""}, "[   ab|c  |xy]"},
+                      StringCase{"%s%s%s%s%s", {"a", "b", "c", "d"}, "abcd%s"},
+                      StringCase{"%d of %s", {"x", "y", "", ""}, "%d of y"},
+                      StringCase{"%ls %#s %05s", {"a", "b", "c", ""}, "%ls %#s %05s"},
+                      StringCase{"<%s>", {nullptr, "", "", ""}, "<>"}));
 
 TEST(FormatTest, LongResultsAreCutAtTheBufferEnd) {
     const std::string long_text(600, 'q');

@@ -29,7 +29,9 @@ struct MoveCase {
     double expectLeft;
 };
 
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << CaseLabel(c.name); }
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << CaseLabel(c.name);
+}
 
 class TwoPointMoveTest : public ::testing::TestWithParam<MoveCase> {};
 
@@ -45,18 +47,18 @@ TEST_P(TwoPointMoveTest, MovesAndReportsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TwoPointMoveTest,
-    ::testing::Values(
-        MoveCase{"part of the way", 0, 0, 3, 4, 2, 1.2f, 1.6f, 0.0},
-        MoveCase{"overshoot stops on target", 0, 0, 3, 4, 7, 3, 4, 2.0},
-        MoveCase{"exactly reaching", 0, 0, 3, 4, 5, 3, 4, 0.0},
-        MoveCase{"already there", 2, 2, 2, 2, 1, 2, 2, 1.0},
-        MoveCase{"backwards along x", 10, 0, 0, 0, 2.5f, 7.5f, 0, 0.0},
-        // The differences x2 - x1 and y2 - y1 are single precision and the
-        // rest double: all-double gives y 0x1.555p+8, all-single 0x1.554ff8p+8.
-        MoveCase{"mixed precision", 0x1.396c96p+9f, 0x1.733408p+7f, 0x1.5a6b9ep+10f,
-                 0x1.b631dp+10f, 0x1.5a0214p+7f, 0x1.5f1f4p+9f, 0x1.554ffcp+8f, 0.0},
-        // The leftover is step - distance in double: 0.1f is not 0.1.
-        MoveCase{"leftover in double", 0, 0, 0, 1, 1.1f, 0, 1, static_cast<double>(1.1f) - 1.0}));
+    ::testing::Values(MoveCase{"part of the way", 0, 0, 3, 4, 2, 1.2f, 1.6f, 0.0},
+                      MoveCase{"overshoot stops on target", 0, 0, 3, 4, 7, 3, 4, 2.0},
+                      MoveCase{"exactly reaching", 0, 0, 3, 4, 5, 3, 4, 0.0},
+                      MoveCase{"already there", 2, 2, 2, 2, 1, 2, 2, 1.0},
+                      MoveCase{"backwards along x", 10, 0, 0, 0, 2.5f, 7.5f, 0, 0.0},
+                      // The differences x2 - x1 and y2 - y1 are single precision and the
+                      // rest double: all-double gives y 0x1.555p+8, all-single 0x1.554ff8p+8.
+                      MoveCase{"mixed precision", 0x1.396c96p+9f, 0x1.733408p+7f, 0x1.5a6b9ep+10f,
+                               0x1.b631dp+10f, 0x1.5a0214p+7f, 0x1.5f1f4p+9f, 0x1.554ffcp+8f, 0.0},
+                      // The leftover is step - distance in double: 0.1f is not 0.1.
+                      MoveCase{"leftover in double", 0, 0, 0, 1, 1.1f, 0, 1,
+                               static_cast<double>(1.1f) - 1.0}));
 
 TEST(GeometryTest, AtanUsesTheShortPi) {
     // 90 * (pi / 3.1415926), a little above 90.
@@ -75,7 +77,9 @@ struct TriangleCase {
     bool inside;
 };
 
-void PrintTo(const TriangleCase& c, std::ostream* os) { *os << CaseLabel(c.name); }
+void PrintTo(const TriangleCase& c, std::ostream* os) {
+    *os << CaseLabel(c.name);
+}
 
 class PointInTriangleTest : public ::testing::TestWithParam<TriangleCase> {};
 
@@ -88,25 +92,24 @@ const PointVector3 kO(0, 0, 0), kB(0, 1, 0), kC(1, 0, 0);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointInTriangleTest,
-    ::testing::Values(
-        TriangleCase{"inside", kO, kB, kC, {0.25f, 0.25f, 0}, true},
-        TriangleCase{"outside beyond the long edge", kO, kB, kC, {1, 1, 0}, false},
-        TriangleCase{"vertex c", kO, kB, kC, {1, 0, 0}, true},
-        TriangleCase{"vertex a", kO, kB, kC, {0, 0, 0}, true},
-        TriangleCase{"on the long edge", kO, kB, kC, {0.5f, 0.5f, 0}, true},
-        TriangleCase{"negative side", kO, kB, kC, {-0.01f, 0.5f, 0}, false},
-        TriangleCase{"beyond c", kO, kB, kC, {1.5f, 0, 0}, false},
-        TriangleCase{"winding does not matter", kO, kC, kB, {0.25f, 0.25f, 0}, true},
-        // Dots in single precision, the rest in double: this point on the
-        // edge b-c is outside, while all-double and all-single say inside.
-        TriangleCase{"mixed precision",
-                     {0x1.f3853p+9f, 0x1.258304p+7f, 0},
-                     {0x1.d82d8ep+7f, 0x1.715ab8p+6f, 0},
-                     {0x1.8c94aap+8f, 0x1.74853ap+7f, 0},
-                     {0x1.2a587p+8f, 0x1.018b28p+7f, 0},
-                     false},
-        // Degenerate (all on one line): for a point on the line both factors
-        // are 0 times infinity, undefined, so the last test u + w <= 1 fails.
-        TriangleCase{"degenerate", kO, {1, 1, 0}, {2, 2, 0}, {1, 1, 0}, false}));
+    ::testing::Values(TriangleCase{"inside", kO, kB, kC, {0.25f, 0.25f, 0}, true},
+                      TriangleCase{"outside beyond the long edge", kO, kB, kC, {1, 1, 0}, false},
+                      TriangleCase{"vertex c", kO, kB, kC, {1, 0, 0}, true},
+                      TriangleCase{"vertex a", kO, kB, kC, {0, 0, 0}, true},
+                      TriangleCase{"on the long edge", kO, kB, kC, {0.5f, 0.5f, 0}, true},
+                      TriangleCase{"negative side", kO, kB, kC, {-0.01f, 0.5f, 0}, false},
+                      TriangleCase{"beyond c", kO, kB, kC, {1.5f, 0, 0}, false},
+                      TriangleCase{"winding does not matter", kO, kC, kB, {0.25f, 0.25f, 0}, true},
+                      // Dots in single precision, the rest in double: this point on the
+                      // edge b-c is outside, while all-double and all-single say inside.
+                      TriangleCase{"mixed precision",
+                                   {0x1.f3853p+9f, 0x1.258304p+7f, 0},
+                                   {0x1.d82d8ep+7f, 0x1.715ab8p+6f, 0},
+                                   {0x1.8c94aap+8f, 0x1.74853ap+7f, 0},
+                                   {0x1.2a587p+8f, 0x1.018b28p+7f, 0},
+                                   false},
+                      // Degenerate (all on one line): for a point on the line both factors
+                      // are 0 times infinity, undefined, so the last test u + w <= 1 fails.
+                      TriangleCase{"degenerate", kO, {1, 1, 0}, {2, 2, 0}, {1, 1, 0}, false}));
 
 } // namespace

@@ -44,8 +44,7 @@ TEST(NumberTest, Get8to16TakesUnsignedBytes) {
         {0x7F, static_cast<char>(0x80), 0x7F80},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(externGet8to16(c.high, c.low), c.expected)
-            << int(c.high) << "," << int(c.low);
+        EXPECT_EQ(externGet8to16(c.high, c.low), c.expected) << int(c.high) << "," << int(c.low);
     }
 }
 

@@ -44,15 +44,11 @@ TEST_P(Split1Test, KeepsNonEmptyTokens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Split1Test,
-    ::testing::Values(Split1Case{"a,,b,", ",", {"a", "b"}},
-                      Split1Case{",a", ",", {"a"}},
+    ::testing::Values(Split1Case{"a,,b,", ",", {"a", "b"}}, Split1Case{",a", ",", {"a"}},
                       Split1Case{"1,2;3", ",;", {"1", "2", "3"}},
-                      Split1Case{"whole", ",", {"whole"}},
-                      Split1Case{"", ",", {}},
-                      Split1Case{",,,", ",", {}},
-                      Split1Case{"a b", "", {"a b"}},
-                      Split1Case{"a,b", nullptr, {"a,b"}},
-                      Split1Case{nullptr, ",", {}}));
+                      Split1Case{"whole", ",", {"whole"}}, Split1Case{"", ",", {}},
+                      Split1Case{",,,", ",", {}}, Split1Case{"a b", "", {"a b"}},
+                      Split1Case{"a,b", nullptr, {"a,b"}}, Split1Case{nullptr, ",", {}}));
 
 TEST(SplitTest, Split1KeepsTheCallersTextAndAppends) {
     const char text[] = "x|y";
@@ -67,7 +63,9 @@ struct Split2Case {
     Rows expected;
 };
 
-void PrintTo(const Split2Case& c, std::ostream* os) { *os << CaseLabel(c.text); }
+void PrintTo(const Split2Case& c, std::ostream* os) {
+    *os << CaseLabel(c.text);
+}
 
 class Split2Test : public ::testing::TestWithParam<Split2Case> {};
 
@@ -78,13 +76,12 @@ TEST_P(Split2Test, SplitsRowsThenItems) {
     EXPECT_EQ(out, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Split2Test,
-    ::testing::Values(Split2Case{"1,2;3,4", {{"1", "2"}, {"3", "4"}}},
-                      Split2Case{";;1,,2;;", {{"1", "2"}}},
-                      // A row of delimiters only is a row with no items.
-                      Split2Case{"1;,,;2", {{"1"}, {}, {"2"}}},
-                      Split2Case{"", {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, Split2Test,
+                         ::testing::Values(Split2Case{"1,2;3,4", {{"1", "2"}, {"3", "4"}}},
+                                           Split2Case{";;1,,2;;", {{"1", "2"}}},
+                                           // A row of delimiters only is a row with no items.
+                                           Split2Case{"1;,,;2", {{"1"}, {}, {"2"}}},
+                                           Split2Case{"", {}}));
 
 TEST(SplitTest, Split2AppendsNewRowsAfterExistingOnes) {
     Rows out{{"kept"}};

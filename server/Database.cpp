@@ -1,0 +1,334 @@
+#include "Database.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+
+namespace mfserver {
+
+// One prepared statement, reset and cleared before every use.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql, std::string& error) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+      error = sqlite3_errmsg(db);
+      stmt_ = nullptr;
+    }
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  bool Ok() const { return stmt_ != nullptr; }
+
+  Statement& Start() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    next_ = 1;
+    return *this;
+  }
+  Statement& Bind(int64_t v) {
+    sqlite3_bind_int64(stmt_, next_++, v);
+    return *this;
+  }
+  Statement& Bind(const std::string& s) {
+    sqlite3_bind_text(stmt_, next_++, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int Step() { return sqlite3_step(stmt_); }
+  bool Run() {
+    int rc = Step();
+    sqlite3_reset(stmt_);
+    return rc == SQLITE_DONE;
+  }
+  int32_t Int(int col) const { return sqlite3_column_int(stmt_, col); }
+  std::string Text(int col) const {
+    const unsigned char* p = sqlite3_column_text(stmt_, col);
+    int n = sqlite3_column_bytes(stmt_, col);
+    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int next_ = 1;
+};
+
+namespace {
+
+const char* const kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS account(
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE,
+  password_hash TEXT NOT NULL,
+  administrator INTEGER NOT NULL DEFAULT 0,
+  created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS player(
+  id INTEGER PRIMARY KEY REFERENCES account(id),
+  name TEXT NOT NULL DEFAULT '',
+  grade INTEGER NOT NULL DEFAULT 0,
+  flag INTEGER NOT NULL DEFAULT 0,
+  wins INTEGER NOT NULL DEFAULT 0,
+  losses INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS money(
+  player INTEGER NOT NULL REFERENCES player(id), kind INTEGER NOT NULL, amount INTEGER NOT NULL,
+  PRIMARY KEY(player, kind));
+CREATE TABLE IF NOT EXISTS vip(
+  player INTEGER NOT NULL REFERENCES player(id), grade INTEGER NOT NULL, expiry INTEGER NOT NULL,
+  PRIMARY KEY(player, grade));
+CREATE TABLE IF NOT EXISTS hero(
+  player INTEGER NOT NULL REFERENCES player(id), hero INTEGER NOT NULL,
+  state INTEGER NOT NULL DEFAULT 0, corps INTEGER NOT NULL DEFAULT 0, work INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY(player, hero));
+CREATE TABLE IF NOT EXISTS corps(
+  player INTEGER NOT NULL REFERENCES player(id), corps INTEGER NOT NULL,
+  funds_level INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY(player, corps));
+CREATE TABLE IF NOT EXISTS corps_hero(
+  player INTEGER NOT NULL, corps INTEGER NOT NULL, position INTEGER NOT NULL, hero INTEGER NOT NULL,
+  PRIMARY KEY(player, corps, position));
+CREATE TABLE IF NOT EXISTS treasure(
+  id INTEGER PRIMARY KEY, player INTEGER NOT NULL REFERENCES player(id),
+  class_treasure INTEGER NOT NULL, hero INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS samsara(
+  id INTEGER PRIMARY KEY, player INTEGER NOT NULL REFERENCES player(id),
+  skill INTEGER NOT NULL, quality TEXT NOT NULL DEFAULT '', level INTEGER NOT NULL DEFAULT 0,
+  corps INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS samsara_hero(
+  samsara INTEGER NOT NULL REFERENCES samsara(id), hero INTEGER NOT NULL,
+  PRIMARY KEY(samsara, hero));
+CREATE TABLE IF NOT EXISTS territory(
+  player INTEGER NOT NULL REFERENCES player(id), territory INTEGER NOT NULL,
+  value INTEGER NOT NULL DEFAULT 0, corps INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY(player, territory));
+CREATE TABLE IF NOT EXISTS mail(
+  id INTEGER PRIMARY KEY, player INTEGER NOT NULL REFERENCES player(id),
+  rewards TEXT NOT NULL, title TEXT NOT NULL, text TEXT NOT NULL,
+  extra TEXT NOT NULL, delete_time TEXT NOT NULL);
+)sql";
+
+struct NamedSql {
+  const char* key;
+  const char* sql;
+};
+
+const NamedSql kStatements[] = {
+    {"account_by_name", "SELECT id, name, password_hash, administrator FROM account WHERE name = ?"},
+    {"account_by_id", "SELECT id, name, password_hash, administrator FROM account WHERE id = ?"},
+    {"account_insert", "INSERT INTO account(name, password_hash, created) VALUES(?, ?, ?)"},
+    {"account_admin", "UPDATE account SET administrator = ? WHERE id = ?"},
+    {"player_insert", "INSERT INTO player(id) VALUES(?)"},
+    {"player_get", "SELECT name, grade, flag, wins, losses FROM player WHERE id = ?"},
+    {"player_won", "UPDATE player SET wins = wins + 1 WHERE id = ?"},
+    {"player_lost", "UPDATE player SET losses = losses + 1 WHERE id = ?"},
+    {"player_name", "UPDATE player SET name = ? WHERE id = ?"},
+    {"money_get", "SELECT kind, amount FROM money WHERE player = ? ORDER BY kind"},
+    {"money_add",
+     "INSERT INTO money(player, kind, amount) VALUES(?, ?, ?) "
+     "ON CONFLICT(player, kind) DO UPDATE SET amount = MIN(MAX(amount + excluded.amount, 0), 2147483647)"},
+    {"vip_get", "SELECT grade, expiry FROM vip WHERE player = ? ORDER BY grade"},
+    {"hero_insert", "INSERT INTO hero(player, hero, corps) VALUES(?, ?, ?)"},
+    {"hero_get", "SELECT hero, state, corps, work FROM hero WHERE player = ? ORDER BY hero"},
+    {"hero_set_corps", "UPDATE hero SET corps = ? WHERE player = ? AND hero = ?"},
+    {"hero_leave_corps", "UPDATE hero SET corps = 0 WHERE player = ? AND corps = ?"},
+    {"corps_insert", "INSERT INTO corps(player, corps) VALUES(?, ?)"},
+    {"corps_get", "SELECT corps, funds_level FROM corps WHERE player = ? ORDER BY corps"},
+    {"corps_hero_get",
+     "SELECT corps, hero FROM corps_hero WHERE player = ? ORDER BY corps, position"},
+    {"corps_hero_clear", "DELETE FROM corps_hero WHERE player = ? AND corps = ?"},
+    {"corps_hero_drop", "DELETE FROM corps_hero WHERE player = ? AND hero = ?"},
+    {"corps_hero_insert",
+     "INSERT INTO corps_hero(player, corps, position, hero) VALUES(?, ?, ?, ?)"},
+    {"treasure_get",
+     "SELECT id, class_treasure, hero FROM treasure WHERE player = ? ORDER BY id"},
+    {"samsara_get",
+     "SELECT id, skill, quality, level, corps FROM samsara WHERE player = ? ORDER BY id"},
+    {"samsara_hero_get",
+     "SELECT samsara_hero.samsara, samsara_hero.hero FROM samsara_hero "
+     "JOIN samsara ON samsara.id = samsara_hero.samsara WHERE samsara.player = ? "
+     "ORDER BY samsara_hero.samsara, samsara_hero.hero"},
+    {"territory_get",
+     "SELECT territory, value, corps FROM territory WHERE player = ? ORDER BY territory"},
+    {"mail_get",
+     "SELECT id, rewards, title, text, extra, delete_time FROM mail WHERE player = ? ORDER BY id"},
+    {"begin", "BEGIN IMMEDIATE"},
+    {"commit", "COMMIT"},
+    {"rollback", "ROLLBACK"},
+};
+
+AccountRow ReadAccount(Statement& s) {
+  AccountRow row;
+  row.id = s.Int(0);
+  row.name = s.Text(1);
+  row.passwordHash = s.Text(2);
+  row.administrator = s.Int(3) != 0;
+  return row;
+}
+
+}  // namespace
+
+Database::Database(sqlite3* db) : db_(db) {}
+
+Database::~Database() {
+  statements_.clear();
+  sqlite3_close(db_);
+}
+
+std::unique_ptr<Database> Database::Open(const std::string& path, std::string& error) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    error = raw ? sqlite3_errmsg(raw) : "out of memory";
+    sqlite3_close(raw);
+    return nullptr;
+  }
+  std::unique_ptr<Database> db(new Database(raw));
+  sqlite3_busy_timeout(raw, 2000);
+  // Write-ahead log with full syncs: a committed transaction survives a crash
+  // of the process or of the machine.
+  if (!db->Exec("PRAGMA journal_mode=WAL") || !db->Exec("PRAGMA synchronous=FULL") ||
+      !db->Exec("PRAGMA foreign_keys=ON") || !db->Exec(kSchema)) {
+    error = sqlite3_errmsg(raw);
+    return nullptr;
+  }
+  if (!db->Prepare(error)) return nullptr;
+  return db;
+}
+
+bool Database::Exec(const char* sql) {
+  return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool Database::Prepare(std::string& error) {
+  for (const NamedSql& n : kStatements) {
+    auto stmt = std::make_unique<Statement>(db_, n.sql, error);
+    if (!stmt->Ok()) return false;
+    statements_[n.key] = std::move(stmt);
+  }
+  return true;
+}
+
+Statement& Database::Stmt(const char* key) { return statements_.at(key)->Start(); }
+
+bool Database::Begin() { return Stmt("begin").Run(); }
+bool Database::Commit() { return Stmt("commit").Run(); }
+void Database::Rollback() { Stmt("rollback").Run(); }
+
+std::optional<AccountRow> Database::FindAccount(const std::string& name) {
+  Statement& s = Stmt("account_by_name").Bind(name);
+  std::optional<AccountRow> row;
+  if (s.Step() == SQLITE_ROW) row = ReadAccount(s);
+  s.Start();
+  return row;
+}
+
+std::optional<AccountRow> Database::GetAccount(int32_t id) {
+  Statement& s = Stmt("account_by_id").Bind(id);
+  std::optional<AccountRow> row;
+  if (s.Step() == SQLITE_ROW) row = ReadAccount(s);
+  s.Start();
+  return row;
+}
+
+int32_t Database::CreateAccount(const std::string& name, const std::string& passwordHash,
+                                const PlayerStart& start) {
+  if (!Begin()) return 0;
+  bool ok = Stmt("account_insert").Bind(name).Bind(passwordHash).Bind(static_cast<int64_t>(time(nullptr))).Run();
+  int64_t id = ok ? sqlite3_last_insert_rowid(db_) : 0;
+  ok = ok && id > 0 && id <= INT32_MAX;
+  ok = ok && Stmt("player_insert").Bind(id).Run();
+  for (const auto& [kind, amount] : start.money)
+    ok = ok && Stmt("money_add").Bind(id).Bind(kind).Bind(amount).Run();
+  ok = ok && Stmt("corps_insert").Bind(id).Bind(start.corpsId).Run();
+  int position = 0;
+  for (int32_t hero : start.heroIds) {
+    ok = ok && Stmt("hero_insert").Bind(id).Bind(hero).Bind(start.corpsId).Run();
+    ok = ok && Stmt("corps_hero_insert").Bind(id).Bind(start.corpsId).Bind(position++).Bind(hero).Run();
+  }
+  if (!ok || !Commit()) {
+    Rollback();
+    return 0;
+  }
+  return static_cast<int32_t>(id);
+}
+
+bool Database::SetAdministrator(int32_t id, bool administrator) {
+  return Stmt("account_admin").Bind(administrator ? 1 : 0).Bind(id).Run() && sqlite3_changes(db_) == 1;
+}
+
+std::optional<PlayerRecord> Database::LoadPlayer(int32_t id) {
+  PlayerRecord p;
+  p.id = id;
+  {
+    Statement& s = Stmt("player_get").Bind(id);
+    if (s.Step() != SQLITE_ROW) {
+      s.Start();
+      return std::nullopt;
+    }
+    p.name = s.Text(0);
+    p.grade = s.Int(1);
+    p.flag = s.Int(2);
+    p.wins = s.Int(3);
+    p.losses = s.Int(4);
+    s.Start();
+  }
+  for (Statement& s = Stmt("money_get").Bind(id); s.Step() == SQLITE_ROW;) p.money[s.Int(0)] = s.Int(1);
+  for (Statement& s = Stmt("vip_get").Bind(id); s.Step() == SQLITE_ROW;) p.vipExpiry[s.Int(0)] = s.Int(1);
+  for (Statement& s = Stmt("hero_get").Bind(id); s.Step() == SQLITE_ROW;)
+    p.heroes.push_back({s.Int(0), s.Int(1), s.Int(2), s.Int(3)});
+  for (Statement& s = Stmt("corps_get").Bind(id); s.Step() == SQLITE_ROW;)
+    p.corps.push_back({s.Int(0), s.Int(1), {}});
+  for (Statement& s = Stmt("corps_hero_get").Bind(id); s.Step() == SQLITE_ROW;) {
+    for (CorpsRow& c : p.corps)
+      if (c.corpsId == s.Int(0)) c.heroes.push_back(s.Int(1));
+  }
+  for (Statement& s = Stmt("treasure_get").Bind(id); s.Step() == SQLITE_ROW;)
+    p.treasures.push_back({s.Int(0), s.Int(1), s.Int(2)});
+  for (Statement& s = Stmt("samsara_get").Bind(id); s.Step() == SQLITE_ROW;) {
+    SamsaraRow r;
+    r.id = s.Int(0);
+    r.skillId = s.Int(1);
+    r.quality = s.Text(2);
+    r.level = s.Int(3);
+    r.corpsId = s.Int(4);
+    p.samsara.push_back(std::move(r));
+  }
+  for (Statement& s = Stmt("samsara_hero_get").Bind(id); s.Step() == SQLITE_ROW;) {
+    for (SamsaraRow& r : p.samsara)
+      if (r.id == s.Int(0)) r.heroes.push_back(s.Int(1));
+  }
+  for (Statement& s = Stmt("territory_get").Bind(id); s.Step() == SQLITE_ROW;)
+    p.territories.push_back({s.Int(0), s.Int(1), s.Int(2)});
+  for (Statement& s = Stmt("mail_get").Bind(id); s.Step() == SQLITE_ROW;)
+    p.mail.push_back({s.Int(0), s.Text(1), s.Text(2), s.Text(3), s.Text(4), s.Text(5)});
+  return p;
+}
+
+bool Database::SetPlayerName(int32_t id, const std::string& name) {
+  return Stmt("player_name").Bind(name).Bind(id).Run() && sqlite3_changes(db_) == 1;
+}
+
+bool Database::SaveCorpsHeroes(int32_t id, int32_t corpsId, const std::vector<int32_t>& heroes) {
+  if (!Begin()) return false;
+  bool ok = Stmt("corps_hero_clear").Bind(id).Bind(corpsId).Run();
+  ok = ok && Stmt("hero_leave_corps").Bind(id).Bind(corpsId).Run();
+  int position = 0;
+  for (int32_t hero : heroes) {
+    ok = ok && Stmt("corps_hero_drop").Bind(id).Bind(hero).Run();
+    ok = ok && Stmt("corps_hero_insert").Bind(id).Bind(corpsId).Bind(position++).Bind(hero).Run();
+    ok = ok && Stmt("hero_set_corps").Bind(corpsId).Bind(id).Bind(hero).Run();
+  }
+  if (!ok || !Commit()) {
+    Rollback();
+    return false;
+  }
+  return true;
+}
+
+bool Database::AddMoney(int32_t id, int32_t kind, int32_t amount) {
+  return Stmt("money_add").Bind(id).Bind(kind).Bind(amount).Run();
+}
+
+bool Database::RecordWarResult(int32_t id, bool won) {
+  return Stmt(won ? "player_won" : "player_lost").Bind(id).Run();
+}
+
+}  // namespace mfserver

@@ -1,0 +1,121 @@
+// Persistent store of the reference server: accounts and the player data that
+// the game server sends after login. SQLite, prepared statements only; every
+// change that is acknowledged to a client is committed in one transaction
+// before the acknowledgement is sent.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace mfserver {
+
+struct AccountRow {
+  int32_t id = 0;
+  std::string name;
+  std::string passwordHash;
+  bool administrator = false;
+};
+
+struct HeroRow {
+  int32_t heroId = 0;
+  int32_t state = 0;
+  int32_t corps = 0;  // corps number the hero belongs to, 0 for none
+  int32_t work = 0;
+};
+
+struct CorpsRow {
+  int32_t corpsId = 0;
+  int32_t fundsLevel = 0;
+  std::vector<int32_t> heroes;  // in the saved group order
+};
+
+struct TreasureRow {
+  int32_t id = 0, classTreasureId = 0, heroId = 0;
+};
+
+struct SamsaraRow {
+  int32_t id = 0, skillId = 0, level = 0, corpsId = 0;
+  std::string quality;
+  std::vector<int32_t> heroes;
+};
+
+struct TerritoryRow {
+  int32_t id = 0, value = 0, corpsId = 0;
+};
+
+struct MailRow {
+  int32_t id = 0;
+  std::string rewards, title, text, extra, deleteTime;
+};
+
+// Everything the game server sends a player after login.
+struct PlayerRecord {
+  int32_t id = 0;
+  std::string name;  // master name; empty until the player chose one
+  int32_t grade = 0;
+  int32_t flag = 0;
+  int32_t wins = 0, losses = 0;
+  std::map<int32_t, int32_t> money;
+  std::map<int32_t, int32_t> vipExpiry;
+  std::vector<HeroRow> heroes;
+  std::vector<CorpsRow> corps;
+  std::vector<TreasureRow> treasures;
+  std::vector<SamsaraRow> samsara;
+  std::vector<TerritoryRow> territories;
+  std::vector<MailRow> mail;
+};
+
+// What a new account starts with.
+struct PlayerStart {
+  std::vector<std::pair<int32_t, int32_t>> money;
+  std::vector<int32_t> heroIds;
+  int32_t corpsId = 1;
+};
+
+class Statement;
+
+class Database {
+ public:
+  // Opens (creating when needed) the database at path; ":memory:" gives a
+  // private in-memory one. Null with a readable reason on failure.
+  static std::unique_ptr<Database> Open(const std::string& path, std::string& error);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  std::optional<AccountRow> FindAccount(const std::string& name);
+  std::optional<AccountRow> GetAccount(int32_t id);
+  // Creates the account and its player with the given start, all or nothing.
+  // Returns the new id, or 0 when the name is taken or the write failed.
+  int32_t CreateAccount(const std::string& name, const std::string& passwordHash,
+                        const PlayerStart& start);
+  bool SetAdministrator(int32_t id, bool administrator);
+
+  std::optional<PlayerRecord> LoadPlayer(int32_t id);
+  bool SetPlayerName(int32_t id, const std::string& name);
+  // Replaces the heroes of one corps: the given heroes leave any other corps.
+  bool SaveCorpsHeroes(int32_t id, int32_t corpsId, const std::vector<int32_t>& heroes);
+  bool AddMoney(int32_t id, int32_t kind, int32_t amount);
+  bool RecordWarResult(int32_t id, bool won);
+
+ private:
+  explicit Database(sqlite3* db);
+  bool Prepare(std::string& error);
+  bool Exec(const char* sql);
+  bool Begin();
+  bool Commit();
+  void Rollback();
+
+  sqlite3* db_ = nullptr;
+  std::map<std::string, std::unique_ptr<Statement>> statements_;
+  Statement& Stmt(const char* key);
+};
+
+}  // namespace mfserver

@@ -1,0 +1,63 @@
+#include "GameContent.h"
+
+#include "data/XmlManager.h"
+
+namespace mfserver {
+
+const PatternInfo* GameContent::GetPattern(int32_t id) const {
+  auto it = patterns.find(id);
+  return it == patterns.end() ? nullptr : &it->second;
+}
+
+const HeroInfo* GameContent::GetHero(int32_t id) const {
+  auto it = heroes.find(id);
+  return it == heroes.end() ? nullptr : &it->second;
+}
+
+int32_t GameContent::DefaultLevel() const {
+  auto it = patternLevels.lower_bound(1);
+  if (it != patternLevels.end()) return it->first;
+  return patternLevels.empty() ? 1 : patternLevels.begin()->first;
+}
+
+std::vector<int32_t> GameContent::StartHeroes(int count) const {
+  std::vector<int32_t> ids;
+  for (const auto& [id, hero] : heroes) {
+    if (static_cast<int>(ids.size()) >= count) break;
+    if (hero.indexed) ids.push_back(id);
+  }
+  return ids;
+}
+
+bool GameContent::Load(const std::string& dir, GameContent& out, std::string& problem) {
+  XmlManager* data = XmlManager::Instance();
+  data->Reset();
+  XmlLoadResult result = data->LoadFromFolder(dir);
+  if (!result) {
+    problem = result.message;
+    return false;
+  }
+  GameContent c;
+  for (const auto& [id, p] : data->Patterns()) c.patterns[id] = PatternInfo{id, p.team0Slots, p.team1Slots};
+  for (const auto& [id, level] : data->PatternLevels()) c.patternLevels[id] = true;
+  for (const auto& [id, h] : data->Heroes()) {
+    HeroInfo info;
+    info.id = id;
+    info.indexed = data->HeroIndex().count(id) != 0;
+    info.base = {static_cast<int16_t>(h.base0), static_cast<int16_t>(h.base1), static_cast<int16_t>(h.base2),
+                 static_cast<int16_t>(h.base3)};
+    info.groupCost = h.groupCost;
+    c.heroes[id] = info;
+  }
+  out = std::move(c);
+  return true;
+}
+
+GameContent GameContent::Minimal() {
+  GameContent c;
+  c.patterns[1] = PatternInfo{1, 2, 2};
+  for (int32_t level = 1; level <= 80; ++level) c.patternLevels[level] = true;
+  return c;
+}
+
+}  // namespace mfserver

@@ -1,0 +1,53 @@
+// The few game data facts the server needs: the map patterns (how many power
+// slots each team of a room has), the power levels a slot may take, and the
+// heroes (for the start of a new account and the attributes a player's heroes
+// bring into a war). Taken from the game's data tables (XmlManager), the same
+// the client loads; a test fills the tables directly.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mfserver {
+
+struct PatternInfo {
+  int32_t id = 0;
+  int32_t team0Slots = 0;
+  int32_t team1Slots = 0;
+  int32_t SideTotal() const { return team0Slots + team1Slots; }
+};
+
+struct HeroInfo {
+  int32_t id = 0;
+  bool indexed = false;  // in the hero index: a hero a player can own
+  std::array<int16_t, 4> base{};
+  int32_t groupCost = 0;
+};
+
+struct GameContent {
+  std::map<int32_t, PatternInfo> patterns;
+  std::map<int32_t, bool> patternLevels;  // level ids (value unused)
+  std::map<int32_t, HeroInfo> heroes;
+
+  const PatternInfo* GetPattern(int32_t id) const;
+  const HeroInfo* GetHero(int32_t id) const;
+  bool HasLevel(int32_t id) const { return patternLevels.count(id) != 0; }
+  // The level of a slot that has not been graded: the lowest level from 1 on
+  // (level 0 is the neutral power's).
+  int32_t DefaultLevel() const;
+  // The first count heroes of the hero index, in id order.
+  std::vector<int32_t> StartHeroes(int count) const;
+
+  // Loads the data files under dir (a folder holding "xml/...") through the
+  // data tables and keeps what the server needs. False with the reason when
+  // the files cannot be loaded.
+  static bool Load(const std::string& dir, GameContent& out, std::string& problem);
+  // A small built-in table for running without data files: one two-against-two
+  // pattern (id 1), levels 1 to 80 and no hero records.
+  static GameContent Minimal();
+};
+
+}  // namespace mfserver

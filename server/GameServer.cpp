@@ -1,0 +1,339 @@
+#include "GameServer.h"
+
+#include <algorithm>
+#include <ctime>
+#include <set>
+
+#include "PlayerMessages.h"
+#include "net/Sm_r.h"
+
+namespace mfserver {
+
+using namespace net;
+
+namespace {
+constexpr int32_t kChannelWorld = 0, kChannelRoom = 1, kChannelWar = 2;
+constexpr int32_t kOnlineIdle = 2;   // can be invited
+constexpr int32_t kOnlineBusy = 10;  // in a war: the 8 bit marks "cannot be invited"
+constexpr int32_t kMaxCorpsHeroes = 64;
+constexpr int32_t kGroupCostLimit = 2151;  // a corps's group cost stays below this
+constexpr int32_t kAdminMoneyKind = 2;
+constexpr int32_t kRewardMoney = 0;
+
+int32_t UnixNow() { return static_cast<int32_t>(time(nullptr)); }
+}  // namespace
+
+GameServer::GameServer(const ServerSettings& settings, const GameContent& content, Database& db,
+                       Transport& transport, LoginTickets& tickets)
+    : settings_(settings),
+      content_(content),
+      db_(db),
+      tickets_(tickets),
+      sessions_(transport),
+      wars_(settings, sessions_, db),
+      rooms_(settings, content, sessions_, db, wars_) {}
+
+void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
+
+void GameServer::OnClosed(ConnId id) {
+  Session* s = sessions_.ByConn(id);
+  if (!s) return;
+  if (s->account && sessions_.ByAccount(s->account) == s) {
+    wars_.OnDisconnect(*s);
+    rooms_.OnDisconnect(*s);
+  }
+  sessions_.Remove(id);
+}
+
+void GameServer::OnTimer(int64_t nowMs) {
+  wars_.OnTimer(nowMs);
+  for (const auto& [id, s] : sessions_.All())
+    if (!s.account && nowMs - s.openedMs > settings_.preLoginIdleMs) sessions_.Net().Close(id);
+}
+
+int64_t GameServer::NextTimerMs() const { return wars_.NextTimerMs(); }
+
+void GameServer::Notice(const Session& s, bool good, const std::string& text) {
+  Out o(good ? ToClient::kNoticeGreen : ToClient::kNoticeRed);
+  o.w.WriteBuff32(0);
+  o.w.WriteString(text);
+  sessions_.SendTo(s, o);
+}
+
+void GameServer::OnFrame(ConnId id, const uint8_t* frame, size_t length, int64_t nowMs) {
+  Session* s = sessions_.ByConn(id);
+  if (!s) return;
+  Sm_r r(frame, length);
+  r.SetReadPosition(2);
+  const uint16_t type = static_cast<uint16_t>(r.ReadBuff16());
+  if (r.EndIsErr()) return sessions_.Net().Close(id);
+  if (type == ToServer::kLogin) return Login(*s, r, nowMs);
+  if (!s->account || type != ToServer::kWrapper) return;  // nothing else counts before login
+  const int32_t route = r.ReadBuff32();
+  const TCP_MSG_BASE* inner = r.ReadTCP_MES_BASE();
+  if (r.EndIsErr() || !inner || inner->GetLength() < 8) return sessions_.Net().Close(id);
+  Sm_r ir(inner);
+  ir.SetReadPosition(2);
+  const uint16_t innerType = static_cast<uint16_t>(ir.ReadBuff16());
+  ir.ReadBuff32();  // the user field: the connection tells who sends
+  // A request on a route it does not travel on, or one the catalogue does not
+  // know, is ignored.
+  if (!IsRouteAllowed(innerType, route)) return;
+  if (!Dispatch(*s, route, innerType, ir, nowMs)) sessions_.Net().Close(id);
+}
+
+void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
+  std::string ticket = r.ReadString();
+  if (r.EndIsErr()) return sessions_.Net().Close(s.conn);
+  if (s.account) return;  // already logged in on this connection
+  const int32_t account = tickets_.Redeem(ticket, nowMs);
+  auto row = account ? db_.GetAccount(account) : std::nullopt;
+  auto player = account ? db_.LoadPlayer(account) : std::nullopt;
+  if (!row || !player) {
+    Out refused(ToClient::kLoginResult);
+    refused.w.WriteBuff32(1);
+    sessions_.SendTo(s, refused);
+    return sessions_.Net().Close(s.conn);
+  }
+  if (Session* old = sessions_.ByAccount(account); old && old != &s) {
+    // The same account logs in again: the older connection leaves its war
+    // and room and is closed.
+    wars_.OnDisconnect(*old);
+    rooms_.OnDisconnect(*old);
+  }
+  sessions_.BindAccount(s, account);
+  s.name = DisplayName(player->name, account);
+  s.administrator = row->administrator;
+  s.wins = player->wins;
+  s.losses = player->losses;
+  s.strength = 0;
+  for (const CorpsRow& c : player->corps)
+    for (int32_t hero : c.heroes)
+      if (const HeroInfo* h = content_.GetHero(hero)) s.strength += h->groupCost;
+  Out ok(ToClient::kLoginResult);
+  ok.w.WriteBuff32(0);
+  ok.w.WriteBuff32(account);
+  sessions_.SendTo(s, ok);
+  SendPlayerData(sessions_.Net(), s.conn, *player, UnixNow());
+  SendChatHistory(s);
+}
+
+bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int64_t nowMs) {
+  switch (type) {
+    case ToServer::kChatLine:
+      return Chat(s, route, r);
+    case ToServer::kOnlineListRequest:
+      return OnlineList(s, r);
+    case ToServer::kSetMasterName:
+      return SetMasterName(s, r);
+    case ToServer::kSaveCorpsHeroes:
+      return SaveCorps(s, r);
+    case ToServer::kVipRequest:
+    case ToServer::kMailListRequest: {
+      auto p = db_.LoadPlayer(s.account);
+      if (p) sessions_.SendTo(s, type == ToServer::kVipRequest ? VipMessage(*p) : MailMessage(*p));
+      return true;
+    }
+    case ToServer::kRoomListRequest:
+    case ToServer::kCreateRoom:
+    case ToServer::kJoinRoom:
+    case ToServer::kLeaveRoom:
+    case ToServer::kRoomCorps:
+    case ToServer::kRoomSlotLevel:
+    case ToServer::kRoomReady:
+    case ToServer::kRoomSlot:
+    case ToServer::kStartRoomWar:
+      return rooms_.OnRequest(s, type, r, nowMs);
+    case ToServer::kWarReady:
+    case ToServer::kWarOrder:
+    case ToServer::kWarLeave:
+    case ToServer::kWarResult:
+      return wars_.OnRequest(s, type, r, nowMs);
+    case ToServer::kAdminWorld:
+    case ToServer::kAdminHegemony0:
+    case ToServer::kAdminHegemony1:
+    case ToServer::kAdminHegemony2:
+      return Administrative(s, type, r);
+    default:
+      return true;  // not served here: ignored
+  }
+}
+
+bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
+  int32_t scope = 1;  // to everyone of the channel
+  if (route == kRouteWar) scope = r.ReadBuff32();
+  const int32_t channel = r.ReadBuff32();
+  std::string text = r.ReadString();
+  if (r.EndIsErr()) return false;
+  std::string_view line = CutUtf8(text, settings_.maxChatBytes);
+  if (line.empty() || !IsPlainText(line)) return true;
+  Out o(ToClient::kChatLine, 64 + static_cast<int>(s.name.size() + line.size()));
+  const int32_t now = UnixNow();
+  o.w.WriteBuff32(channel);
+  o.w.WriteBuff32(now);
+  o.w.WriteBuff32(s.account);
+  o.w.WriteString(s.name);
+  o.w.WriteString(line);
+  if (channel == kChannelWorld) {
+    worldChat_.push_back(ChatLine{now, s.account, s.name, std::string(line)});
+    while (static_cast<int>(worldChat_.size()) > settings_.chatHistory) worldChat_.pop_front();
+    for (const auto& [account, conn] : sessions_.Online()) sessions_.Net().Send(conn, o.Data(), o.Size());
+  } else if (channel == kChannelRoom && s.roomId) {
+    for (int32_t account : rooms_.Members(s.roomId)) sessions_.SendToAccount(account, o);
+  } else if (channel == kChannelWar && s.warId) {
+    const auto members = wars_.Members(s.warId);
+    int32_t team = -1;
+    for (const auto& [account, t] : members)
+      if (account == s.account) team = t;
+    for (const auto& [account, t] : members)
+      if (scope != 0 || t == team) sessions_.SendToAccount(account, o);
+  }
+  // The hegemony channel has no members on this server.
+  return true;
+}
+
+void GameServer::SendChatHistory(const Session& s) {
+  size_t bytes = 8;
+  for (const ChatLine& l : worldChat_) bytes += 12 + l.name.size() + l.text.size();
+  Out o(ToClient::kChatHistory, Fit(bytes));
+  o.w.WriteBuff32(kChannelWorld);
+  o.w.WriteBuff32(static_cast<int>(worldChat_.size()));
+  for (const ChatLine& l : worldChat_) {
+    o.w.WriteBuff32(l.time);
+    o.w.WriteBuff32(l.userId);
+    o.w.WriteString(l.name);
+    o.w.WriteString(l.text);
+  }
+  sessions_.SendTo(s, o);
+}
+
+bool GameServer::OnlineList(Session& s, Sm_r& r) {
+  int32_t page = r.ReadBuff32();
+  if (r.EndIsErr()) return false;
+  const auto& online = sessions_.Online();
+  const int32_t total = static_cast<int32_t>(online.size());
+  const int32_t size = std::max(1, settings_.onlinePageSize);
+  const int32_t last = total > 0 ? (total - 1) / size : 0;
+  page = std::clamp(page, 0, last);
+  auto it = online.begin();
+  std::advance(it, std::min<int64_t>(static_cast<int64_t>(page) * size, total));
+  std::vector<const Session*> shown;
+  size_t bytes = 12;
+  for (; it != online.end() && static_cast<int32_t>(shown.size()) < size; ++it)
+    if (const Session* other = sessions_.ByConn(it->second)) {
+      shown.push_back(other);
+      bytes += 26 + other->name.size();
+    }
+  Out o(ToClient::kOnlineList, Fit(bytes));
+  o.w.WriteBuff32(total);
+  o.w.WriteBuff32(page);
+  o.w.WriteBuff32(static_cast<int>(shown.size()));
+  for (const Session* other : shown) {
+    o.w.WriteBuff32(other->account);
+    o.w.WriteString(other->name);
+    o.w.WriteBuff32(0);  // territories held: none on this server
+    o.w.WriteBuff32(other->warId ? kOnlineBusy : kOnlineIdle);
+    o.w.WriteBuff32(other->strength);
+    o.w.WriteBuff32(other->wins);
+    o.w.WriteBuff32(other->losses);
+  }
+  sessions_.SendTo(s, o);
+  return true;
+}
+
+bool GameServer::SetMasterName(Session& s, Sm_r& r) {
+  std::string name = r.ReadString();
+  if (r.EndIsErr()) return false;
+  if (name.empty() || name.size() > settings_.maxMasterNameBytes || !IsPlainText(name) ||
+      name.front() == ' ' || name.back() == ' ') {
+    Notice(s, false, "That name cannot be used.");
+    return true;
+  }
+  if (!db_.SetPlayerName(s.account, name)) {
+    Notice(s, false, "The name could not be saved.");
+    return true;
+  }
+  s.name = name;
+  PlayerRecord p;
+  p.name = name;
+  sessions_.SendTo(s, PlayerNameMessage(p));
+  return true;
+}
+
+bool GameServer::SaveCorps(Session& s, Sm_r& r) {
+  const int32_t corpsId = r.ReadBuff32();
+  const int32_t n = r.ReadBuff32();
+  if (r.EndIsErr()) return false;
+  if (n < 0 || n > kMaxCorpsHeroes) {
+    Notice(s, false, "The corps could not be saved.");
+    return true;
+  }
+  std::vector<int32_t> heroes;
+  for (int32_t i = 0; i < n; ++i) heroes.push_back(static_cast<uint16_t>(r.ReadBuff16()));
+  if (r.EndIsErr()) return false;
+  auto p = db_.LoadPlayer(s.account);
+  if (!p) return true;
+  const bool ownsCorps = std::any_of(p->corps.begin(), p->corps.end(),
+                                     [&](const CorpsRow& c) { return c.corpsId == corpsId; });
+  std::set<int32_t> owned, seen;
+  for (const HeroRow& h : p->heroes) owned.insert(h.heroId);
+  int32_t cost = 0;
+  bool ok = ownsCorps && !s.roomId && !s.warId;
+  for (int32_t h : heroes) {
+    ok = ok && owned.count(h) && seen.insert(h).second;
+    if (const HeroInfo* info = content_.GetHero(h)) cost += info->groupCost;
+  }
+  if (!ok || cost >= kGroupCostLimit || !db_.SaveCorpsHeroes(s.account, corpsId, heroes)) {
+    Notice(s, false, "The corps could not be saved.");
+    return true;
+  }
+  p = db_.LoadPlayer(s.account);
+  if (p) {
+    sessions_.SendTo(s, HeroesMessage(*p));
+    sessions_.SendTo(s, CorpsMessage(*p));
+  }
+  return true;
+}
+
+bool GameServer::Administrative(Session& s, uint16_t type, Sm_r& r) {
+  int32_t target = 0, value = 0;
+  if (type == ToServer::kAdminWorld) {
+    target = r.ReadBuff32();
+    value = r.ReadBuff32();
+    if (r.EndIsErr()) return false;
+  }
+  // The right is read from the database on every request, so that taking it
+  // away takes effect at once.
+  auto row = db_.GetAccount(s.account);
+  if (!row || !row->administrator) {
+    Notice(s, false, "Not allowed.");
+    return true;
+  }
+  if (type != ToServer::kAdminWorld) {
+    Notice(s, false, "No hegemony contest runs on this server.");
+    return true;
+  }
+  const auto& amounts = settings_.adminCreditAmounts;
+  if (value < 1 || value > static_cast<int32_t>(amounts.size()) || !db_.GetAccount(target)) {
+    Notice(s, false, "Unknown player or package.");
+    return true;
+  }
+  const int32_t amount = amounts[static_cast<size_t>(value - 1)];
+  if (!db_.AddMoney(target, kAdminMoneyKind, amount)) {
+    Notice(s, false, "The credit could not be saved.");
+    return true;
+  }
+  if (Session* t = sessions_.ByAccount(target)) {
+    if (auto p = db_.LoadPlayer(target)) sessions_.SendTo(*t, MoneyMessage(*p));
+    Out reward(ToClient::kRewards);
+    reward.w.WriteBuff32(1);
+    reward.w.WriteBuff32(kRewardMoney);
+    reward.w.WriteBuff32(kAdminMoneyKind);
+    reward.w.WriteBuff32(amount);
+    sessions_.SendTo(*t, reward);
+  }
+  Notice(s, true, "Credited " + std::to_string(amount) + " to player " + std::to_string(target) + ".");
+  return true;
+}
+
+}  // namespace mfserver

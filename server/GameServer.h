@@ -1,0 +1,71 @@
+// The game server: login with a ticket (30), then the player's data, and the
+// requests that arrive inside the command-31 wrapper: chat (103) per channel
+// with the world channel's history (102), the online list (104) page by page,
+// the master name (113), corps heroes (117), VIP and mail lists (114, 123),
+// the rooms (149 to 157), the war relay (1005, 1010, 1011, 1013) and the
+// administrative requests (3000, 175 to 177), which only accounts with the
+// administrator right may use. Unknown requests are ignored; a body shorter
+// than its request closes the connection.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+
+#include "Database.h"
+#include "GameContent.h"
+#include "LoginTickets.h"
+#include "RoomHall.h"
+#include "Sessions.h"
+#include "Settings.h"
+#include "WarRelay.h"
+
+class Sm_r;
+
+namespace mfserver {
+
+class GameServer {
+ public:
+  GameServer(const ServerSettings& settings, const GameContent& content, Database& db,
+             Transport& transport, LoginTickets& tickets);
+
+  void OnOpen(ConnId id, int64_t nowMs);
+  void OnFrame(ConnId id, const uint8_t* frame, size_t length, int64_t nowMs);
+  void OnClosed(ConnId id);
+  void OnTimer(int64_t nowMs);
+  int64_t NextTimerMs() const;
+
+  const WarStats& Stats() const { return wars_.Stats(); }
+  size_t OnlineCount() const { return sessions_.Online().size(); }
+
+ private:
+  struct ChatLine {
+    int32_t time;
+    int32_t userId;
+    std::string name;
+    std::string text;
+  };
+
+  void Login(Session& s, Sm_r& r, int64_t nowMs);
+  // One unwrapped request; false when its body was malformed.
+  bool Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int64_t nowMs);
+  bool Chat(Session& s, int32_t route, Sm_r& r);
+  bool OnlineList(Session& s, Sm_r& r);
+  bool SetMasterName(Session& s, Sm_r& r);
+  bool SaveCorps(Session& s, Sm_r& r);
+  bool Administrative(Session& s, uint16_t type, Sm_r& r);
+  void Notice(const Session& s, bool good, const std::string& text);
+  void SendChatHistory(const Session& s);
+
+  const ServerSettings& settings_;
+  const GameContent& content_;
+  Database& db_;
+  LoginTickets& tickets_;
+  Sessions sessions_;
+  WarRelay wars_;
+  RoomHall rooms_;
+  std::deque<ChatLine> worldChat_;
+};
+
+}  // namespace mfserver

@@ -1,0 +1,159 @@
+#include "PlayerMessages.h"
+
+namespace mfserver {
+
+using namespace net::ToClient;
+
+namespace {
+// Heroes are sent as 16-bit ids; records stay far below that range.
+short HeroId16(int32_t id) { return static_cast<short>(static_cast<uint16_t>(id)); }
+}  // namespace
+
+Out PlayerInfoMessage(const PlayerRecord& p, int32_t serverTime, int32_t nextRefresh) {
+  Out o(kPlayerInfo, Fit(14 + p.name.size()));
+  o.w.WriteString(p.name);
+  o.w.WriteBuff32(p.grade);
+  o.w.WriteBuff32(serverTime);
+  o.w.WriteBuff32(nextRefresh);
+  return o;
+}
+
+Out MoneyMessage(const PlayerRecord& p) {
+  Out o(kMoney, Fit(4 + 8 * p.money.size()));
+  o.w.WriteBuff32(static_cast<int>(p.money.size()));
+  for (const auto& [kind, amount] : p.money) {
+    o.w.WriteBuff32(kind);
+    o.w.WriteBuff32(amount);
+  }
+  return o;
+}
+
+Out PlayerNameMessage(const PlayerRecord& p) {
+  Out o(kPlayerName, Fit(2 + p.name.size()));
+  o.w.WriteString(p.name);
+  return o;
+}
+
+Out VipMessage(const PlayerRecord& p) {
+  Out o(kVipExpiry, Fit(4 + 8 * p.vipExpiry.size()));
+  o.w.WriteBuff32(static_cast<int>(p.vipExpiry.size()));
+  for (const auto& [grade, expiry] : p.vipExpiry) {
+    o.w.WriteBuff32(grade);
+    o.w.WriteBuff32(expiry);
+  }
+  return o;
+}
+
+Out HeroesMessage(const PlayerRecord& p) {
+  Out o(kHeroes, Fit(4 + 16 * p.heroes.size()));
+  o.w.WriteBuff32(static_cast<int>(p.heroes.size()));
+  for (const HeroRow& h : p.heroes) {
+    o.w.WriteBuff32(h.heroId);
+    o.w.WriteBuff32(h.state);
+    o.w.WriteBuff32(h.corps);
+    o.w.WriteBuff32(h.work);
+  }
+  return o;
+}
+
+Out CorpsMessage(const PlayerRecord& p) {
+  size_t bytes = 4;
+  for (const CorpsRow& c : p.corps) bytes += 12 + 2 * c.heroes.size();
+  Out o(kCorps, Fit(bytes));
+  o.w.WriteBuff32(static_cast<int>(p.corps.size()));
+  for (const CorpsRow& c : p.corps) {
+    o.w.WriteBuff32(c.corpsId);
+    o.w.WriteBuff32(static_cast<int>(c.heroes.size()));
+    for (int32_t h : c.heroes) o.w.WriteBuff16(HeroId16(h));
+    o.w.WriteBuff32(c.fundsLevel);
+  }
+  return o;
+}
+
+Out TerritoriesMessage(const PlayerRecord& p) {
+  Out o(kTerritories, Fit(4 + 12 * p.territories.size()));
+  o.w.WriteBuff32(static_cast<int>(p.territories.size()));
+  for (const TerritoryRow& t : p.territories) {
+    o.w.WriteBuff32(t.id);
+    o.w.WriteBuff32(t.value);
+    o.w.WriteBuff32(t.corpsId);
+  }
+  return o;
+}
+
+Out TreasuresMessage(const PlayerRecord& p) {
+  Out o(kTreasures, Fit(4 + 12 * p.treasures.size()));
+  o.w.WriteBuff32(static_cast<int>(p.treasures.size()));
+  for (const TreasureRow& t : p.treasures) {
+    o.w.WriteBuff32(t.id);
+    o.w.WriteBuff32(t.classTreasureId);
+    o.w.WriteBuff32(t.heroId);
+  }
+  return o;
+}
+
+Out SamsaraMessage(const PlayerRecord& p) {
+  size_t bytes = 4;
+  for (const SamsaraRow& r : p.samsara) bytes += 26 + r.quality.size() + 2 * r.heroes.size();
+  Out o(kSamsaraSkills, Fit(bytes));
+  o.w.WriteBuff32(static_cast<int>(p.samsara.size()));
+  for (const SamsaraRow& s : p.samsara) {
+    o.w.WriteBuff32(s.id);
+    o.w.WriteBuff32(s.skillId);
+    o.w.WriteString(s.quality);
+    o.w.WriteBuff32(s.level);
+    o.w.WriteBuff32(static_cast<int>(s.heroes.size()));
+    for (int32_t h : s.heroes) o.w.WriteBuff16(HeroId16(h));
+    o.w.WriteBuff32(s.corpsId);
+  }
+  return o;
+}
+
+Out MailMessage(const PlayerRecord& p) {
+  size_t bytes = 4;
+  for (const MailRow& m : p.mail)
+    bytes += 14 + m.rewards.size() + m.title.size() + m.text.size() + m.extra.size() + m.deleteTime.size();
+  Out o(kMail, Fit(bytes));
+  o.w.WriteBuff32(static_cast<int>(p.mail.size()));
+  for (const MailRow& m : p.mail) {
+    o.w.WriteBuff32(m.id);
+    o.w.WriteString(m.rewards);
+    o.w.WriteString(m.title);
+    o.w.WriteString(m.text);
+    o.w.WriteString(m.extra);
+    o.w.WriteString(m.deleteTime);
+  }
+  return o;
+}
+
+namespace {
+Out EmptyList(net::MessageNumber type) {
+  Out o(type);
+  o.w.WriteBuff32(0);
+  return o;
+}
+}  // namespace
+
+void SendPlayerData(Transport& t, ConnId id, const PlayerRecord& p, int32_t serverTime) {
+  // The next daily refresh: the coming midnight, UTC.
+  const int32_t nextRefresh = serverTime - serverTime % 86400 + 86400;
+  Out(kPlayerReset).SendTo(t, id);
+  PlayerInfoMessage(p, serverTime, nextRefresh).SendTo(t, id);
+  MoneyMessage(p).SendTo(t, id);
+  VipMessage(p).SendTo(t, id);
+  EmptyList(kDaily).SendTo(t, id);
+  Out flag(kAccountFlag);
+  flag.w.WriteBuff32(p.flag);
+  flag.SendTo(t, id);
+  HeroesMessage(p).SendTo(t, id);
+  CorpsMessage(p).SendTo(t, id);
+  TerritoriesMessage(p).SendTo(t, id);
+  EmptyList(kClassTreasures).SendTo(t, id);
+  TreasuresMessage(p).SendTo(t, id);
+  SamsaraMessage(p).SendTo(t, id);
+  EmptyList(kSamsaraCandidates).SendTo(t, id);
+  EmptyList(kSamsaraShop).SendTo(t, id);
+  MailMessage(p).SendTo(t, id);
+}
+
+}  // namespace mfserver

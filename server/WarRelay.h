@@ -1,0 +1,103 @@
+// The lockstep relay. When a room starts, every member receives the same
+// set-up (1000 war, 1001 a fresh random table, 1002 the powers, 1003 start);
+// then, once all humans are ready (1005) or the wait is over, a frame tick
+// every frame period. Orders (1010) are relayed as 1008 to every member at
+// once, so ticks and orders reach all members in one common order. The
+// server never simulates.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Database.h"
+#include "Sessions.h"
+#include "Settings.h"
+
+class Sm_r;
+
+namespace mfserver {
+
+struct WarHeroEntry {
+  uint16_t heroId = 0;
+  std::vector<int16_t> attributes;
+};
+
+// One power of message 1002.
+struct WarPowerSetup {
+  int32_t powerId = 0;
+  int32_t kind = 0;       // 0 human, 1 computer
+  int32_t userId = 0;
+  int32_t powerType = 0;  // the slot type: 2 player, 3 computer, 4 corps
+  std::string name;
+  int32_t team = 0;
+  int32_t groupLevel = 0;
+  int32_t treasureLevel = 0;
+  int32_t level = 0;      // pattern level id
+  std::vector<WarHeroEntry> heroes;
+};
+
+struct WarStats {
+  uint64_t ticks = 0;
+  uint64_t ticksOnTime = 0;  // sent within one frame period of their due time
+  int64_t worstDelayMs = 0;
+};
+
+class WarRelay {
+ public:
+  WarRelay(const ServerSettings& settings, Sessions& sessions, Database& db)
+      : settings_(settings), sessions_(sessions), db_(db) {}
+
+  // Starts a war for the given powers; the human powers' accounts must be
+  // online. Returns the war id.
+  int32_t Start(int32_t patternId, const std::vector<WarPowerSetup>& powers, int64_t nowMs);
+
+  // Requests of a member (route 2). Malformed bodies return false.
+  bool OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs);
+  // The member's connection is gone.
+  void OnDisconnect(Session& s);
+
+  void OnTimer(int64_t nowMs);
+  int64_t NextTimerMs() const;
+  // Accounts and teams of the members still in a war.
+  std::vector<std::pair<int32_t, int32_t>> Members(int32_t warId) const;
+  const WarStats& Stats() const { return stats_; }
+  size_t WarCount() const { return wars_.size(); }
+
+ private:
+  struct Member {
+    int32_t account = 0;
+    int32_t powerId = 0;
+    int32_t team = 0;
+    bool present = true;  // connected and not left
+    bool ready = false;   // sent 1005
+    int32_t reportedTeam = -1;  // winning team of its 1013, -1 before
+  };
+  struct War {
+    int32_t id = 0;
+    std::vector<Member> members;  // humans
+    std::vector<std::pair<int32_t, int32_t>> powers;  // every power: id, team
+    bool ticking = false;
+    int64_t startWaitUntil = 0;  // ticks start at the latest then
+    int64_t nextTickMs = 0;
+    int64_t decideBy = 0;  // after a first result report: decide at the latest then
+  };
+
+  Member* MemberOf(War& w, int32_t account);
+  void Broadcast(War& w, const Out& m);
+  void Depart(War& w, Member& m);
+  void TryDecide(War& w, bool force);
+  void Finish(War& w, int32_t winningTeam);
+  void ReleaseMembers(War& w);
+
+  const ServerSettings& settings_;
+  Sessions& sessions_;
+  Database& db_;
+  std::map<int32_t, War> wars_;
+  int32_t nextWarId_ = 1;
+  WarStats stats_;
+};
+
+}  // namespace mfserver

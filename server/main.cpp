@@ -1,0 +1,82 @@
+// marchfold-server: the reference account server and game server.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include "Database.h"
+#include "GameContent.h"
+#include "Options.h"
+#include "ServerCore.h"
+
+namespace {
+
+mfserver::Server* g_server = nullptr;
+
+void OnSignal(int) {
+  if (g_server) g_server->Stop();
+}
+
+std::string FindContent(const std::string& configured) {
+  if (!configured.empty()) return configured;
+  for (const char* dir : {"res", MARCHFOLD_SOURCE_DIR "/res"})
+    if (std::filesystem::exists(std::string(dir) + "/xml/pattern.xml")) return dir;
+  return "";
+}
+
+int SetAdministrator(mfserver::Database& db, const std::string& name, bool on) {
+  auto account = db.FindAccount(name);
+  if (!account || !db.SetAdministrator(account->id, on)) {
+    std::fprintf(stderr, "marchfold-server: no account named %s\n", name.c_str());
+    return 1;
+  }
+  std::printf("%s the administrator right of %s\n", on ? "granted" : "revoked", name.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  mfserver::Options options;
+  std::string message;
+  if (!mfserver::ParseOptions(argc, argv, options, message)) {
+    std::fputs(message.c_str(), stderr);
+    return 2;
+  }
+  std::string error;
+  auto db = mfserver::Database::Open(options.dbPath, error);
+  if (!db) {
+    std::fprintf(stderr, "marchfold-server: cannot open the database %s: %s\n", options.dbPath.c_str(),
+                 error.c_str());
+    return 3;
+  }
+  if (!options.grantAdmin.empty()) return SetAdministrator(*db, options.grantAdmin, true);
+  if (!options.revokeAdmin.empty()) return SetAdministrator(*db, options.revokeAdmin, false);
+
+  mfserver::GameContent content = mfserver::GameContent::Minimal();
+  const std::string contentDir = FindContent(options.settings.contentDir);
+  std::string problem = "no data folder found";
+  if (contentDir.empty() || !mfserver::GameContent::Load(contentDir, content, problem))
+    std::fprintf(stderr, "marchfold-server: game data not loaded (%s); using one built-in map pattern\n",
+                 problem.c_str());
+
+  auto server = mfserver::Server::Start(options.settings, content, *db, error);
+  if (!server) {
+    std::fprintf(stderr, "marchfold-server: %s\n", error.c_str());
+    return 4;
+  }
+  g_server = server.get();
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::printf("marchfold-server: account server on %s:%d, game server on %s:%d\n",
+              options.settings.host.c_str(), server->AccountPort(), options.settings.host.c_str(),
+              server->GamePort());
+  std::fflush(stdout);
+  server->Run();
+  g_server = nullptr;
+  const mfserver::WarStats& stats = server->Core().Game().Stats();
+  std::printf("server ticks sent %llu, on time %llu, worst tick delay %lld ms\n",
+              static_cast<unsigned long long>(stats.ticks), static_cast<unsigned long long>(stats.ticksOnTime),
+              static_cast<long long>(stats.worstDelayMs));
+  return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "net/LSocket.h"
+
+// Where the client connects first and how long it waits for an answer.
+struct NetSettings {
+    std::string accountServerHost = "127.0.0.1";
+    int accountServerPort = 2000;
+    ConnectLimits limits;
+};
+
+// Applies the network options found among the program arguments to `settings`:
+//   --server HOST              account server address (a name or dotted address)
+//   --server-port N            account server port (1 to 65535)
+//   --resolve-timeout-ms N     longest wait for a name lookup (1 to 60000)
+//   --connect-timeout-ms N     longest wait for a connection (1 to 60000)
+// Other arguments are left for their owners. Returns false, with `error` set
+// and `settings` unchanged, when one of these options has a missing or bad value.
+bool ApplyNetArguments(int argc, const char* const* argv, NetSettings& settings,
+                       std::string& error);

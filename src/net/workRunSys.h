@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+#include "net/ClientNewsManager.h"
+#include "net/LSocket.h"
+#include "net/NetSettings.h"
+#include "net/TCP_MSG_BASE.h"
+
+// The process's one network object: the connection, its event queue, and the
+// hand-over fields of the account check (filled by the connect scene, read by
+// the login scene). The main loop calls RunNoWhile once per frame, which turns
+// what the socket reported into bus events 100 (connected), 101 (one whole
+// frame, as payload) and 102 (closed).
+class workRunSys {
+public:
+    static workRunSys* Instance();
+
+    virtual ~workRunSys() = default;
+
+    // Stores host and port and connects; returns LSocket::NewSocket's result.
+    // The result needs no test: a failure is seen as event 102 on the next step.
+    virtual int Start(std::string host, int port);
+    // One pump step.
+    virtual void RunNoWhile();
+
+    // Connects to the account server named by the settings.
+    int StartAccountServer() {
+        return Start(settings.accountServerHost, settings.accountServerPort);
+    }
+
+    unsigned Send(const char* data, int length);
+    void Close();
+    // Send an inner message (a user-header message) wrapped in a command-31
+    // frame on route 1 (world) or route 2 (war). Nothing is sent when the
+    // wrapped frame would exceed the largest frame. Return the bytes sent.
+    unsigned Send_1(const TCP_MSG_BASE* inner);
+    unsigned Send_2(const TCP_MSG_BASE* inner);
+
+    void SetSettings(const NetSettings& value);
+    const NetSettings& GetSettings() const { return settings; }
+
+    // Closes any connection without a report, empties the event queue and puts
+    // every field back to its first value (used between tests).
+    void Reset();
+    // The descriptor of the connection (-1 when none), for tests that wait on it.
+    int GetSocketForTest() const { return socket.GetSocket(); }
+
+    std::string host = "127.0.0.1";
+    int port = 1102;
+    int loginState = 0;
+    std::string loginTicket;
+    std::string gameServerName;
+    std::string gameServerHost;
+    int gameServerPort = 0;
+
+protected:
+    workRunSys();
+
+private:
+    unsigned SendWrapped(const TCP_MSG_BASE* inner, int route);
+
+    NetSettings settings;
+    LSocket socket;
+    ClientNewsManager socketEvents;
+};

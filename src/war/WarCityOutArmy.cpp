@@ -1,0 +1,81 @@
+// An army leaves a city: the player's order 120, and the standing orders and
+// march orders that the cities and the computer powers give the same way.
+#include <algorithm>
+
+#include "war/WarArith.h"
+#include "war/WarObject.h"
+#include "war/WarRecords.h"
+
+namespace {
+
+// Reads the order's values one by one; a read past the end fails the order.
+class OrderReader {
+public:
+    explicit OrderReader(const std::vector<int32_t>& data) : data_(data) {}
+    bool Read(int32_t& value) {
+        if (next_ >= data_.size()) return false;
+        value = data_[next_++];
+        return true;
+    }
+
+private:
+    const std::vector<int32_t>& data_;
+    size_t next_ = 0;
+};
+
+}  // namespace
+
+void WarObject::RunFrame_CityOutArmy(const std::vector<int32_t>& order, WarPower* power) {
+    OrderReader reader(order);
+    int32_t kind = 0, cityId = 0, x = 0, y = 0, mode = 0, heroCount = 0;
+    if (!reader.Read(kind) || !reader.Read(cityId) || !reader.Read(x) || !reader.Read(y) || !reader.Read(mode) ||
+        !reader.Read(heroCount))
+        return;
+    WarIdSet heroSet;
+    for (int32_t i = 0; i < heroCount; ++i) {
+        int32_t heroId = 0;
+        if (!reader.Read(heroId)) return;
+        heroSet[heroId] = 0;
+    }
+    int32_t count = 0;
+    if (!reader.Read(count)) return;
+    WarAmounts percentages;
+    for (int32_t pair = 0; pair < count / 2; ++pair) {
+        int32_t resourceKind = 0, percentage = 0;
+        if (!reader.Read(resourceKind) || !reader.Read(percentage)) return;
+        // Clamped so that no order takes more than a city holds.
+        percentages[resourceKind] = std::clamp(percentage, 0, 100);
+    }
+
+    WarCity* city = GetCity(cityId);
+    if (!city || !IsPowerFF(city->power, power)) return;
+    if (power != city->power) percentages.clear();
+    for (const auto& [heroId, unused] : heroSet) {
+        const WarHero* hero = GetHero(heroId);
+        if (!city->IsHero(heroId) || !hero || hero->power != power) return;
+    }
+    WarAmounts amounts;
+    int32_t sum = 0;
+    for (const auto& [resourceKind, percentage] : percentages) {
+        int32_t amount = war::Percent(city->Amount(resourceKind), percentage);
+        amounts[resourceKind] = amount;
+        sum = war::WrapAdd(sum, amount);
+    }
+    if (heroSet.empty() && sum < 2000) return;
+    city->reduceHM(heroSet, amounts);
+    int32_t armyId = AddArmy(power, city->x, city->y, heroSet, amounts);
+    SetArmyMove(armyId, x, y, mode);
+    war::PostFrameEvent(war::FE_CityUpdate, {city->id});
+}
+
+int32_t WarObject::GoIsCityWinLost() {
+    std::map<int32_t, int32_t> mapCities;  // team to number of map cities
+    for (const auto& [id, city] : cities) {
+        if (city.founded == 0 && city.power) mapCities[city.power->team] += 1;
+    }
+    int32_t winner = -1;
+    if (mapCities[0] == 0) winner = 1;
+    else if (mapCities[1] == 0) winner = 0;
+    if (winner >= 0 && winLostSender) winLostSender(winner);
+    return winner;
+}

@@ -1,0 +1,168 @@
+// Grid geometry of the staggered diamond map: cell centres, the cell under a
+// pixel, neighbours and neighbourhoods, and the packed key of a cell pair.
+#include <algorithm>
+
+#include "app/ExternGeometry.h"
+#include "app/ExternNumber.h"
+#include "war/WarArith.h"
+#include "war/WarObject.h"
+
+namespace {
+
+bool IsOddRow(int32_t y) { return y % 2 != 0; }
+
+bool Inside(float ax, float ay, float bx, float by, float cx, float cy, float px, float py) {
+    return externPointinTriangle(PointVector3{ax, ay, 0.0f}, PointVector3{bx, by, 0.0f}, PointVector3{cx, cy, 0.0f},
+                                 PointVector3{px, py, 0.0f});
+}
+
+}  // namespace
+
+bool WarObject::IsLegalXY(int32_t x, int32_t y) const { return x >= 0 && x < Width() && y >= 0 && y < Height(); }
+
+std::pair<float, float> WarObject::GetXYB(int32_t x, int32_t y) {
+    float px = IsOddRow(y) ? static_cast<float>(x) * 108.0f + 54.0f : static_cast<float>(x) * 108.0f;
+    return {px, static_cast<float>(y) * 27.0f};
+}
+
+XY WarObject::GetGeXY(double px, double py) {
+    int32_t gx = war::TruncD(px / 108.0);
+    int32_t gy = war::TruncD(py / 27.0);
+    int32_t ix = war::TruncD(px);
+    int32_t iy = war::TruncD(py);
+    float rx = static_cast<float>(ix % 108);
+    float ry = static_cast<float>(iy % 27);
+    int32_t parity = gy % 2;
+    if (parity == 0) {
+        if (rx <= 54.0f) return Inside(0, 0, 54, 0, 0, 27, rx, ry) ? XY{gx, gy} : XY{gx, gy + 1};
+        return Inside(54, 0, 108, 27, 54, 27, rx, ry) ? XY{gx, gy + 1} : XY{gx + 1, gy};
+    }
+    if (parity == 1) {
+        if (rx <= 54.0f) return Inside(0, 0, 54, 27, 0, 27, rx, ry) ? XY{gx, gy + 1} : XY{gx, gy};
+        return Inside(54, 27, 108, 0, 54, 0, rx, ry) ? XY{gx, gy} : XY{gx + 1, gy + 1};
+    }
+    return XY{gx, gy};
+}
+
+int32_t WarObject::GetXY(int32_t x, int32_t y, int32_t dir, int32_t& nx, int32_t& ny) const {
+    bool even = !IsOddRow(y);
+    int32_t cx = x;
+    int32_t cy = y;
+    switch (dir) {
+        case 1: cx = even ? x - 1 : x, cy = y + 1; break;
+        case 2: cx = even ? x : x + 1, cy = y + 1; break;
+        case 4: cx = even ? x - 1 : x, cy = y - 1; break;
+        case 8: cx = even ? x : x + 1, cy = y - 1; break;
+        default: break;
+    }
+    if (!IsLegalXY(cx, cy)) return 0;
+    nx = cx;
+    ny = cy;
+    return 1;
+}
+
+int32_t WarObject::GetPosition(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
+    for (int32_t dir : {1, 2, 4, 8}) {
+        int32_t nx = 0;
+        int32_t ny = 0;
+        if (GetXY(x1, y1, dir, nx, ny) && nx == x2 && ny == y2) return dir;
+    }
+    return 0;
+}
+
+void WarObject::GetSpace(int32_t x, int32_t y, int32_t r, WarCellMap& out) const {
+    if (r < 0) return;
+    // Centres measured in half cells (54 pixels) across and rows (27 pixels) down.
+    int64_t centre = 2 * static_cast<int64_t>(x) + (IsOddRow(y) ? 1 : 0);
+    for (int64_t row = static_cast<int64_t>(y) - r; row <= static_cast<int64_t>(y) + r; ++row) {
+        if (row < 0 || row >= Height()) continue;
+        int64_t shift = IsOddRow(static_cast<int32_t>(row)) ? 1 : 0;
+        // Columns whose centre lies within r half cells: -r <= 2c + shift - centre <= r.
+        int64_t low = centre - r - shift;
+        int64_t first = low >= 0 ? (low + 1) / 2 : -((-low) / 2);
+        int64_t last = (centre + r - shift) >= 0 ? (centre + r - shift) / 2 : -((-(centre + r - shift) + 1) / 2);
+        for (int64_t column = std::max<int64_t>(first, 0); column <= last && column < Width(); ++column)
+            out[static_cast<int32_t>(column)][static_cast<int32_t>(row)] = 0;
+    }
+}
+
+void WarObject::GetSpaceCity(int32_t x, int32_t y, int32_t r, std::vector<int32_t>& list) const {
+    WarCellMap space;
+    GetSpace(x, y, r, space);
+    for (const auto& [cx, column] : space) {
+        auto gridColumn = cityGrid.find(cx);
+        if (gridColumn == cityGrid.end()) continue;
+        for (const auto& [cy, unused] : column) {
+            auto cell = gridColumn->second.find(cy);
+            if (cell != gridColumn->second.end()) list.push_back(cell->second);
+        }
+    }
+}
+
+void WarObject::GetSpaceLine(int32_t x, int32_t y, int32_t r, XYList& list) const {
+    WarCellMap space;
+    GetSpace(x, y, r, space);
+    for (const auto& [cx, column] : space) {
+        for (const auto& [cy, unused] : column) {
+            if (IsLine(cx, cy)) list.push_back(XY{cx, cy});
+        }
+    }
+}
+
+int32_t WarObject::PackCell(int32_t x, int32_t y) {
+    return externGet8to16(static_cast<char>(y & 0xff), static_cast<char>(x & 0xff));
+}
+
+int32_t WarObject::GetPairKey(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    int32_t p = PackCell(x1, y1);
+    int32_t q = PackCell(x2, y2);
+    return externGet16to32(static_cast<short>(std::min(p, q)), static_cast<short>(std::max(p, q)));
+}
+
+void WarObject::AddLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    int32_t d = GetPosition(x1, y1, x2, y2);
+    int32_t e = GetPosition(x2, y2, x1, y1);
+    WarLine& first = lines[x1][y1];
+    first.x = x1;
+    first.y = y1;
+    first.joins |= d;
+    WarLine& second = lines[x2][y2];
+    second.x = x2;
+    second.y = y2;
+    second.joins |= e;
+}
+
+void WarObject::CreateLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    int32_t a = x1;
+    int32_t b = y1;
+    while (a != x2 || b != y2) {
+        int32_t d = GetPosition(a, b, x2, y2);
+        if (d == 0) {
+            if (x2 < a) d = y2 < b ? 4 : 1;
+            else d = y2 < b ? 8 : 2;
+        }
+        int32_t nx = 0;
+        int32_t ny = 0;
+        if (!GetXY(a, b, d, nx, ny)) return;
+        AddLine(a, b, nx, ny);
+        a = nx;
+        b = ny;
+    }
+}
+
+const WarLine* WarObject::GetLine(int32_t x, int32_t y) const {
+    auto column = lines.find(x);
+    if (column == lines.end()) return nullptr;
+    auto cell = column->second.find(y);
+    return cell == column->second.end() ? nullptr : &cell->second;
+}
+
+void WarObject::GetLineJoinLine(int32_t x, int32_t y, XYList& list) const {
+    const WarLine* line = GetLine(x, y);
+    if (!line) return;
+    for (int32_t dir : {1, 2, 4, 8}) {
+        int32_t nx = 0;
+        int32_t ny = 0;
+        if ((line->joins & dir) && GetXY(x, y, dir, nx, ny)) list.push_back(XY{nx, ny});
+    }
+}

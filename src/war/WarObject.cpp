@@ -1,0 +1,296 @@
+#include "war/WarObject.h"
+
+#include <algorithm>
+
+#include "app/ExternFormat.h"
+#include "app/ExternGeometry.h"
+#include "war/WarArith.h"
+#include "war/WarData.h"
+#include "war/WarRecords.h"
+#include "war_view/presets/CommonGame.h"
+
+namespace {
+
+template <typename Map>
+auto* FindIn(Map& map, int32_t key) {
+    auto found = map.find(key);
+    return found == map.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+int32_t WarObject::NewId() {
+    nextId = war::WrapAdd(nextId, 1);
+    return nextId;
+}
+
+int32_t WarObject::WarRand() {
+    if (randTable.empty()) return 0;
+    randIndex = war::WrapAdd(randIndex, 1);
+    if (randIndex < 0 || randIndex >= static_cast<int32_t>(randTable.size())) randIndex = 0;
+    return randTable[randIndex];
+}
+
+std::string WarObject::GetRandCityName(int32_t kind) {
+    uint32_t r = static_cast<uint32_t>(WarRand());
+    std::vector<int32_t>& pool = cityNamePool[kind];
+    const std::vector<xmlCityName>* names = war::XmlCityNames(kind);
+    // An exhausted or empty pool still draws; the name is then the kind's first.
+    if (pool.empty()) return names && !names->empty() ? names->front().name : std::string();
+    size_t i = r % pool.size();
+    int32_t position = pool[i];
+    std::string name;
+    if (names && position >= 0 && position < static_cast<int32_t>(names->size())) name = (*names)[position].name;
+    if (kind <= 2) pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
+    return name;
+}
+
+int32_t WarObject::Width() const { return patternInfo && patternInfo->pattern ? patternInfo->pattern->width : 0; }
+
+int32_t WarObject::Height() const { return patternInfo && patternInfo->pattern ? patternInfo->pattern->height : 0; }
+
+WarPower* WarObject::GetPower(int32_t id) { return FindIn(powers, id); }
+
+WarPowerNpc* WarObject::GetPowerNpc(int32_t id) { return FindIn(powerNpcs, id); }
+
+WarPowerNpc* WarObject::GetPowerNpc(const WarPower* power) { return power ? GetPowerNpc(power->id) : nullptr; }
+
+WarPower* WarObject::GetPowerU(int32_t userId) {
+    for (auto& [id, power] : powers) {
+        if (power.userId == userId) return &power;
+    }
+    return nullptr;
+}
+
+WarCity* WarObject::GetCity(int32_t id) { return FindIn(cities, id); }
+
+WarArmy* WarObject::GetArmy(int32_t id) { return FindIn(armies, id); }
+
+WarUnitBasis* WarObject::GetUnitBasis(int32_t id) {
+    if (WarCity* city = GetCity(id)) return city;
+    return GetArmy(id);
+}
+
+WarHero* WarObject::GetHero(int32_t id) { return FindIn(heroes, id); }
+
+WarBattlefield* WarObject::GetBattlefield(int32_t id) { return FindIn(battlefields, id); }
+
+WarBattlefield* WarObject::GetBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    int32_t* id = FindIn(battlefieldIndex, GetPairKey(x1, y1, x2, y2));
+    return id ? GetBattlefield(*id) : nullptr;
+}
+
+int32_t WarObject::GetBattlefield(int32_t x, int32_t y, std::vector<int32_t>& list) {
+    XYList near;
+    GetSpaceLine(x, y, 1, near);
+    for (const XY& cell : near) {
+        if (WarBattlefield* battlefield = GetBattlefield(x, y, cell.x, cell.y)) list.push_back(battlefield->id);
+    }
+    return static_cast<int32_t>(list.size());
+}
+
+bool WarObject::IsXYBattlefield(int32_t x, int32_t y) {
+    std::vector<int32_t> list;
+    return GetBattlefield(x, y, list) > 0;
+}
+
+WarCity* WarObject::GetCity(int32_t x, int32_t y) {
+    auto column = cityGrid.find(x);
+    if (column == cityGrid.end()) return nullptr;
+    auto cell = column->second.find(y);
+    return cell == column->second.end() ? nullptr : GetCity(cell->second);
+}
+
+bool WarObject::IsCity(int32_t x, int32_t y) const {
+    auto column = cityGrid.find(x);
+    return column != cityGrid.end() && column->second.count(y) != 0;
+}
+
+void WarObject::GetArmy(int32_t x, int32_t y, std::vector<int32_t>& list) const {
+    for (const auto& [id, army] : armies) {
+        if (GetGeXY(army.px, army.py) == XY{x, y}) list.push_back(id);
+    }
+}
+
+WarCity* WarObject::GetRecentlyCity(const WarPower* power, int32_t x, int32_t y, int32_t excludeId) {
+    auto [fromX, fromY] = GetXYB(x, y);
+    WarCity* best = nullptr;
+    int32_t bound = 99999;
+    for (auto& [id, city] : cities) {
+        if (city.founded != 0 || id == excludeId || !IsPowerFF(city.power, power)) continue;
+        auto [cityX, cityY] = GetXYB(city.x, city.y);
+        int32_t distance = war::TruncD(externTwoPointDistance(fromX, fromY, cityX, cityY));
+        if (distance < bound) {
+            bound = distance;
+            best = &city;
+        }
+    }
+    return best;
+}
+
+bool WarObject::IsSee(int32_t x, int32_t y) const {
+    auto column = sight.find(x);
+    return column != sight.end() && column->second.count(y) != 0;
+}
+
+int32_t WarObject::AddCity(int32_t x, int32_t y, int32_t kind, WarPower* power) {
+    int32_t id = NewId();
+    WarCity& city = cities[id];
+    city.id = id;
+    city.world = this;
+    city.founded = 0;
+    city.x = x;
+    city.y = y;
+    city.kind = war::XmlCity(kind);
+    city.power = power;
+    city.name = GetRandCityName(kind);
+    cityGrid[x][y] = id;
+    if (WarPowerNpc* npc = GetPowerNpc(power)) npc->AddCity(id);
+    return id;
+}
+
+int32_t WarObject::AddCityS(WarPower* power, int32_t x, int32_t y, const WarIdSet& heroMap,
+                            const WarAmounts& resourceMap, XY target) {
+    if (WarCity* standing = GetCity(x, y)) {
+        WarCity* receiver = IsPowerFF(standing->power, power) ? standing : GetRecentlyCity(power, x, y, 0);
+        if (!receiver) return 0;
+        receiver->increaseHM(heroMap, resourceMap);
+        war::PostFrameEvent(war::FE_CityUpdate, {receiver->id});
+        return receiver->id;
+    }
+    int32_t id = NewId();
+    WarCity& city = cities[id];
+    city.id = id;
+    city.world = this;
+    city.grade = 8;
+    city.founded = 1;
+    city.x = x;
+    city.y = y;
+    city.kind = war::XmlCity(3);
+    city.power = power;
+    city.name = GetRandCityName(3);
+    city.target = target;
+    cityGrid[x][y] = id;
+    city.increaseHM(heroMap, resourceMap);
+    if (WarPowerNpc* npc = GetPowerNpc(power)) npc->AddCity(id);
+    war::PostFrameEvent(war::FE_CitySAdd, {id});
+    return id;
+}
+
+WarHero* WarObject::AddHero(int32_t xmlId, const std::vector<int16_t>& attributes, WarPower* power,
+                            int32_t cityId) {
+    const xmlHero* record = war::XmlHero(xmlId);
+    if (!record) return nullptr;
+    int32_t id = war::WrapAdd(war::WrapMul(record->id, 1000), NewId());
+    WarHero& hero = heroes[id];
+    hero.id = id;
+    hero.attributes = attributes;
+    hero.unit = cityId;
+    hero.record = record;
+    hero.power = power;
+    if (WarCity* city = GetCity(cityId)) city->increaseH({{id, 0}});
+    if (power) power->heroIds[id] = 0;
+    if (WarPowerNpc* npc = GetPowerNpc(power)) npc->AddHero(id, cityId, record);
+    return &hero;
+}
+
+int32_t WarObject::AddArmy(WarPower* power, int32_t x, int32_t y, const WarIdSet& heroMap,
+                           const WarAmounts& resourceMap) {
+    int32_t id = NewId();
+    WarArmy& army = armies[id];
+    army.id = id;
+    army.world = this;
+    std::tie(army.px, army.py) = GetXYB(x, y);
+    army.power = power;
+    army.GetXY();
+    army.increaseHM(heroMap, resourceMap);
+    const WarHero* leader = army.heroes.empty() ? nullptr : GetHero(army.heroes.begin()->first);
+    if (army.heroes.empty()) {
+        army.name = war::XmlText(10015);
+    } else {
+        std::string format = war::XmlText(10014);
+        std::string leaderName = leader && leader->record ? leader->record->name : std::string();
+        army.name = externToSprintf(format.c_str(), leaderName.c_str(), "", "", "");
+    }
+    war::PostFrameEvent(war::FE_ArmyAdd, {id});
+    return id;
+}
+
+int32_t WarObject::AddBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (WarBattlefield* open = GetBattlefield(x1, y1, x2, y2)) return open->id;
+    int32_t id = NewId();
+    WarBattlefield& battlefield = battlefields[id];
+    battlefield.id = id;
+    battlefield.world = this;
+    battlefield.pointCount = 8;
+    WarCity* a = GetCity(x1, y1);
+    WarCity* b = GetCity(x2, y2);
+    if (a && a->founded == 0) battlefield.pointCount = a->grade;
+    if (b && b->founded == 0) battlefield.pointCount = b->grade;
+    bool firstSmaller = PackCell(x1, y1) < PackCell(x2, y2);
+    battlefield.end1X = firstSmaller ? x1 : x2;
+    battlefield.end1Y = firstSmaller ? y1 : y2;
+    battlefield.end2X = firstSmaller ? x2 : x1;
+    battlefield.end2Y = firstSmaller ? y2 : y1;
+    battlefield.Init();
+    battlefieldIndex[GetPairKey(x1, y1, x2, y2)] = id;
+    WarCity* attacked = a && a->founded == 0 ? a : (b && b->founded == 0 ? b : nullptr);
+    if (attacked) war::PostWorldCity(attacked->power ? attacked->power->id : 0, 1, attacked->name);
+    war::PostFrameEvent(war::FE_BattlefieldAdd, {id});
+    return id;
+}
+
+void WarObject::DeleteArmy(int32_t id) {
+    armies.erase(id);
+    war::PostFrameEvent(war::FE_ArmyDelete, {id});
+}
+
+void WarObject::DeleteCity(int32_t id) {
+    WarCity* city = GetCity(id);
+    if (!city || city->founded != 1) return;
+    if (WarPowerNpc* npc = GetPowerNpc(city->power)) npc->DeleteCity(id);
+    auto column = cityGrid.find(city->x);
+    if (column != cityGrid.end()) {
+        column->second.erase(city->y);
+        if (column->second.empty()) cityGrid.erase(column);
+    }
+    cities.erase(id);
+    war::PostFrameEvent(war::FE_CitySDelete, {id});
+}
+
+void WarObject::DeletePBattlefield(int32_t key) {
+    auto entry = battlefieldIndex.find(key);
+    if (entry == battlefieldIndex.end()) return;
+    war::PostFrameEvent(war::FE_BattlefieldDelete, {entry->second});
+    battlefieldIndex.erase(entry);
+}
+
+void WarObject::UnlockSee(int32_t x, int32_t y) {
+    int32_t r = disaster && disaster->index == 2 ? disaster->strength : 4;
+    GetSpace(x, y, r, sight);
+}
+
+bool WarObject::IsPowerFF(const WarPower* a, const WarPower* b) const { return a && b && a->team == b->team; }
+
+bool WarObject::IsHostile(int32_t x, int32_t y, const WarPower* power) {
+    if (WarCity* city = GetCity(x, y); city && !IsPowerFF(city->power, power)) return true;
+    for (auto& [id, army] : armies) {
+        if (army.GetXY() == XY{x, y} && !IsPowerFF(army.power, power)) return true;
+    }
+    return false;
+}
+
+bool WarObject::AroundIsHostile(int32_t x, int32_t y, const WarPower* power) {
+    XYList joined;
+    GetLineJoinLine(x, y, joined);
+    return std::any_of(joined.begin(), joined.end(), [&](const XY& c) { return IsHostile(c.x, c.y, power); });
+}
+
+void WarObject::GetDangerous(const WarPower* power, int32_t x, int32_t y, XYList& list) {
+    XYList joined;
+    GetLineJoinLine(x, y, joined);
+    for (const XY& cell : joined) {
+        WarCity* city = GetCity(cell.x, cell.y);
+        if (city && !IsPowerFF(city->power, power)) list.push_back(cell);
+    }
+}

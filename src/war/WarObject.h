@@ -1,0 +1,141 @@
+// The whole state of one war: the map and its roads, every power, city, army,
+// hero and battlefield, the shared random table and the frame counter. Every
+// client holds an identical copy; every walk goes in ascending key order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "war/WarArmy.h"
+#include "war/WarBattlefield.h"
+#include "war/WarCity.h"
+#include "war/WarFrame.h"
+#include "war/WarHero.h"
+#include "war/WarPower.h"
+#include "war/WarPowerNpc.h"
+#include "war/WarTypes.h"
+
+struct BattlefieldInfo;
+struct xmlDisaster;
+
+class WarObject {
+public:
+    static constexpr int32_t kNeutralPower = 10;
+    static constexpr int32_t kNeutralTeam = 2;
+    static constexpr int32_t kCellWidth = 108;
+    static constexpr int32_t kCellHeight = 27;  // row step; a diamond is 54 high
+
+    WarObject() = default;
+    WarObject(const WarObject&) = delete;
+    WarObject& operator=(const WarObject&) = delete;
+
+    int32_t warId = 0;
+    int32_t patternId = 0;
+    int32_t warKind = 0;
+    int32_t framePeriod = 0;
+    int32_t frameNum = 0;
+    std::vector<int32_t> randTable;
+    int32_t randIndex = 0;
+    WarPower* ownPower = nullptr;
+    int32_t nextId = 1;
+    const BattlefieldInfo* patternInfo = nullptr;
+    std::map<int32_t, XY> linkCities;
+    std::map<int32_t, std::vector<int32_t>> cityNamePool;
+    WarFrame frame;
+    int32_t month = 0;
+    const xmlDisaster* disaster = nullptr;
+    std::map<int32_t, int32_t> groupCityCount;
+    std::map<int32_t, std::map<int32_t, WarLine>> lines;
+    std::map<int32_t, WarCity> cities;
+    std::map<int32_t, std::map<int32_t, int32_t>> cityGrid;
+    std::map<int32_t, WarPower> powers;
+    std::map<int32_t, WarHero> heroes;
+    std::map<int32_t, WarArmy> armies;
+    std::map<int32_t, WarBattlefield> battlefields;
+    std::map<int32_t, int32_t> battlefieldIndex;
+    std::map<int32_t, WarPowerNpc> powerNpcs;
+    WarCellMap sight;
+
+    // Called with the winning team when one team has no map city left; the
+    // session sends it to the server (message 1013).
+    std::function<void(int32_t winningTeam)> winLostSender;
+
+    // Random draw.
+    int32_t WarRand();
+    std::string GetRandCityName(int32_t kind);
+
+    // Map size, from the pattern of patternInfo (0 without one).
+    int32_t Width() const;
+    int32_t Height() const;
+
+    // Lookups.
+    WarPower* GetPower(int32_t id);
+    WarPowerNpc* GetPowerNpc(int32_t id);
+    WarPowerNpc* GetPowerNpc(const WarPower* power);
+    WarPower* GetPowerU(int32_t userId);
+    WarCity* GetCity(int32_t id);
+    WarArmy* GetArmy(int32_t id);
+    WarUnitBasis* GetUnitBasis(int32_t id);
+    WarHero* GetHero(int32_t id);
+    WarBattlefield* GetBattlefield(int32_t id);
+    WarBattlefield* GetBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    int32_t GetBattlefield(int32_t x, int32_t y, std::vector<int32_t>& list);
+    bool IsXYBattlefield(int32_t x, int32_t y);
+    bool IsLegalXY(int32_t x, int32_t y) const;
+    int32_t GetXY(int32_t x, int32_t y, int32_t dir, int32_t& nx, int32_t& ny) const;
+    int32_t GetPosition(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    static std::pair<float, float> GetXYB(int32_t x, int32_t y);
+    static XY GetGeXY(double px, double py);
+    const WarLine* GetLine(int32_t x, int32_t y) const;
+    bool IsLine(int32_t x, int32_t y) const { return GetLine(x, y) != nullptr; }
+    void GetLineJoinLine(int32_t x, int32_t y, XYList& list) const;
+    WarCity* GetCity(int32_t x, int32_t y);
+    bool IsCity(int32_t x, int32_t y) const;
+    void GetArmy(int32_t x, int32_t y, std::vector<int32_t>& list) const;
+    void GetSpace(int32_t x, int32_t y, int32_t r, WarCellMap& out) const;
+    void GetSpaceCity(int32_t x, int32_t y, int32_t r, std::vector<int32_t>& list) const;
+    void GetSpaceLine(int32_t x, int32_t y, int32_t r, XYList& list) const;
+    WarCity* GetRecentlyCity(const WarPower* power, int32_t x, int32_t y, int32_t excludeId);
+    bool IsSee(int32_t x, int32_t y) const;
+    static int32_t GetPairKey(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    static int32_t PackCell(int32_t x, int32_t y);
+
+    // Creation and removal.
+    void AddLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void CreateLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    int32_t AddCity(int32_t x, int32_t y, int32_t kind, WarPower* power);
+    int32_t AddCityS(WarPower* power, int32_t x, int32_t y, const WarIdSet& heroMap, const WarAmounts& resourceMap,
+                     XY target);
+    WarHero* AddHero(int32_t xmlId, const std::vector<int16_t>& attributes, WarPower* power, int32_t cityId);
+    int32_t AddArmy(WarPower* power, int32_t x, int32_t y, const WarIdSet& heroMap, const WarAmounts& resourceMap);
+    int32_t AddBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void DeleteArmy(int32_t id);
+    void DeleteCity(int32_t id);
+    void DeletePBattlefield(int32_t key);
+    void UnlockSee(int32_t x, int32_t y);
+
+    // Hostility.
+    bool IsPowerFF(const WarPower* a, const WarPower* b) const;
+    bool IsHostile(int32_t x, int32_t y, const WarPower* power);
+    bool AroundIsHostile(int32_t x, int32_t y, const WarPower* power);
+    void GetDangerous(const WarPower* power, int32_t x, int32_t y, XYList& list);
+
+    // Armies and routes.
+    void SetArmyMove(int32_t armyId, int32_t x, int32_t y, int32_t mode);
+    void SelectLine(XYList& route, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    void OriginSelectLine(int32_t x, int32_t y, const XYList& targets, XYList& route) const;
+
+    // Sends an army out of a city (order 120 and the cities' standing orders).
+    void RunFrame_CityOutArmy(const std::vector<int32_t>& order, WarPower* power);
+    // Counts the map cities of every team; reports the winner when a team has
+    // none. Returns the winning team, or -1.
+    int32_t GoIsCityWinLost();
+
+private:
+    int32_t NewId();
+    void SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList& route) const;
+};

@@ -1,0 +1,61 @@
+// The records the war posts on the event bus for the views: frame events
+// (bus code 1000103), battle records (1000104) and world information
+// (1000102). Each record is a run of int32 values: its code, its total size
+// in bytes, then its fields.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+namespace war {
+
+constexpr uint32_t kBusWorldInfo = 1000102;
+constexpr uint32_t kBusFrameEvent = 1000103;
+constexpr uint32_t kBusBattle = 1000104;
+
+// Frame event codes.
+enum FrameEventCode : int32_t {
+    FE_FrameUpdate = 1,
+    FE_MonthUpdate = 2,
+    FE_WarOver = 3,
+    FE_ProductionQueues = 102,
+    FE_CityMoneyChange = 103,
+    FE_CityHeroChange = 104,
+    FE_ArmyAdd = 200,
+    FE_ArmyDelete = 201,
+    FE_ArmyWait = 202,
+    FE_ArmyMove = 203,
+    FE_CitySAdd = 300,
+    FE_CitySDelete = 301,
+    FE_CityUpdate = 302,
+    FE_BattlefieldAdd = 400,
+    FE_BattlefieldDelete = 401,
+};
+
+// Battle record types.
+enum BattleRecordType : int32_t {
+    BR_AddPointHero = 410,
+    BR_PointHeroAttack = 411,
+    BR_PointHeroDeath = 412,
+    BR_PointHeroChangeSoldier = 413,
+    BR_AttackType = 414,
+    BR_BattlefieldEnd = 499,
+};
+
+// Posts [code, 4 * (2 + fields), fields...] under the bus code.
+void PostRecord(uint32_t busCode, int32_t code, std::initializer_list<int32_t> fields);
+inline void PostFrameEvent(int32_t code, std::initializer_list<int32_t> fields) {
+    PostRecord(kBusFrameEvent, code, fields);
+}
+inline void PostBattleRecord(int32_t type, std::initializer_list<int32_t> fields) {
+    PostRecord(kBusBattle, type, fields);
+}
+// World information kind 3: a city changed hands (sub-kind 0) or is under
+// attack (sub-kind 1). The name travels in a zero-filled 256-byte field,
+// cut to 255 bytes.
+void PostWorldCity(int32_t powerId, int32_t subKind, const std::string& cityName);
+// World information kind 5: a power has left the war.
+void PostWorldPowerLeft(int32_t powerId);
+
+}  // namespace war

@@ -1,0 +1,97 @@
+// Road routes and army move orders.
+//
+// The route search is a breadth-first search that keeps whole paths: in every
+// pass each path of the frontier grows in place through its first unvisited
+// neighbour (direction order 1, 2, 4, 8), its other branches queue behind the
+// whole frontier, and a path with no unvisited neighbour leaves it. Among
+// equally short routes the frontier order decides, which differs from a plain
+// search over cells. Here a path is the tip node of a parent-pointer tree, so
+// growing or branching costs one node instead of a copy of the path.
+#include <algorithm>
+#include <cstddef>
+
+#include "war/WarObject.h"
+
+namespace {
+
+struct RouteNode {
+    XY cell;
+    int32_t parent;  // index of the previous node, -1 for the start
+};
+
+}  // namespace
+
+void WarObject::SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList& route) const {
+    if (targets.empty()) return;
+    const int32_t width = Width();
+    const int32_t height = Height();
+    // Every cell reached from the start through joins is legal; the start may not be.
+    std::vector<uint8_t> visited(width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0, 0);
+    auto mark = [&](const XY& c) {
+        if (IsLegalXY(c.x, c.y)) visited[static_cast<size_t>(c.x) * height + c.y] = 1;
+    };
+    auto seen = [&](const XY& c) {
+        return IsLegalXY(c.x, c.y) ? visited[static_cast<size_t>(c.x) * height + c.y] != 0 : c == XY{x, y};
+    };
+    auto isTarget = [&](const XY& c) {
+        for (const XY& t : targets)
+            if (t == c) return true;
+        return false;
+    };
+
+    std::vector<RouteNode> nodes;
+    nodes.push_back(RouteNode{XY{x, y}, -1});
+    mark(XY{x, y});
+    std::vector<int32_t> frontier = {0};
+    std::vector<int32_t> next;
+    std::vector<int32_t> branches;
+    XYList joined;
+    while (!frontier.empty()) {
+        next.clear();
+        branches.clear();
+        for (int32_t tip : frontier) {
+            const XY cell = nodes[tip].cell;
+            if (isTarget(cell)) {
+                size_t first = route.size();
+                for (int32_t n = tip; n >= 0; n = nodes[n].parent) route.push_back(nodes[n].cell);
+                std::reverse(route.begin() + static_cast<std::ptrdiff_t>(first), route.end());
+                return;
+            }
+            joined.clear();
+            GetLineJoinLine(cell.x, cell.y, joined);
+            int32_t grown = -1;
+            for (const XY& c : joined) {
+                if (seen(c)) continue;
+                nodes.push_back(RouteNode{c, tip});
+                int32_t node = static_cast<int32_t>(nodes.size()) - 1;
+                if (grown < 0) grown = node;
+                else branches.push_back(node);
+                mark(c);
+            }
+            if (grown >= 0) next.push_back(grown);
+        }
+        next.insert(next.end(), branches.begin(), branches.end());
+        frontier.swap(next);
+    }
+}
+
+void WarObject::SelectLine(XYList& route, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
+    SearchRoute(x1, y1, XYList{XY{x2, y2}}, route);
+}
+
+void WarObject::OriginSelectLine(int32_t x, int32_t y, const XYList& targets, XYList& route) const {
+    SearchRoute(x, y, targets, route);
+}
+
+void WarObject::SetArmyMove(int32_t armyId, int32_t x, int32_t y, int32_t mode) {
+    WarArmy* army = GetArmy(armyId);
+    if (!army) return;
+    army->path.clear();
+    XY cell = GetGeXY(army->px, army->py);
+    XYList route;
+    SelectLine(route, cell.x, cell.y, x, y);
+    if (route.empty()) return;
+    army->path.assign(route.begin() + 1, route.end());
+    army->moving = 1;
+    army->moveMode = mode;
+}

@@ -1,0 +1,288 @@
+#include "ServerHarness.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "net/MessageNumber.h"
+#include "net/Sm_r.h"
+
+namespace mftest {
+
+using namespace std::chrono;
+
+uint16_t TypeOf(const Frame& f) { return f.size() >= 4 ? static_cast<uint16_t>(f[2] | (f[3] << 8)) : 0; }
+
+Sm_r BodyOf(const Frame& f) {
+  Sm_r r(f.data(), f.size());
+  r.SetReadPosition(4);
+  return r;
+}
+
+mfserver::ServerSettings TestSettings() {
+  mfserver::ServerSettings s;
+  s.accountPort = 0;
+  s.gamePort = 0;
+  s.pwhashOps = 1;
+  s.pwhashMem = 8192;
+  s.framePeriodMs = 40;
+  s.readyWaitMs = 2000;
+  s.resultWindowMs = 300;
+  s.partialFrameMs = 300;
+  s.preLoginIdleMs = 5000;
+  s.ticketLifetimeMs = 2000;
+  return s;
+}
+
+mfserver::GameContent TestContent() {
+  mfserver::GameContent c;
+  c.patterns[1] = mfserver::PatternInfo{1, 2, 2};
+  c.patterns[2] = mfserver::PatternInfo{2, 1, 1};
+  for (int32_t l = 1; l <= 80; ++l) c.patternLevels[l] = true;
+  for (int32_t id = 101; id <= 120; ++id) {
+    mfserver::HeroInfo h;
+    h.id = id;
+    h.indexed = id <= 116;
+    h.base = {static_cast<int16_t>(id), 20, 30, 40};
+    h.groupCost = 100;
+    c.heroes[id] = h;
+  }
+  return c;
+}
+
+namespace {
+std::string TempDbPath() {
+  static std::atomic<int> counter{0};
+  auto dir = std::filesystem::temp_directory_path();
+  return (dir / ("mf-server-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".sqlite"))
+      .string();
+}
+}  // namespace
+
+RunningServer::RunningServer(mfserver::ServerSettings settings, std::string dbPath)
+    : settings_(std::move(settings)), content_(TestContent()), dbPath_(std::move(dbPath)) {
+  if (dbPath_.empty()) {
+    dbPath_ = TempDbPath();
+    ownsDb_ = true;
+  }
+  std::string error;
+  db_ = mfserver::Database::Open(dbPath_, error);
+  if (!db_) {
+    std::fprintf(stderr, "database: %s\n", error.c_str());
+    std::abort();
+  }
+  server_ = mfserver::Server::Start(settings_, content_, *db_, error);
+  if (!server_) {
+    std::fprintf(stderr, "server: %s\n", error.c_str());
+    std::abort();
+  }
+  thread_ = std::thread([this] { server_->Run(); });
+}
+
+void RunningServer::Stop() {
+  if (thread_.joinable()) {
+    server_->Stop();
+    thread_.join();
+  }
+}
+
+RunningServer::~RunningServer() {
+  Stop();
+  server_.reset();
+  db_.reset();
+  if (ownsDb_) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath_ + suffix, ec);
+  }
+}
+
+TestClient::~TestClient() { Close(); }
+
+bool TestClient::Connect(int port) {
+  Close();
+  fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int one = 1;
+  setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  pending_.clear();
+  return connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+}
+
+void TestClient::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+void TestClient::SendRaw(const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = send(fd_, p, size, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void TestClient::SendWrapped(int32_t route, const Sm_w& inner) {
+  Sm_w outer(static_cast<int>(inner.GetLen()) + 16);
+  outer.CreateCommand(net::ToServer::kWrapper);
+  outer.WriteBuff32(route);
+  outer.WriteTCP_MES_BASE(inner.GetBuff());
+  Send(outer);
+}
+
+std::optional<Frame> TestClient::Read(int timeoutMs) {
+  const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+  for (;;) {
+    while (pending_.size() >= 2) {
+      size_t length = pending_[0] | (pending_[1] << 8);
+      if (length < 2 || length > pending_.size()) break;
+      Frame f(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
+      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
+      if (length > 2) return f;
+    }
+    int left = static_cast<int>(duration_cast<milliseconds>(deadline - steady_clock::now()).count());
+    if (left <= 0 || fd_ < 0) return std::nullopt;
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, left) <= 0) return std::nullopt;
+    uint8_t buf[65536];
+    ssize_t n = recv(fd_, buf, sizeof buf, 0);
+    if (n <= 0) return std::nullopt;
+    pending_.insert(pending_.end(), buf, buf + n);
+  }
+}
+
+std::optional<Frame> TestClient::WaitFor(uint16_t type, int timeoutMs, std::vector<Frame>* seen) {
+  const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+  for (;;) {
+    int left = static_cast<int>(duration_cast<milliseconds>(deadline - steady_clock::now()).count());
+    if (left <= 0) return std::nullopt;
+    auto f = Read(left);
+    if (!f) return std::nullopt;
+    if (TypeOf(*f) == type) return f;
+    if (seen) seen->push_back(std::move(*f));
+  }
+}
+
+bool TestClient::WaitClosed(int timeoutMs) {
+  const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+  for (;;) {
+    int left = static_cast<int>(duration_cast<milliseconds>(deadline - steady_clock::now()).count());
+    if (left <= 0 || fd_ < 0) return fd_ < 0;
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, left) <= 0) return false;
+    uint8_t buf[65536];
+    ssize_t n = recv(fd_, buf, sizeof buf, 0);
+    if (n <= 0) return true;
+  }
+}
+
+std::optional<std::string> TestClient::GetTicket(int accountPort, const std::string& name,
+                                                 const std::string& password, int* status, int* gamePort) {
+  if (status) *status = -1;
+  if (!Connect(accountPort)) return std::nullopt;
+  Sm_w version(256);
+  version.CreateCommand(net::ToServer::kVersionCheck);
+  version.WriteBuff32(30);
+  Send(version);
+  auto v = WaitFor(net::ToClient::kVersionResult);
+  if (!v) return std::nullopt;
+  Sm_w check(256);
+  check.CreateCommand(net::ToServer::kAccountCheck);
+  check.WriteString(name);
+  check.WriteString(password);
+  Send(check);
+  auto reply = WaitFor(net::ToClient::kAccountResult, 10000);
+  if (!reply) return std::nullopt;
+  Sm_r r(reply->data(), reply->size());
+  r.SetReadPosition(4);
+  int32_t st = r.ReadBuff32();
+  if (status) *status = st;
+  if (st == 1 || st == 2) return std::nullopt;
+  std::string ticket = r.ReadString();
+  auto where = WaitFor(net::ToClient::kGameServerAddress);
+  if (!where) return std::nullopt;
+  Sm_r w(where->data(), where->size());
+  w.SetReadPosition(4);
+  int32_t count = w.ReadBuff32();
+  for (int32_t i = 0; i < count; ++i) {
+    w.ReadString();
+    w.ReadString();
+    int32_t port = w.ReadBuff32();
+    if (gamePort) *gamePort = port;
+  }
+  Close();
+  return ticket;
+}
+
+int32_t TestClient::Login(int gamePort, const std::string& ticket, std::vector<Frame>* data) {
+  if (!Connect(gamePort)) return 0;
+  Sm_w login(256);
+  login.CreateCommand(net::ToServer::kLogin);
+  login.WriteString(ticket);
+  Send(login);
+  auto reply = WaitFor(net::ToClient::kLoginResult);
+  if (!reply) return 0;
+  Sm_r r(reply->data(), reply->size());
+  r.SetReadPosition(4);
+  if (r.ReadBuff32() != 0) return 0;
+  int32_t id = r.ReadBuff32();
+  // The player's data ends with the chat history.
+  std::vector<Frame> frames;
+  auto history = WaitFor(net::ToClient::kChatHistory, 2000, &frames);
+  if (!history) return 0;
+  frames.push_back(std::move(*history));
+  if (data) *data = std::move(frames);
+  return id;
+}
+
+int32_t TestClient::Enter(const RunningServer& server, const std::string& name, const std::string& password,
+                          std::vector<Frame>* data) {
+  return Enter(server.AccountPort(), server.GamePort(), name, password, data);
+}
+
+int32_t TestClient::Enter(int accountPort, int gamePort, const std::string& name, const std::string& password,
+                          std::vector<Frame>* data) {
+  auto ticket = GetTicket(accountPort, name, password);
+  return ticket ? Login(gamePort, *ticket, data) : 0;
+}
+
+std::vector<Frame> TestClient::ReadAvailable(bool* closed) {
+  std::vector<Frame> out;
+  if (closed) *closed = fd_ < 0;
+  if (fd_ < 0) return out;
+  uint8_t buf[65536];
+  ssize_t n = recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+  if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    if (closed) *closed = true;
+  } else if (n > 0) {
+    pending_.insert(pending_.end(), buf, buf + n);
+  }
+  while (pending_.size() >= 2) {
+    size_t length = pending_[0] | (pending_[1] << 8);
+    if (length < 2 || length > pending_.size()) break;
+    if (length > 2) out.emplace_back(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
+  }
+  return out;
+}
+
+std::unique_ptr<Sm_w> Request(uint16_t type, std::initializer_list<int32_t> values) {
+  auto w = std::make_unique<Sm_w>(256);
+  w->CreateUser(type, 0);
+  for (int32_t v : values) w->WriteBuff32(v);
+  return w;
+}
+
+}  // namespace mftest

@@ -1,0 +1,104 @@
+// Starts a whole server in-process on free loopback ports, and talks to it
+// with the client's codec over real sockets.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Database.h"
+#include "GameContent.h"
+#include "ServerCore.h"
+#include "Settings.h"
+#include "net/Sm_r.h"
+#include "net/Sm_w.h"
+
+namespace mftest {
+
+using Frame = std::vector<uint8_t>;
+
+uint16_t TypeOf(const Frame& f);
+// A reader placed on the body of a frame (after its length and type).
+Sm_r BodyOf(const Frame& f);
+
+// Settings for tests: free ports, cheap hashing, short timeouts, fast ticks.
+mfserver::ServerSettings TestSettings();
+// Two patterns (1: two against two, 2: one against one), levels 1 to 80 and
+// twenty heroes of which the first sixteen are in the hero index.
+mfserver::GameContent TestContent();
+
+class RunningServer {
+ public:
+  explicit RunningServer(mfserver::ServerSettings settings = TestSettings(),
+                         std::string dbPath = "");
+  ~RunningServer();
+  int AccountPort() const { return server_->AccountPort(); }
+  int GamePort() const { return server_->GamePort(); }
+  const std::string& DbPath() const { return dbPath_; }
+  // Stops the loop; the statistics can be read afterwards.
+  void Stop();
+  const mfserver::ServerCore& Core() const { return server_->Core(); }
+
+ private:
+  mfserver::ServerSettings settings_;
+  mfserver::GameContent content_;
+  std::string dbPath_;
+  bool ownsDb_ = false;
+  std::unique_ptr<mfserver::Database> db_;
+  std::unique_ptr<mfserver::Server> server_;
+  std::thread thread_;
+};
+
+class TestClient {
+ public:
+  TestClient() = default;
+  ~TestClient();
+  TestClient(const TestClient&) = delete;
+  TestClient& operator=(const TestClient&) = delete;
+
+  bool Connect(int port);
+  void Close();
+  void SendRaw(const void* data, size_t size);
+  void Send(const Sm_w& w) { SendRaw(w.GetBuff(), w.GetLen()); }
+  // Sends a user-header request inside a command-31 frame on the route.
+  void SendWrapped(int32_t route, const Sm_w& inner);
+
+  // The next frame (keep-alives skipped), or nothing within the time.
+  std::optional<Frame> Read(int timeoutMs = 2000);
+  // Reads until a frame of the type; the frames before it are kept in `seen`.
+  std::optional<Frame> WaitFor(uint16_t type, int timeoutMs = 2000, std::vector<Frame>* seen = nullptr);
+  // True when the server closed the connection within the time.
+  bool WaitClosed(int timeoutMs = 2000);
+
+  // Account check against the account server; the ticket when accepted.
+  // status receives the reply's status (or -1 when none came).
+  std::optional<std::string> GetTicket(int accountPort, const std::string& name,
+                                       const std::string& password, int* status = nullptr,
+                                       int* gamePort = nullptr);
+  // Logs in on the game server with the ticket: the player id, or 0; the
+  // frames that followed the login result, up to the chat history, are kept.
+  int32_t Login(int gamePort, const std::string& ticket, std::vector<Frame>* data = nullptr);
+  // Both steps.
+  int32_t Enter(const RunningServer& server, const std::string& name,
+                const std::string& password = "secret-pass", std::vector<Frame>* data = nullptr);
+  int32_t Enter(int accountPort, int gamePort, const std::string& name, const std::string& password,
+                std::vector<Frame>* data = nullptr);
+
+  // Without waiting: reads what has arrived and returns the whole frames
+  // (keep-alives skipped). Sets closed when the server closed the connection.
+  std::vector<Frame> ReadAvailable(bool* closed = nullptr);
+  int Fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  std::vector<uint8_t> pending_;
+};
+
+// A request with a user header and 32-bit values.
+std::unique_ptr<Sm_w> Request(uint16_t type, std::initializer_list<int32_t> values = {});
+
+}  // namespace mftest

@@ -1,0 +1,236 @@
+// The game server over loopback: the player's data after login, the master
+// name across a restart, chat, the online list, administrative requests and
+// what happens to malformed requests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+#include "ServerHarness.h"
+#include "net/MessageNumber.h"
+#include "net/Sm_r.h"
+
+using namespace mftest;
+namespace C = net::ToClient;
+namespace S = net::ToServer;
+
+namespace {
+
+size_t IndexOf(const std::vector<Frame>& frames, uint16_t type) {
+  for (size_t i = 0; i < frames.size(); ++i)
+    if (TypeOf(frames[i]) == type) return i;
+  return frames.size();
+}
+
+}  // namespace
+
+TEST(PlayerData, ArrivesAfterLoginInAnOrderTheClientCanApply) {
+  RunningServer server;
+  TestClient c;
+  std::vector<Frame> data;
+  ASSERT_NE(c.Enter(server, "gina", "gina-pass", &data), 0);
+  const size_t reset = IndexOf(data, C::kPlayerReset), info = IndexOf(data, C::kPlayerInfo),
+               heroes = IndexOf(data, C::kHeroes), corps = IndexOf(data, C::kCorps),
+               treasures = IndexOf(data, C::kTreasures), samsara = IndexOf(data, C::kSamsaraSkills),
+               money = IndexOf(data, C::kMoney);
+  ASSERT_LT(samsara, data.size());
+  EXPECT_EQ(reset, 0u);
+  EXPECT_LT(info, heroes);
+  EXPECT_LT(heroes, corps);
+  EXPECT_LT(corps, treasures);
+  EXPECT_LT(corps, samsara);
+  ASSERT_LT(money, data.size());
+
+  // A playable start: an empty master name, money, twelve heroes, one corps holding them.
+  Sm_r i = BodyOf(data[info]);
+  EXPECT_EQ(i.ReadString(), "");
+  Sm_r m = BodyOf(data[money]);
+  EXPECT_GT(m.ReadBuff32(), 0);
+  Sm_r h = BodyOf(data[heroes]);
+  ASSERT_EQ(h.ReadBuff32(), 12);
+  EXPECT_EQ(h.ReadBuff32(), 101);  // the first hero of the hero index
+  Sm_r k = BodyOf(data[corps]);
+  ASSERT_EQ(k.ReadBuff32(), 1);
+  k.ReadBuff32();
+  EXPECT_EQ(k.ReadBuff32(), 12);
+  EXPECT_FALSE(k.EndIsErr());
+}
+
+TEST(PlayerData, MasterNameIsSavedAndSurvivesARestart) {
+  const std::string db =
+      (std::filesystem::temp_directory_path() / ("mf-restart-" + std::to_string(getpid()) + ".sqlite")).string();
+  int32_t id = 0;
+  {
+    RunningServer server(TestSettings(), db);
+    TestClient c;
+    id = c.Enter(server, "hank", "hank-pass");
+    ASSERT_NE(id, 0);
+    auto bad = Request(S::kSetMasterName);
+    bad->WriteString("bad\nname");
+    c.SendWrapped(1, *bad);
+    EXPECT_TRUE(c.WaitFor(C::kNoticeRed));
+    auto w = Request(S::kSetMasterName);
+    w->WriteString("Lord Hank");
+    c.SendWrapped(1, *w);
+    auto reply = c.WaitFor(C::kPlayerName);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(BodyOf(*reply).ReadString(), "Lord Hank");
+  }
+  RunningServer again(TestSettings(), db);
+  TestClient c;
+  std::vector<Frame> data;
+  EXPECT_EQ(c.Enter(again, "hank", "hank-pass", &data), id);
+  auto info = std::find_if(data.begin(), data.end(), [](const Frame& f) { return TypeOf(f) == C::kPlayerInfo; });
+  ASSERT_NE(info, data.end());
+  EXPECT_EQ(BodyOf(*info).ReadString(), "Lord Hank");
+  again.Stop();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
+}
+
+TEST(Chat, WorldLinesReachEveryoneAndTheHistory) {
+  RunningServer server;
+  TestClient a, b;
+  const int32_t idA = a.Enter(server, "ivan", "ivan-pass");
+  ASSERT_NE(idA, 0);
+  ASSERT_NE(b.Enter(server, "jane", "jane-pass"), 0);
+  auto line = Request(S::kChatLine, {0});
+  line->WriteString("hello all");
+  a.SendWrapped(1, *line);
+  for (TestClient* c : {&a, &b}) {
+    auto got = c->WaitFor(C::kChatLine);
+    ASSERT_TRUE(got);
+    Sm_r r = BodyOf(*got);
+    EXPECT_EQ(r.ReadBuff32(), 0);
+    r.ReadBuff32();
+    EXPECT_EQ(r.ReadBuff32(), idA);
+    EXPECT_EQ(r.ReadString(), "Player " + std::to_string(idA));
+    EXPECT_EQ(r.ReadString(), "hello all");
+  }
+  // Room chat from someone in no room reaches nobody; the next world line does.
+  auto room = Request(S::kChatLine, {1});
+  room->WriteString("nobody hears");
+  a.SendWrapped(1, *room);
+  auto again = Request(S::kChatLine, {0});
+  again->WriteString("second");
+  a.SendWrapped(1, *again);
+  auto got = b.WaitFor(C::kChatLine);
+  ASSERT_TRUE(got);
+  Sm_r r = BodyOf(*got);
+  r.ReadBuff32();
+  r.ReadBuff32();
+  r.ReadBuff32();
+  r.ReadString();
+  EXPECT_EQ(r.ReadString(), "second");
+
+  TestClient late;
+  std::vector<Frame> data;
+  ASSERT_NE(late.Enter(server, "kate", "kate-pass", &data), 0);
+  ASSERT_EQ(TypeOf(data.back()), C::kChatHistory);
+  Sm_r hr = BodyOf(data.back());
+  EXPECT_EQ(hr.ReadBuff32(), 0);
+  EXPECT_EQ(hr.ReadBuff32(), 2);
+  hr.ReadBuff32();
+  EXPECT_EQ(hr.ReadBuff32(), idA);
+  hr.ReadString();
+  EXPECT_EQ(hr.ReadString(), "hello all");
+}
+
+TEST(OnlineList, PagesThroughThePlayersOnline) {
+  auto settings = TestSettings();
+  settings.onlinePageSize = 2;
+  RunningServer server(settings);
+  TestClient c[3];
+  int32_t ids[3];
+  for (int i = 0; i < 3; ++i) {
+    ids[i] = c[i].Enter(server, "online" + std::to_string(i), "online-pass");
+    ASSERT_NE(ids[i], 0);
+  }
+  struct Case {
+    int32_t asked, page, count;
+  } cases[] = {{0, 0, 2}, {1, 1, 1}, {7, 1, 1}, {-3, 0, 2}};
+  for (const Case& k : cases) {
+    c[0].SendWrapped(1, *Request(S::kOnlineListRequest, {k.asked}));
+    auto got = c[0].WaitFor(C::kOnlineList);
+    ASSERT_TRUE(got);
+    Sm_r r = BodyOf(*got);
+    EXPECT_EQ(r.ReadBuff32(), 3);
+    EXPECT_EQ(r.ReadBuff32(), k.page) << k.asked;
+    ASSERT_EQ(r.ReadBuff32(), k.count) << k.asked;
+    EXPECT_EQ(r.ReadBuff32(), ids[k.page * 2]);
+    r.ReadString();
+    r.ReadBuff32();
+    EXPECT_EQ(r.ReadBuff32(), 2);  // not in a war: can be invited
+  }
+}
+
+TEST(Administrative, RefusedWithoutTheRightAndCreditsWithIt) {
+  RunningServer server;
+  TestClient admin, target;
+  const int32_t adminId = admin.Enter(server, "admin1", "admin-pass");
+  const int32_t targetId = target.Enter(server, "target1", "target-pass");
+  ASSERT_NE(adminId, 0);
+  ASSERT_NE(targetId, 0);
+  admin.SendWrapped(1, *Request(S::kAdminWorld, {targetId, 1}));
+  EXPECT_TRUE(admin.WaitFor(C::kNoticeRed));
+  EXPECT_FALSE(target.WaitFor(C::kMoney, 300));
+  admin.SendWrapped(1, *Request(S::kAdminHegemony0));
+  EXPECT_TRUE(admin.WaitFor(C::kNoticeRed));
+
+  // Grant the right through a second handle on the same database file.
+  std::string error;
+  auto db = mfserver::Database::Open(server.DbPath(), error);
+  ASSERT_TRUE(db) << error;
+  ASSERT_TRUE(db->SetAdministrator(adminId, true));
+  admin.SendWrapped(1, *Request(S::kAdminWorld, {targetId, 2}));
+  EXPECT_TRUE(admin.WaitFor(C::kNoticeGreen));
+  auto money = target.WaitFor(C::kMoney);
+  ASSERT_TRUE(money);
+  auto reward = target.WaitFor(C::kRewards);
+  ASSERT_TRUE(reward);
+  Sm_r r = BodyOf(*reward);
+  EXPECT_EQ(r.ReadBuff32(), 1);
+  EXPECT_EQ(r.ReadBuff32(), 0);
+  EXPECT_EQ(r.ReadBuff32(), 2);
+  EXPECT_EQ(r.ReadBuff32(), 200);
+}
+
+TEST(Requests, UnknownOnesAreIgnoredAndMalformedOnesCloseOnlyTheirConnection) {
+  RunningServer server;
+  TestClient bystander;
+  ASSERT_NE(bystander.Enter(server, "stander", "stander-pass"), 0);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool closes;
+  };
+  auto wrapped = [](std::vector<uint8_t> inner) {
+    std::vector<uint8_t> f = {0, 0, 31, 0, 1, 0, 0, 0};
+    f.insert(f.end(), inner.begin(), inner.end());
+    f[0] = static_cast<uint8_t>(f.size());
+    f[1] = static_cast<uint8_t>(f.size() >> 8);
+    return f;
+  };
+  const Case cases[] = {
+      {"unknown request", wrapped({8, 0, 0x39, 0x30, 0, 0, 0, 0}), false},
+      {"frame of length 3", {3, 0, 1}, true},
+      {"frame length below 2", {1, 0}, true},
+      {"inner message shorter than a user header", wrapped({6, 0, 104, 0, 0, 0}), true},
+      {"online list request without its page", wrapped({8, 0, 104, 0, 0, 0, 0, 0}), true},
+      {"inner length past the frame", wrapped({40, 0, 104, 0, 0, 0, 0, 0}), true},
+      {"chat line whose string is cut short", wrapped({16, 0, 103, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 'h', 'i'}), true},
+  };
+  for (const Case& k : cases) {
+    TestClient c;
+    ASSERT_NE(c.Enter(server, "probe", "probe-pass"), 0) << k.what;
+    c.SendRaw(k.bytes.data(), k.bytes.size());
+    if (k.closes) {
+      EXPECT_TRUE(c.WaitClosed()) << k.what;
+    } else {
+      c.SendWrapped(1, *Request(S::kOnlineListRequest, {0}));
+      EXPECT_TRUE(c.WaitFor(C::kOnlineList)) << k.what;
+    }
+  }
+  bystander.SendWrapped(1, *Request(S::kOnlineListRequest, {0}));
+  EXPECT_TRUE(bystander.WaitFor(C::kOnlineList));
+}

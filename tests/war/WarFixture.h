@@ -1,0 +1,57 @@
+// Small fixture data and a fixture war for the war tests: a handful of city
+// kinds, resources, soldiers, buildings, heroes, skills and one pattern,
+// loaded into XmlManager from XML text, and a war on that pattern with three
+// powers (1 on team 0, 2 on team 1, the neutral power 10).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "war/WarObject.h"
+#include "war_view/presets/CommonGame.h"
+
+// One record element whose attributes stand in the given order.
+std::string XmlRecord(std::initializer_list<std::string> attributes);
+std::string XmlDocument(const std::vector<std::string>& records);
+
+// Loads the fixture tables (replacing whatever XmlManager held).
+void LoadWarFixtureData();
+
+// Fixture heroes: id, type, quality, base attributes, growth, soldier kinds.
+//   101 fighter type 0 (100/101), 102 fighter type 1 (101/100), 103 keeper type 2 (100/200),
+//   104 governor type 3 (200/100), 105 type 0 with attributes 10/20 (100/101).
+// Fixture soldier kinds: 100, 200, 203 count as resource 100; 101, 201, 202, 300 as 99.
+
+// Every record posted on the bus: [busCode, code, size, fields...].
+using WarRecordList = std::vector<std::vector<int32_t>>;
+WarRecordList DrainRecords();
+// The records of one bus code and record code, without bus code, code and size.
+std::vector<std::vector<int32_t>> RecordsOf(const WarRecordList& all, uint32_t busCode, int32_t code);
+
+class WarTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A map city of a kind at a cell with resources, owned by a power.
+    WarCity& MakeCity(int32_t x, int32_t y, int32_t kind, int32_t powerId, const WarAmounts& resources = {});
+    // A founded city (kind 3) at a cell.
+    WarCity& MakeFounded(int32_t x, int32_t y, int32_t powerId, const WarAmounts& resources = {});
+    WarHero& MakeHero(int32_t xmlId, int32_t powerId, int32_t cityId, std::vector<int16_t> attributes = {});
+    // Joins two neighbouring cells by a road.
+    void Road(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { war->AddLine(x1, y1, x2, y2); }
+    // Sets the random table and restarts its index.
+    void SetRand(std::vector<int32_t> values);
+
+    std::unique_ptr<WarObject> war;
+    BattlefieldInfo info;
+    WarPower* p1 = nullptr;  // team 0
+    WarPower* p2 = nullptr;  // team 1
+    WarPower* p3 = nullptr;  // team 0, an ally of p1
+    WarPower* neutral = nullptr;
+};
