@@ -18,8 +18,6 @@ bool Inside(float ax, float ay, float bx, float by, float cx, float cy, float px
 
 }  // namespace
 
-bool WarObject::IsLegalXY(int32_t x, int32_t y) const { return x >= 0 && x < Width() && y >= 0 && y < Height(); }
-
 std::pair<float, float> WarObject::GetXYB(int32_t x, int32_t y) {
     float px = IsOddRow(y) ? static_cast<float>(x) * 108.0f + 54.0f : static_cast<float>(x) * 108.0f;
     return {px, static_cast<float>(y) * 27.0f};
