@@ -27,8 +27,6 @@ class WarObject {
 public:
     static constexpr int32_t kNeutralPower = 10;
     static constexpr int32_t kNeutralTeam = 2;
-    static constexpr int32_t kCellWidth = 108;
-    static constexpr int32_t kCellHeight = 27;  // row step; a diamond is 54 high
 
     WarObject() = default;
     WarObject(const WarObject&) = delete;
