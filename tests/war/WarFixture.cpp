@@ -141,11 +141,9 @@ void WarTest::SetUp() {
     war->patternInfo = &info;
     war->randTable = {0};
     auto addPower = [this](int32_t id, int32_t team, int32_t kind) {
-        WarPower& power = war->powers[id];
-        power.id = id;
+        WarPower& power = war->AddPower(id);
         power.team = team;
         power.kind = kind;
-        power.world = war.get();
         return &power;
     };
     p1 = addPower(1, 0, 0);
@@ -192,8 +190,5 @@ void WarTest::SetRand(std::vector<int32_t> values) {
 
 WarPowerNpc& WarTest::MakeNpc(WarPower& power) {
     power.kind = 1;
-    WarPowerNpc& npc = war->powerNpcs[power.id];
-    npc.power = &power;
-    npc.world = war.get();
-    return npc;
+    return war->AddPowerNpc(power);
 }
