@@ -66,14 +66,7 @@ void WarPowerNpc::AddHero(int32_t heroId, int32_t cityId, const xmlHero* record)
     heroes[type][heroId] = _AiHero{heroId, cityId, record};
 }
 
-int32_t WarPowerNpc::GetHeroHome(int32_t heroId) const {
-    for (const auto& heroMap : heroes) {
-        auto found = heroMap.find(heroId);
-        if (found != heroMap.end()) return found->second.homeCity;
-    }
-    return 0;
-}
-
+<<<<<<< HEAD
 int32_t WarPowerNpc::GetHeroType(int32_t heroId) const {
     for (size_t type = 0; type < heroes.size(); ++type)
         if (heroes[type].count(heroId)) return static_cast<int32_t>(type);
@@ -162,6 +155,8 @@ int32_t WarPowerNpc::SoldierMax(const WarIdSet& heroMap) const {
     return sum;
 }
 
+=======
+>>>>>>> main
 void WarPowerNpc::CityGoAciton(const WarUnitBasis& origin, WarPower* orderPower, int32_t x, int32_t y,
                                const WarIdSet& heroMap, const WarAmounts& resourceMap) {
     if (!world) return;

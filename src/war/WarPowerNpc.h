@@ -58,8 +58,6 @@ public:
     // One march order from a unit: amounts become percentages of the stock.
     void CityGoAciton(const WarUnitBasis& origin, WarPower* orderPower, int32_t x, int32_t y, const WarIdSet& heroMap,
                       const WarAmounts& resourceMap);
-    // The home city of a hero, 0 when the hero is unknown.
-    int32_t GetHeroHome(int32_t heroId) const;
     // The frames between two turns of a city: 100 for the main city, 240 for
     // any other, shortened by the power's level.
     int32_t GetCountdown(int32_t cityId) const;

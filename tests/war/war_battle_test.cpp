@@ -22,6 +22,13 @@ protected:
         battlefield.groups[1].founded = end2.founded;
         return battlefield;
     }
+    // No automatic placement; both sides fought last frame for powers 1 and 2.
+    void Manual(WarBattlefield& battlefield) {
+        for (int32_t side = 0; side < 2; ++side) {
+            battlefield.groups[side].automatic = 0;
+            battlefield.groups[side].power = side == 0 ? p1 : p2;
+        }
+    }
     // Puts a hero straight onto a point with soldiers of a kind.
     WarHero& Place(WarBattlefield& battlefield, int32_t side, int32_t point, int32_t xmlId, int32_t soldiers,
                    int32_t soldierKind, std::vector<int16_t> attributes = {0, 0, 0, 0}) {
@@ -177,10 +184,7 @@ TEST_F(BattleTest, AnAttackWithoutTargetsStrikesTheCity) {
     WarCity& attackers = MakeCity(5, 10, 0, 1, {{100, 5000}});
     WarCity& defenders = MakeCity(5, 11, 0, 2, {{100, 300}});
     WarBattlefield& b = Open(attackers, defenders);
-    b.groups[0].automatic = 0;
-    b.groups[1].automatic = 0;
-    b.groups[0].power = p1;
-    b.groups[1].power = p2;
+    Manual(b);
     WarHero& hero = Place(b, 0, 0, 101, 1000, 100);
     b.groups[0].points[0].countdown = 1;
     SetRand({0, 0});
@@ -395,10 +399,7 @@ TEST_F(BattleTest, AnUnknownCommandStaysDue) {
     WarCity& own = MakeCity(5, 10, 0, 1, {{100, 5000}});
     WarCity& foe = MakeCity(5, 11, 0, 2, {{100, 5000}});
     WarBattlefield& b = Open(own, foe);
-    b.groups[0].automatic = 0;
-    b.groups[1].automatic = 0;
-    b.groups[0].power = p1;
-    b.groups[1].power = p2;
+    Manual(b);
     Place(b, 0, 0, 101, 1000, 100);
     WarBattlefield::HeroInfo& point = b.groups[0].points[0];
     point.command = 9;
@@ -430,6 +431,81 @@ TEST_F(BattleTest, TakingPartAndOrientation) {
     EXPECT_EQ(counted, (WarAmounts{{99, 40}}));
     own.resources = {{99, 2}};
     EXPECT_EQ(own.GetSoldierNum(), 42);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleTest, SamsaraFactorsAreThoseOfTheHeroesPowers) {
+    // An ally's hero (power 3, skill 1) fights from power 1's city, which has no skill.
+    WarCity& own = MakeCity(5, 10, 0, 1);
+    WarBattlefield& b = Open(own, MakeCity(5, 11, 0, 2));
+    p3->samsara = XmlManager::Instance()->GetxmlSamsaraSkill(1);  // value3 1000; hero 105 scores -2
+    WarHero& guest = *war->AddHero(105, {0, 0, 0, 0}, p3, own.id);
+    own.reduceH({{guest.id, 0}});
+    b.groups[0].points[0].heroId = guest.id;
+    b.groups[0].points[0].soldiers = 1000;
+    b.groups[0].points[0].soldierKind = 100;
+    Place(b, 1, 0, 105, 1000, 100);
+    int32_t damage = 0;
+    b.RunFrame_ToHurtA(b.groups[0], b.groups[1], b.groups[0].points[0], b.groups[1].points[0], 1, 0, damage);
+    EXPECT_EQ(damage, 155);  // 194 x (1 - 0.2)
+}
+
+TEST_F(BattleTest, ReturningASideToItsCityPostsInOrder) {
+    WarCity& own = MakeCity(5, 10, 0, 1);
+    WarBattlefield& b = Open(own, MakeCity(5, 11, 0, 2));
+    WarHero& first = Place(b, 0, 0, 105, 300, 100);
+    WarHero& second = Place(b, 0, 3, 105, 200, 101);
+    DrainRecords();
+    b.groups[0].HeroInfoNormalToCity();
+    WarRecordList records = DrainRecords();
+    std::vector<std::vector<int32_t>> seen;
+    for (const auto& record : records) seen.push_back({record[1], record[3]});
+    const std::vector<std::vector<int32_t>> expected = {
+        {103, own.id}, {103, own.id}, {104, own.id}, {412, b.id}, {412, b.id}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(own.Amount(100), 300);
+    EXPECT_EQ(own.Amount(99), 200);
+    EXPECT_TRUE(own.IsHero(first.id) && own.IsHero(second.id));
+    EXPECT_FALSE(b.groups[0].IsHeroInfo());
+}
+
+TEST_F(BattleTest, AFallenPointRestsItsHeroAndLeavesTheFrame) {
+    WarCity& own = MakeCity(5, 10, 0, 1, {{100, 5000}});
+    WarCity& foe = MakeCity(5, 11, 0, 2, {{100, 5000}});
+    WarBattlefield& b = Open(own, foe);
+    Manual(b);
+    Place(b, 0, 0, 105, 1000, 100);
+    WarHero& victim = Place(b, 1, 0, 105, 50, 100);
+    b.groups[0].points[0].countdown = 1;
+    b.groups[1].points[0].countdown = 1;
+    SetRand({0, 0, 0});  // the first pick is side 0's point; its blow fells side 1's point
+    DrainRecords();
+    EXPECT_FALSE(b.RunFrame());
+    EXPECT_EQ(b.heroesLost[1], 1);
+    EXPECT_EQ(b.soldiersLost[1], 50);
+    EXPECT_EQ(victim.workType, WarHero::WT_Rest);
+    EXPECT_TRUE(foe.IsHero(victim.id));
+    EXPECT_EQ(b.groups[1].points[0].heroId, 0);
+    WarRecordList records = DrainRecords();
+    EXPECT_EQ(RecordsOf(records, war::kBusBattle, 411).size(), 1u);  // the fallen point did not act
+    EXPECT_EQ(RecordsOf(records, war::kBusBattle, 412), (std::vector<std::vector<int32_t>>{{b.id, 1, 0}}));
+}
+
+TEST_F(BattleTest, MarchOrdersTurnAmountsIntoPercentages) {
+    WarPowerNpc& npc = MakeNpc(*p1);
+    WarCity& origin = MakeCity(5, 10, 0, 1, {{100, 1000}, {99, 10}});
+    war->CreateLine(5, 10, 5, 14);
+    WarHero& hero = MakeHero(105, 1, origin.id);
+    npc.CityGoAciton(origin, p1, 5, 14, {{hero.id, 0}}, {{100, 333}, {99, 50}, {10, -5}});
+    ASSERT_EQ(war->armies.size(), 1u);
+    const WarArmy& army = war->armies.begin()->second;
+    EXPECT_EQ(army.Amount(100), 330);  // 33 %
+    EXPECT_EQ(army.Amount(99), 10);    // wanted more than the stock: all of it
+    EXPECT_EQ(army.moveMode, 1);
+    EXPECT_EQ(army.path.back(), (XY{5, 14}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // creation and removal, hostility and sight.
 #include "WarFixture.h"
 
+#include <cstring>
+
 #include "data/XmlManager.h"
 #include "war/WarRecords.h"
 
@@ -77,7 +79,8 @@ TEST_F(WorldTest, SpaceSizesAndCorners) {
         size_t cells;
     };
     const Case cases[] = {{10, 10, 0, 1}, {10, 10, 1, 5}, {10, 10, 2, 13}, {10, 11, 4, 41},
-                          {0, 0, 1, 2},   {0, 0, 0, 1},   {19, 23, 1, 2},  {10, 10, -1, 0}};
+                          {0, 0, 1, 2},   {0, 0, 0, 1},   {19, 23, 1, 2},  {10, 10, -1, 0},
+                          {10, 10, INT32_MAX, 20 * 24}};  // a huge sight radius: the whole map
     for (const Case& c : cases) {
         WarCellMap space;
         war->GetSpace(c.x, c.y, c.r, space);
@@ -317,6 +320,42 @@ TEST_F(WorldTest, SightRadiusFollowsTheFogDisaster) {
     war->UnlockSee(10, 10);
     EXPECT_TRUE(war->IsSee(10, 12));
     EXPECT_FALSE(war->IsSee(10, 13));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldTest, ANegativeGradeGivesABattlefieldNoPoints) {
+    WarCity& a = MakeCity(3, 4, 0, 1);
+    WarCity& b = MakeCity(3, 5, 0, 2);
+    b.grade = -1;
+    int32_t id = war->AddBattlefield(a.x, a.y, b.x, b.y);
+    EXPECT_TRUE(war->battlefields.at(id).groups[0].points.empty());
+    EXPECT_TRUE(war->battlefields.at(id).groups[1].points.empty());
+}
+
+TEST_F(WorldTest, LongCityNamesAreCutInTheNewsRecord) {
+    DrainRecords();
+    war::PostWorldCity(4, 0, std::string(300, 'n'));
+    WarRecordList records = DrainRecords();
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records[0].size(), 1u + 70);
+    const char* name = reinterpret_cast<const char*>(&records[0][7]);
+    EXPECT_EQ(std::string(name, strnlen(name, 256)), std::string(255, 'n'));
+    war::PostWorldPowerLeft(4);
+    EXPECT_EQ(DrainRecords()[0], (std::vector<int32_t>{static_cast<int32_t>(war::kBusWorldInfo), 5, 12, 4}));
+}
+
+TEST_F(WorldTest, CountingHeroTypesForTheLocalPlayer) {
+    WarCity& city = MakeCity(4, 4, 0, 1);
+    MakeHero(101, 1, city.id);
+    MakeHero(103, 1, city.id);
+    MakeHero(103, 3, city.id);
+    std::vector<int32_t> own, other;
+    city.GetCountHeroType(own, other);
+    EXPECT_EQ(own, (std::vector<int32_t>{1, 0, 1, 0}));
+    EXPECT_EQ(other, (std::vector<int32_t>{0, 0, 1, 0}));
 }
 
 }  // namespace

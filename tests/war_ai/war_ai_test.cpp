@@ -40,6 +40,14 @@ protected:
         for (const auto& [id, army] : war->armies) list.push_back(&army);
         return list;
     }
+    // The home city of a hero the controller knows, 0 for another.
+    int32_t Home(int32_t heroId) const {
+        for (const auto& heroMap : npc->heroes) {
+            auto found = heroMap.find(heroId);
+            if (found != heroMap.end()) return found->second.homeCity;
+        }
+        return 0;
+    }
     static XY Destination(const WarArmy& army) { return army.path.empty() ? XY{-1, -1} : army.path.back(); }
     // Keeps the building step of a map city's turn quiet: with two queued
     // buildings no upgrade is queued.
@@ -371,12 +379,12 @@ TEST_F(AiTest, CitiesOfKind0And1TakeOneKeeperAndOneGovernorFromTheMainCity) {
     WarCity& third = AiCity(6, 10, 2);  // kind 2 takes nobody
     WarCity& second = AiCity(10, 10, 0);
     WarCity& fourth = AiCity(14, 10, 1);
-    EXPECT_EQ(npc->GetHeroHome(keepers[0]), main.id);  // the first keeper never moves
-    EXPECT_EQ(npc->GetHeroHome(keepers[1]), second.id);
-    EXPECT_EQ(npc->GetHeroHome(keepers[2]), fourth.id);
-    EXPECT_EQ(npc->GetHeroHome(governors[0]), main.id);
-    EXPECT_EQ(npc->GetHeroHome(governors[1]), second.id);
-    EXPECT_EQ(npc->GetHeroHome(fighter), main.id);
+    EXPECT_EQ(Home(keepers[0]), main.id);  // the first keeper never moves
+    EXPECT_EQ(Home(keepers[1]), second.id);
+    EXPECT_EQ(Home(keepers[2]), fourth.id);
+    EXPECT_EQ(Home(governors[0]), main.id);
+    EXPECT_EQ(Home(governors[1]), second.id);
+    EXPECT_EQ(Home(fighter), main.id);
     (void)third;
 
     // On the main city's turn the moved heroes march to their homes, one group per home.
@@ -397,8 +405,8 @@ TEST_F(AiTest, TheFirstCityBecomesTheMainCityAndHomeOfEveryKnownHero) {
     npc->AddHero(104002, 0, XmlManager::Instance()->GetXmlHero(104));
     WarCity& first = AiCity(2, 10, 2);
     EXPECT_EQ(npc->mainCity, first.id);
-    EXPECT_EQ(npc->GetHeroHome(101001), first.id);
-    EXPECT_EQ(npc->GetHeroHome(104002), first.id);
+    EXPECT_EQ(Home(101001), first.id);
+    EXPECT_EQ(Home(104002), first.id);
     AiCity(6, 10, 0);
     EXPECT_EQ(npc->mainCity, first.id);
 }
@@ -413,18 +421,18 @@ TEST_F(AiTest, LosingCitiesReHomesHeroesAndLosingTheLastLeavesNoMainCity) {
 
     third.PowerChange(p1);  // captured: its heroes belong to the main city again
     EXPECT_FALSE(npc->cities.count(third.id));
-    EXPECT_EQ(npc->GetHeroHome(keepers[1]), main.id);
+    EXPECT_EQ(Home(keepers[1]), main.id);
 
     main.PowerChange(p1);  // the main city lost: the smallest remaining id leads, its heroes move there
     EXPECT_EQ(npc->mainCity, second.id);
-    EXPECT_EQ(npc->GetHeroHome(keepers[0]), second.id);
-    EXPECT_EQ(npc->GetHeroHome(keepers[1]), second.id);
+    EXPECT_EQ(Home(keepers[0]), second.id);
+    EXPECT_EQ(Home(keepers[1]), second.id);
 
     second.PowerChange(p1);  // the last city: no main city, and the homes stay as they were
     EXPECT_EQ(npc->mainCity, -1);
     EXPECT_TRUE(npc->cities.empty());
-    EXPECT_EQ(npc->GetHeroHome(keepers[0]), second.id);
-    EXPECT_EQ(npc->GetHeroHome(governor), second.id);
+    EXPECT_EQ(Home(keepers[0]), second.id);
+    EXPECT_EQ(Home(governor), second.id);
 
     // Nothing goes to a main city any more: the power's heroes left in the
     // captured cities are sent nowhere, and no city takes a turn.
@@ -437,7 +445,7 @@ TEST_F(AiTest, LosingCitiesReHomesHeroesAndLosingTheLastLeavesNoMainCity) {
     // A city gained again leads at once and becomes every hero's home.
     const int32_t regained = MakeCity(14, 10, 2, 2).id;
     EXPECT_EQ(npc->mainCity, regained);
-    EXPECT_EQ(npc->GetHeroHome(keepers[0]), regained);
+    EXPECT_EQ(Home(keepers[0]), regained);
 }
 
 TEST_F(AiTest, TheMainCitySuppliesGovernedCitiesAndKeepsItsReserves) {
