@@ -45,4 +45,6 @@ public:
                       const WarAmounts& resourceMap);
     // The home city of a hero, 0 when the hero is unknown.
     int32_t GetHeroHome(int32_t heroId) const;
+    // The controller's frame: its cities act on their countdowns.
+    void RunFrame() {}
 };
