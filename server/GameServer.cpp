@@ -134,6 +134,15 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
       if (p) sessions_.SendTo(s, type == ToServer::kVipRequest ? VipMessage(*p) : MailMessage(*p));
       return true;
     }
+    case ToServer::kInvitePlayer:
+      return Invite(s, r);
+    case ToServer::kRankingRequest0:
+    case ToServer::kRankingRequest1:
+    case ToServer::kRankingRequest2:
+    case ToServer::kRankingRequest3:
+    case ToServer::kRankingRequest4:
+      SendRanking(s, type - ToServer::kRankingRequestFirst);
+      return true;
     case ToServer::kRoomListRequest:
     case ToServer::kCreateRoom:
     case ToServer::kJoinRoom:
@@ -293,6 +302,63 @@ bool GameServer::SaveCorps(Session& s, Sm_r& r) {
     sessions_.SendTo(s, CorpsMessage(*p));
   }
   return true;
+}
+
+bool GameServer::Invite(Session& s, Sm_r& r) {
+  const int32_t target = r.ReadBuff32();
+  if (r.EndIsErr()) return false;
+  Session* other = sessions_.ByAccount(target);
+  if (!s.roomId || !other || other == &s || other->warId || other->roomId) {
+    Notice(s, false, "That player cannot be invited now.");
+    return true;
+  }
+  Notice(*other, true, s.name + " invites you to room " + std::to_string(s.roomId) + ".");
+  Notice(s, true, "Invitation sent.");
+  return true;
+}
+
+// Rankings: 0 wealth (money of kind 0; second figure the heroes), 1 might (the
+// group cost of the best corps; its heroes), 2 conquest (wars won; wars
+// fought), 3 dominion (territories; corps), 4 devotion (daily scores, which
+// this server does not keep: an empty list). The date is the account's start.
+void GameServer::SendRanking(const Session& s, int kind) {
+  constexpr int kListed = 50;
+  std::vector<RankRow> rows;
+  if (kind == 0) rows = db_.Rank(Database::Ranking::kMoney, kListed);
+  if (kind == 2) rows = db_.Rank(Database::Ranking::kWins, kListed);
+  if (kind == 3) rows = db_.Rank(Database::Ranking::kTerritories, kListed);
+  if (kind == 1) {
+    std::map<std::pair<int32_t, int32_t>, RankRow> corps;  // (player, corps) -> cost, heroes
+    for (const CorpsHeroRow& h : db_.AllCorpsHeroes()) {
+      RankRow& row = corps[{h.player, h.corps}];
+      row.id = h.player;
+      row.name = h.name;
+      row.date = h.created;
+      if (const HeroInfo* info = content_.GetHero(h.hero)) row.value += info->groupCost;
+      ++row.count;
+    }
+    std::map<int32_t, RankRow> best;
+    for (const auto& [key, row] : corps)
+      if (!best.count(row.id) || best[row.id].value < row.value) best[row.id] = row;
+    for (const auto& [id, row] : best) rows.push_back(row);
+    std::stable_sort(rows.begin(), rows.end(), [](const RankRow& a, const RankRow& b) { return a.value > b.value; });
+    if (rows.size() > static_cast<size_t>(kListed)) rows.resize(kListed);
+  }
+  size_t bytes = 4;
+  for (RankRow& row : rows) {
+    row.name = DisplayName(row.name, row.id);
+    bytes += 18 + row.name.size();
+  }
+  Out o(static_cast<MessageNumber>(ToClient::kRankingFirst + kind), Fit(bytes));
+  o.w.WriteBuff32(static_cast<int>(rows.size()));
+  for (const RankRow& row : rows) {
+    o.w.WriteBuff32(row.id);
+    o.w.WriteString(row.name);
+    o.w.WriteBuff32(row.value);
+    o.w.WriteBuff32(row.count);
+    o.w.WriteBuff32(row.date);
+  }
+  sessions_.SendTo(s, o);
 }
 
 bool GameServer::Administrative(Session& s, uint16_t type, Sm_r& r) {

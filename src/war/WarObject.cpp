@@ -45,10 +45,6 @@ std::string WarObject::GetRandCityName(int32_t kind) {
     return name;
 }
 
-int32_t WarObject::Width() const { return patternInfo && patternInfo->pattern ? patternInfo->pattern->width : 0; }
-
-int32_t WarObject::Height() const { return patternInfo && patternInfo->pattern ? patternInfo->pattern->height : 0; }
-
 WarPower* WarObject::GetPower(int32_t id) { return FindIn(powers, id); }
 
 WarPowerNpc* WarObject::GetPowerNpc(int32_t id) { return FindIn(powerNpcs, id); }
@@ -131,6 +127,20 @@ WarCity* WarObject::GetRecentlyCity(const WarPower* power, int32_t x, int32_t y,
 bool WarObject::IsSee(int32_t x, int32_t y) const {
     auto column = sight.find(x);
     return column != sight.end() && column->second.count(y) != 0;
+}
+
+WarPower& WarObject::AddPower(int32_t id) {
+    WarPower& power = powers[id];
+    power.id = id;
+    power.world = this;
+    return power;
+}
+
+WarPowerNpc& WarObject::AddPowerNpc(WarPower& power) {
+    WarPowerNpc& npc = powerNpcs[power.id];
+    npc.power = &power;
+    npc.world = this;
+    return npc;
 }
 
 int32_t WarObject::AddCity(int32_t x, int32_t y, int32_t kind, WarPower* power) {

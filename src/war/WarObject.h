@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/XmlMapRecords.h"
 #include "war/WarArmy.h"
 #include "war/WarBattlefield.h"
 #include "war/WarCity.h"
@@ -18,16 +19,15 @@
 #include "war/WarPower.h"
 #include "war/WarPowerNpc.h"
 #include "war/WarTypes.h"
+#include "war_view/presets/CommonGame.h"
 
-struct BattlefieldInfo;
+class Sm_r;
 struct xmlDisaster;
 
 class WarObject {
 public:
     static constexpr int32_t kNeutralPower = 10;
     static constexpr int32_t kNeutralTeam = 2;
-    static constexpr int32_t kCellWidth = 108;
-    static constexpr int32_t kCellHeight = 27;  // row step; a diamond is 54 high
 
     WarObject() = default;
     WarObject(const WarObject&) = delete;
@@ -69,8 +69,8 @@ public:
     std::string GetRandCityName(int32_t kind);
 
     // Map size, from the pattern of patternInfo (0 without one).
-    int32_t Width() const;
-    int32_t Height() const;
+    int32_t Width() const { return patternInfo && patternInfo->pattern ? patternInfo->pattern->width : 0; }
+    int32_t Height() const { return patternInfo && patternInfo->pattern ? patternInfo->pattern->height : 0; }
 
     // Lookups.
     WarPower* GetPower(int32_t id);
@@ -85,7 +85,7 @@ public:
     WarBattlefield* GetBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     int32_t GetBattlefield(int32_t x, int32_t y, std::vector<int32_t>& list);
     bool IsXYBattlefield(int32_t x, int32_t y);
-    bool IsLegalXY(int32_t x, int32_t y) const;
+    bool IsLegalXY(int32_t x, int32_t y) const { return x >= 0 && x < Width() && y >= 0 && y < Height(); }
     int32_t GetXY(int32_t x, int32_t y, int32_t dir, int32_t& nx, int32_t& ny) const;
     int32_t GetPosition(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
     static std::pair<float, float> GetXYB(int32_t x, int32_t y);
@@ -105,6 +105,11 @@ public:
     static int32_t PackCell(int32_t x, int32_t y);
 
     // Creation and removal.
+    // The power with that id, created (bound to this war) when missing; an
+    // existing power keeps its fields.
+    WarPower& AddPower(int32_t id);
+    // The controller of a computer power, created (bound to it) when missing.
+    WarPowerNpc& AddPowerNpc(WarPower& power);
     void AddLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void CreateLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     int32_t AddCity(int32_t x, int32_t y, int32_t kind, WarPower* power);
@@ -135,7 +140,28 @@ public:
     // none. Returns the winning team, or -1.
     int32_t GoIsCityWinLost();
 
+    // Session (WarSession.cpp, WarFrame.cpp): the messages of a running war,
+    // the start, the lockstep frame and the end.
+    void News(int32_t command, Sm_r& reader);
+    void Start();
+    void RunFrame();
+    void RunFrame_();
+    void RunFrame_PowerNpc();
+    void RunFrame_CorrectFrame();
+    void End();
+
+    // Map generation (WarMapCreate.cpp).
+    void CreateInit();
+    WarPower* GetInitCityPower(int32_t group);
+    void CreateBatlefield();
+    void CreateTDImageLink(int32_t n);
+    void ImageTDUnit();
+    // Every city's first heroes, after the map is built.
+    void CreateGarrisons();
+
 private:
+    void RunFrame_ChooseDisaster();
+    void GiveStartResources(WarCity& city);
     int32_t NewId();
     void SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList& route) const;
 };

@@ -204,11 +204,11 @@ TEST(Requests, UnknownOnesAreIgnoredAndMalformedOnesCloseOnlyTheirConnection) {
     std::vector<uint8_t> bytes;
     bool closes;
   };
-  auto wrapped = [](std::vector<uint8_t> inner) {
-    std::vector<uint8_t> f = {0, 0, 31, 0, 1, 0, 0, 0};
-    f.insert(f.end(), inner.begin(), inner.end());
-    f[0] = static_cast<uint8_t>(f.size());
-    f[1] = static_cast<uint8_t>(f.size() >> 8);
+  // A command-31 frame on route 1 around the given inner bytes.
+  auto wrapped = [](const std::vector<uint8_t>& inner) {
+    const size_t size = 8 + inner.size();
+    std::vector<uint8_t> f = {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8), 31, 0, 1, 0, 0, 0};
+    for (uint8_t b : inner) f.push_back(b);
     return f;
   };
   const Case cases[] = {
@@ -233,4 +233,53 @@ TEST(Requests, UnknownOnesAreIgnoredAndMalformedOnesCloseOnlyTheirConnection) {
   }
   bystander.SendWrapped(1, *Request(S::kOnlineListRequest, {0}));
   EXPECT_TRUE(bystander.WaitFor(C::kOnlineList));
+}
+
+TEST(Rankings, ListThePlayersByWealthMightAndConquest) {
+  RunningServer server;
+  TestClient c[3];
+  int32_t ids[3];
+  for (int i = 0; i < 3; ++i) ids[i] = c[i].Enter(server, "ranked" + std::to_string(i), "ranked-pass");
+  struct Case {
+    uint16_t request;
+    int32_t entries, value, count;
+  } cases[] = {
+      {S::kRankingRequest0, 3, 20000, 12},  // the start money of kind 0; heroes
+      {S::kRankingRequest1, 3, 1200, 12},   // twelve heroes of group cost 100 in corps 1
+      {S::kRankingRequest2, 3, 0, 0},       // no war fought yet
+      {S::kRankingRequest4, 0, 0, 0},       // daily scores are not kept
+  };
+  for (const Case& k : cases) {
+    c[0].SendWrapped(1, *Request(k.request));
+    auto got = c[0].WaitFor(k.request);  // the answer has the request's number
+    ASSERT_TRUE(got) << k.request;
+    Sm_r r = BodyOf(*got);
+    ASSERT_EQ(r.ReadBuff32(), k.entries) << k.request;
+    for (int i = 0; i < k.entries; ++i) {
+      EXPECT_EQ(r.ReadBuff32(), ids[i]);
+      EXPECT_EQ(r.ReadString(), "Player " + std::to_string(ids[i]));
+      EXPECT_EQ(r.ReadBuff32(), k.value) << k.request;
+      EXPECT_EQ(r.ReadBuff32(), k.count) << k.request;
+      EXPECT_GT(r.ReadBuff32(), 0);
+    }
+    EXPECT_FALSE(r.EndIsErr());
+  }
+}
+
+TEST(Invitation, FromARoomReachesTheInvitedPlayer) {
+  RunningServer server;
+  TestClient a, b;
+  const int32_t idA = a.Enter(server, "inviter", "invite-pass");
+  const int32_t idB = b.Enter(server, "invitee", "invite-pass");
+  b.SendWrapped(1, *Request(S::kInvitePlayer, {idA}));  // B is in no room
+  EXPECT_TRUE(b.WaitFor(C::kNoticeRed));
+  a.SendWrapped(1, *Request(S::kCreateRoom, {1}));
+  ASSERT_TRUE(a.WaitFor(C::kRoomEntered));
+  a.SendWrapped(1, *Request(S::kInvitePlayer, {idB}));
+  auto notice = b.WaitFor(C::kNoticeGreen);
+  ASSERT_TRUE(notice);
+  Sm_r r = BodyOf(*notice);
+  r.ReadBuff32();
+  EXPECT_NE(r.ReadString().find("invites you to room"), std::string::npos);
+  EXPECT_TRUE(a.WaitFor(C::kNoticeGreen));
 }

@@ -141,11 +141,9 @@ void WarTest::SetUp() {
     war->patternInfo = &info;
     war->randTable = {0};
     auto addPower = [this](int32_t id, int32_t team, int32_t kind) {
-        WarPower& power = war->powers[id];
-        power.id = id;
+        WarPower& power = war->AddPower(id);
         power.team = team;
         power.kind = kind;
-        power.world = war.get();
         return &power;
     };
     p1 = addPower(1, 0, 0);
@@ -188,4 +186,9 @@ WarHero& WarTest::MakeHero(int32_t xmlId, int32_t powerId, int32_t cityId, std::
 void WarTest::SetRand(std::vector<int32_t> values) {
     war->randTable = std::move(values);
     war->randIndex = 0;
+}
+
+WarPowerNpc& WarTest::MakeNpc(WarPower& power) {
+    power.kind = 1;
+    return war->AddPowerNpc(power);
 }

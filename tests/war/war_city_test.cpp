@@ -420,10 +420,7 @@ TEST_F(CityTest, StandingOrdersQueueWorkAndShipToAFriendlyCity) {
 }
 
 TEST_F(CityTest, ComputerHeroesInAnAlliesCityMarchHome) {
-    p3->kind = 1;
-    WarPowerNpc& npc = war->powerNpcs[3];
-    npc.power = p3;
-    npc.world = war.get();
+    WarPowerNpc& npc = MakeNpc(*p3);
     WarCity& home = MakeCity(4, 8, 0, 3);
     WarCity& host = MakeCity(4, 4, 0, 1);
     war->CreateLine(4, 4, 4, 8);
@@ -439,10 +436,7 @@ TEST_F(CityTest, ComputerHeroesInAnAlliesCityMarchHome) {
 }
 
 TEST_F(CityTest, ChangingHandsTellsTheControllers) {
-    p2->kind = 1;
-    WarPowerNpc& npc = war->powerNpcs[2];
-    npc.power = p2;
-    npc.world = war.get();
+    WarPowerNpc& npc = MakeNpc(*p2);
     WarCity& first = MakeCity(4, 4, 0, 2);
     WarCity& second = MakeCity(8, 4, 1, 2);
     EXPECT_EQ(npc.mainCity, first.id);
@@ -453,6 +447,51 @@ TEST_F(CityTest, ChangingHandsTellsTheControllers) {
     EXPECT_EQ(RecordsOf(DrainRecords(), war::kBusFrameEvent, 302), (std::vector<std::vector<int32_t>>{{first.id}}));
     second.PowerChange(p1);
     EXPECT_EQ(npc.mainCity, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Stores near the int32 limit go through every product and sum of the
+// economy; the results wrap as 32-bit two's complement (the sanitizer build
+// checks that no step overflows a signed integer).
+TEST_F(CityTest, LargeStoresWrapWithoutUndefinedBehaviour) {
+    const int32_t big = INT32_MAX - 5;
+    WarCity& city = MakeCity(4, 4, 0, 1, {{0, big}, {10, big}, {99, big}, {100, big}});
+    WarCity& target = MakeCity(4, 6, 0, 1, {{100, big}});
+    war->CreateLine(4, 4, 4, 6);
+    city.increaseM({{100, 100}});
+    EXPECT_EQ(city.Amount(100), INT32_MIN + 94);
+    city.reduceM({{99, INT32_MIN}});
+    EXPECT_EQ(city.Amount(99), 0);  // big - INT32_MIN wraps below zero: clamped
+    city.resources[99] = big;
+    // amount x percentage wraps before the float step: 100 % of this store
+    // is -6, so the order moves nothing; 1 % stays in range.
+    EXPECT_EQ(war::Percent(big, 100), -6);
+    war->RunFrame_CityOutArmy({120, city.id, 4, 6, 1, 0, 2, 99, 100}, p1);
+    EXPECT_TRUE(war->armies.empty());
+    war->RunFrame_CityOutArmy({120, city.id, 4, 6, 1, 0, 2, 99, 1}, p1);
+    ASSERT_EQ(war->armies.size(), 1u);
+    EXPECT_EQ(war->armies.begin()->second.Amount(99), war::Percent(big, 1));
+    EXPECT_EQ(war::Percent(big, 1), 21474836);
+    for (int i = 0; i < 5; ++i) city.AddBuildingProduce(0);
+    city.buildTimer = 1;
+    war->month = 7;
+    war->disaster = XmlManager::Instance()->GetxmlDisaster(3);
+    EXPECT_FALSE(city.RunFrame(true));
+    city.AttritionSoldier(INT32_MAX);
+    EXPECT_GE(city.Amount(99), 0);
+    EXPECT_GE(city.Amount(100), 0);
+    EXPECT_GE(target.GetSoldierNum(), INT32_MIN);
+    EXPECT_GE(p1->GetMoneySoldierTotal(), INT32_MIN);
+    city.heroes.clear();
+    WarHero& hero = MakeHero(101, 1, city.id, {32767, 32767, 32767, 32767});
+    hero.level = 28;
+    hero.exp = INT32_MAX - 1;
+    hero.AddExp(INT32_MAX);
+    EXPECT_EQ(hero.level, 28);
+    EXPECT_EQ(hero.GetSoldierMax(), 20 * (32767 + 84) + 7 * (32767 + 56) + 2800 + 1000);
 }
 
 }  // namespace
