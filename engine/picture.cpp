@@ -13,15 +13,16 @@
 namespace engine {
 
 namespace {
+// The caches live until the process ends and are never destroyed, so that
+// a renderer torn down at exit can still release its textures through them.
 std::unordered_map<std::string, PicturePtr>& Pictures() {
-    static std::unordered_map<std::string, PicturePtr> cache;
-    return cache;
+    static auto* cache = new std::unordered_map<std::string, PicturePtr>();
+    return *cache;
 }
 
 struct FontCache {
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     bool ready = false;
-    ~FontCache() { clear(); }
     void clear() {
         for (auto& [key, f] : fonts)
             if (f) TTF_CloseFont(f);
@@ -29,8 +30,8 @@ struct FontCache {
     }
 };
 FontCache& Fonts() {
-    static FontCache cache;
-    return cache;
+    static auto* cache = new FontCache();
+    return *cache;
 }
 
 // Whether every pixel of an ARGB8888 surface is fully opaque.
