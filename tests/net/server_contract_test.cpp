@@ -290,13 +290,11 @@ int32_t OwnPowerId(const Frame& powers, int32_t user) {
         const int32_t powerId = r.ReadBuff32();
         const int32_t kind = r.ReadBuff32();
         const int32_t userId = r.ReadBuff32();
-        r.ReadBuff32(); // power type
-        r.ReadString(); // name
-        // Stored value, team, group level, treasure level, stored value,
-        // pattern level id, samsara skill id, samsara level.
-        for (int k = 0; k < 8; ++k)
+        r.ReadBuff32();
+        r.ReadString();
+        for (int k = 0; k < 8; ++k) // fields 6 to 13: unused, team, levels, skill
             r.ReadBuff32();
-        r.ReadString(); // samsara quality text
+        r.ReadString();
         const int32_t heroes = r.ReadBuff32();
         for (int32_t h = 0; h < heroes && !r.EndIsErr(); ++h) {
             r.ReadBuff16();
