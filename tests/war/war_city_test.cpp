@@ -268,14 +268,14 @@ TEST_F(CityTest, FoundedCitiesLiveWhileTheyHoldSomethingOrFight) {
 }
 
 TEST_F(CityTest, BestHeroForAPoint) {
-    struct HeroSpec {
+    struct HeroSetup {
         int32_t xmlId;
         std::vector<int16_t> attributes;
         bool resting;
     };
     struct Case {
         const char* name;
-        std::vector<HeroSpec> heroes;
+        std::vector<HeroSetup> heroes;
         int32_t point;
         int32_t winner;  // position in heroes, -1 for none
     };
@@ -297,9 +297,9 @@ TEST_F(CityTest, BestHeroForAPoint) {
         WarCity& city = MakeCity(x, 20, 0, 1, {{99, 10}, {100, 10}});
         x += 2;
         std::vector<int32_t> ids;
-        for (const HeroSpec& spec : c.heroes) {
-            WarHero& hero = MakeHero(spec.xmlId, 1, city.id, spec.attributes);
-            if (spec.resting) hero.SetWorkType(WarHero::WT_Rest);
+        for (const HeroSetup& setup : c.heroes) {
+            WarHero& hero = MakeHero(setup.xmlId, 1, city.id, setup.attributes);
+            if (setup.resting) hero.SetWorkType(WarHero::WT_Rest);
             ids.push_back(hero.id);
         }
         EXPECT_EQ(city.GoBattleGoodHero(0, c.point), c.winner < 0 ? 0 : ids[c.winner]) << c.name;
