@@ -66,7 +66,6 @@ void WarPowerNpc::AddHero(int32_t heroId, int32_t cityId, const xmlHero* record)
     heroes[type][heroId] = _AiHero{heroId, cityId, record};
 }
 
-<<<<<<< HEAD
 int32_t WarPowerNpc::GetHeroType(int32_t heroId) const {
     for (size_t type = 0; type < heroes.size(); ++type)
         if (heroes[type].count(heroId)) return static_cast<int32_t>(type);
@@ -155,8 +154,6 @@ int32_t WarPowerNpc::SoldierMax(const WarIdSet& heroMap) const {
     return sum;
 }
 
-=======
->>>>>>> main
 void WarPowerNpc::CityGoAciton(const WarUnitBasis& origin, WarPower* orderPower, int32_t x, int32_t y,
                                const WarIdSet& heroMap, const WarAmounts& resourceMap) {
     if (!world) return;
