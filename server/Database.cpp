@@ -148,6 +148,22 @@ const NamedSql kStatements[] = {
      "SELECT territory, value, corps FROM territory WHERE player = ? ORDER BY territory"},
     {"mail_get",
      "SELECT id, rewards, title, text, extra, delete_time FROM mail WHERE player = ? ORDER BY id"},
+    {"rank_money",
+     "SELECT p.id, p.name, COALESCE(m.amount, 0) AS v, "
+     "(SELECT COUNT(*) FROM hero h WHERE h.player = p.id), a.created "
+     "FROM player p JOIN account a ON a.id = p.id "
+     "LEFT JOIN money m ON m.player = p.id AND m.kind = 0 ORDER BY v DESC, p.id LIMIT ?"},
+    {"rank_wins",
+     "SELECT p.id, p.name, p.wins, p.wins + p.losses, a.created FROM player p "
+     "JOIN account a ON a.id = p.id ORDER BY p.wins DESC, p.id LIMIT ?"},
+    {"rank_territories",
+     "SELECT p.id, p.name, (SELECT COUNT(*) FROM territory t WHERE t.player = p.id) AS v, "
+     "(SELECT COUNT(*) FROM corps c WHERE c.player = p.id), a.created "
+     "FROM player p JOIN account a ON a.id = p.id ORDER BY v DESC, p.id LIMIT ?"},
+    {"corps_hero_all",
+     "SELECT ch.player, p.name, a.created, ch.corps, ch.hero FROM corps_hero ch "
+     "JOIN player p ON p.id = ch.player JOIN account a ON a.id = ch.player "
+     "ORDER BY ch.player, ch.corps, ch.position"},
     {"begin", "BEGIN IMMEDIATE"},
     {"commit", "COMMIT"},
     {"rollback", "ROLLBACK"},
@@ -325,6 +341,21 @@ bool Database::SaveCorpsHeroes(int32_t id, int32_t corpsId, const std::vector<in
 
 bool Database::AddMoney(int32_t id, int32_t kind, int32_t amount) {
   return Stmt("money_add").Bind(id).Bind(kind).Bind(amount).Run();
+}
+
+std::vector<RankRow> Database::Rank(Ranking ranking, int limit) {
+  static const char* const kKeys[] = {"rank_money", "rank_wins", "rank_territories"};
+  std::vector<RankRow> rows;
+  for (Statement& s = Stmt(kKeys[static_cast<int>(ranking)]).Bind(limit); s.Step() == SQLITE_ROW;)
+    rows.push_back({s.Int(0), s.Text(1), s.Int(2), s.Int(3), s.Int(4)});
+  return rows;
+}
+
+std::vector<CorpsHeroRow> Database::AllCorpsHeroes() {
+  std::vector<CorpsHeroRow> rows;
+  for (Statement& s = Stmt("corps_hero_all"); s.Step() == SQLITE_ROW;)
+    rows.push_back({s.Int(0), s.Text(1), s.Int(2), s.Int(3), s.Int(4)});
+  return rows;
 }
 
 bool Database::RecordWarResult(int32_t id, bool won) {

@@ -72,6 +72,21 @@ struct PlayerRecord {
   std::vector<MailRow> mail;
 };
 
+// One entry of a ranking list.
+struct RankRow {
+  int32_t id = 0;
+  std::string name;  // master name, empty when not chosen
+  int32_t value = 0, count = 0, date = 0;
+};
+
+// One hero of one corps of some player, for rankings over corps.
+struct CorpsHeroRow {
+  int32_t player = 0;
+  std::string name;
+  int32_t created = 0;
+  int32_t corps = 0, hero = 0;
+};
+
 // What a new account starts with.
 struct PlayerStart {
   std::vector<std::pair<int32_t, int32_t>> money;
@@ -104,6 +119,13 @@ class Database {
   bool SaveCorpsHeroes(int32_t id, int32_t corpsId, const std::vector<int32_t>& heroes);
   bool AddMoney(int32_t id, int32_t kind, int32_t amount);
   bool RecordWarResult(int32_t id, bool won);
+
+  enum class Ranking { kMoney, kWins, kTerritories };
+  // The best `limit` players by the ranking's value (ties by id): value, a
+  // second figure (heroes, wars fought, corps) and the account's creation date.
+  std::vector<RankRow> Rank(Ranking ranking, int limit);
+  // Every hero of every corps, by player and corps.
+  std::vector<CorpsHeroRow> AllCorpsHeroes();
 
  private:
   explicit Database(sqlite3* db);

@@ -1,8 +1,6 @@
 #include "GameContent.h"
 
-#include <tinyxml2.h>
-
-#include <cstdlib>
+#include "data/XmlManager.h"
 
 namespace mfserver {
 
@@ -17,6 +15,8 @@ const HeroInfo* GameContent::GetHero(int32_t id) const {
 }
 
 int32_t GameContent::DefaultLevel() const {
+  auto it = patternLevels.lower_bound(1);
+  if (it != patternLevels.end()) return it->first;
   return patternLevels.empty() ? 1 : patternLevels.begin()->first;
 }
 
@@ -29,50 +29,28 @@ std::vector<int32_t> GameContent::StartHeroes(int count) const {
   return ids;
 }
 
-namespace {
-
-// Attribute values of one record element, by position.
-std::vector<int32_t> Numbers(const tinyxml2::XMLElement* e) {
-  std::vector<int32_t> values;
-  for (const tinyxml2::XMLAttribute* a = e->FirstAttribute(); a; a = a->Next())
-    values.push_back(static_cast<int32_t>(std::atoi(a->Value())));
-  return values;
-}
-
-template <typename Fn>
-void ForEachRecord(const std::string& path, std::vector<std::string>& problems, Fn fn) {
-  tinyxml2::XMLDocument doc;
-  if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS || !doc.RootElement()) {
-    problems.push_back("cannot read " + path);
-    return;
+bool GameContent::Load(const std::string& dir, GameContent& out, std::string& problem) {
+  XmlManager* data = XmlManager::Instance();
+  data->Reset();
+  XmlLoadResult result = data->LoadFromFolder(dir);
+  if (!result) {
+    problem = result.message;
+    return false;
   }
-  for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
-    fn(Numbers(e));
-}
-
-}  // namespace
-
-GameContent GameContent::Load(const std::string& dir, std::vector<std::string>& problems) {
   GameContent c;
-  ForEachRecord(dir + "/xml/pattern.xml", problems, [&](const std::vector<int32_t>& v) {
-    if (v.size() < 5) return;
-    PatternInfo& p = c.patterns[v[0]];
-    p.id = v[0];
-    p.team0Slots = v[3];
-    p.team1Slots = v[4];
-  });
-  ForEachRecord(dir + "/xml/patternLevel.xml", problems, [&](const std::vector<int32_t>& v) {
-    if (!v.empty()) c.patternLevels[v[0]] = true;
-  });
-  ForEachRecord(dir + "/xml/hero.xml", problems, [&](const std::vector<int32_t>& v) {
-    if (v.size() < 21) return;
-    HeroInfo& h = c.heroes[v[0]];
-    h.id = v[0];
-    h.indexed = (v[2] & 1) != 0;
-    for (int i = 0; i < 4; ++i) h.base[static_cast<size_t>(i)] = static_cast<int16_t>(v[8 + static_cast<size_t>(i)]);
-    h.groupCost = v[20];
-  });
-  return c;
+  for (const auto& [id, p] : data->Patterns()) c.patterns[id] = PatternInfo{id, p.team0Slots, p.team1Slots};
+  for (const auto& [id, level] : data->PatternLevels()) c.patternLevels[id] = true;
+  for (const auto& [id, h] : data->Heroes()) {
+    HeroInfo info;
+    info.id = id;
+    info.indexed = data->HeroIndex().count(id) != 0;
+    info.base = {static_cast<int16_t>(h.base0), static_cast<int16_t>(h.base1), static_cast<int16_t>(h.base2),
+                 static_cast<int16_t>(h.base3)};
+    info.groupCost = h.groupCost;
+    c.heroes[id] = info;
+  }
+  out = std::move(c);
+  return true;
 }
 
 GameContent GameContent::Minimal() {

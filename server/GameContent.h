@@ -1,8 +1,8 @@
 // The few game data facts the server needs: the map patterns (how many power
 // slots each team of a room has), the power levels a slot may take, and the
 // heroes (for the start of a new account and the attributes a player's heroes
-// bring into a war). Read from the shipped data files by position, as the
-// client reads them; a test fills the tables directly.
+// bring into a war). Taken from the game's data tables (XmlManager), the same
+// the client loads; a test fills the tables directly.
 #pragma once
 
 #include <array>
@@ -35,15 +35,16 @@ struct GameContent {
   const PatternInfo* GetPattern(int32_t id) const;
   const HeroInfo* GetHero(int32_t id) const;
   bool HasLevel(int32_t id) const { return patternLevels.count(id) != 0; }
-  // The lowest level id, used for a computer slot that has not been graded.
+  // The level of a slot that has not been graded: the lowest level from 1 on
+  // (level 0 is the neutral power's).
   int32_t DefaultLevel() const;
   // The first count heroes of the hero index, in id order.
   std::vector<int32_t> StartHeroes(int count) const;
 
-  // Reads "xml/pattern.xml", "xml/patternLevel.xml" and "xml/hero.xml" under
-  // dir. Files that are missing leave their table empty; the reason is added
-  // to problems.
-  static GameContent Load(const std::string& dir, std::vector<std::string>& problems);
+  // Loads the data files under dir (a folder holding "xml/...") through the
+  // data tables and keeps what the server needs. False with the reason when
+  // the files cannot be loaded.
+  static bool Load(const std::string& dir, GameContent& out, std::string& problem);
   // A small built-in table for running without data files: one two-against-two
   // pattern (id 1), levels 1 to 80 and no hero records.
   static GameContent Minimal();

@@ -76,7 +76,9 @@ void GameServer::OnFrame(ConnId id, const uint8_t* frame, size_t length, int64_t
   ir.SetReadPosition(2);
   const uint16_t innerType = static_cast<uint16_t>(ir.ReadBuff16());
   ir.ReadBuff32();  // the user field: the connection tells who sends
-  if (route != kRouteWorld && route != kRouteWar) return;
+  // A request on a route it does not travel on, or one the catalogue does not
+  // know, is ignored.
+  if (!IsRouteAllowed(innerType, route)) return;
   if (!Dispatch(*s, route, innerType, ir, nowMs)) sessions_.Net().Close(id);
 }
 
@@ -132,6 +134,15 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
       if (p) sessions_.SendTo(s, type == ToServer::kVipRequest ? VipMessage(*p) : MailMessage(*p));
       return true;
     }
+    case ToServer::kInvitePlayer:
+      return Invite(s, r);
+    case ToServer::kRankingRequest0:
+    case ToServer::kRankingRequest1:
+    case ToServer::kRankingRequest2:
+    case ToServer::kRankingRequest3:
+    case ToServer::kRankingRequest4:
+      SendRanking(s, type - ToServer::kRankingRequestFirst);
+      return true;
     case ToServer::kRoomListRequest:
     case ToServer::kCreateRoom:
     case ToServer::kJoinRoom:
@@ -141,12 +152,12 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
     case ToServer::kRoomReady:
     case ToServer::kRoomSlot:
     case ToServer::kStartRoomWar:
-      return route != kRouteWorld || rooms_.OnRequest(s, type, r, nowMs);
+      return rooms_.OnRequest(s, type, r, nowMs);
     case ToServer::kWarReady:
     case ToServer::kWarOrder:
     case ToServer::kWarLeave:
     case ToServer::kWarResult:
-      return route != kRouteWar || wars_.OnRequest(s, type, r, nowMs);
+      return wars_.OnRequest(s, type, r, nowMs);
     case ToServer::kAdminWorld:
     case ToServer::kAdminHegemony0:
     case ToServer::kAdminHegemony1:
@@ -191,7 +202,9 @@ bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
 }
 
 void GameServer::SendChatHistory(const Session& s) {
-  Out o(ToClient::kChatHistory, kMessageCapacity);
+  size_t bytes = 8;
+  for (const ChatLine& l : worldChat_) bytes += 12 + l.name.size() + l.text.size();
+  Out o(ToClient::kChatHistory, Fit(bytes));
   o.w.WriteBuff32(kChannelWorld);
   o.w.WriteBuff32(static_cast<int>(worldChat_.size()));
   for (const ChatLine& l : worldChat_) {
@@ -211,14 +224,18 @@ bool GameServer::OnlineList(Session& s, Sm_r& r) {
   const int32_t size = std::max(1, settings_.onlinePageSize);
   const int32_t last = total > 0 ? (total - 1) / size : 0;
   page = std::clamp(page, 0, last);
-  Out o(ToClient::kOnlineList, kMessageCapacity);
-  o.w.WriteBuff32(total);
-  o.w.WriteBuff32(page);
   auto it = online.begin();
   std::advance(it, std::min<int64_t>(static_cast<int64_t>(page) * size, total));
   std::vector<const Session*> shown;
+  size_t bytes = 12;
   for (; it != online.end() && static_cast<int32_t>(shown.size()) < size; ++it)
-    if (const Session* other = sessions_.ByConn(it->second)) shown.push_back(other);
+    if (const Session* other = sessions_.ByConn(it->second)) {
+      shown.push_back(other);
+      bytes += 26 + other->name.size();
+    }
+  Out o(ToClient::kOnlineList, Fit(bytes));
+  o.w.WriteBuff32(total);
+  o.w.WriteBuff32(page);
   o.w.WriteBuff32(static_cast<int>(shown.size()));
   for (const Session* other : shown) {
     o.w.WriteBuff32(other->account);
@@ -285,6 +302,63 @@ bool GameServer::SaveCorps(Session& s, Sm_r& r) {
     sessions_.SendTo(s, CorpsMessage(*p));
   }
   return true;
+}
+
+bool GameServer::Invite(Session& s, Sm_r& r) {
+  const int32_t target = r.ReadBuff32();
+  if (r.EndIsErr()) return false;
+  Session* other = sessions_.ByAccount(target);
+  if (!s.roomId || !other || other == &s || other->warId || other->roomId) {
+    Notice(s, false, "That player cannot be invited now.");
+    return true;
+  }
+  Notice(*other, true, s.name + " invites you to room " + std::to_string(s.roomId) + ".");
+  Notice(s, true, "Invitation sent.");
+  return true;
+}
+
+// Rankings: 0 wealth (money of kind 0; second figure the heroes), 1 might (the
+// group cost of the best corps; its heroes), 2 conquest (wars won; wars
+// fought), 3 dominion (territories; corps), 4 devotion (daily scores, which
+// this server does not keep: an empty list). The date is the account's start.
+void GameServer::SendRanking(const Session& s, int kind) {
+  constexpr int kListed = 50;
+  std::vector<RankRow> rows;
+  if (kind == 0) rows = db_.Rank(Database::Ranking::kMoney, kListed);
+  if (kind == 2) rows = db_.Rank(Database::Ranking::kWins, kListed);
+  if (kind == 3) rows = db_.Rank(Database::Ranking::kTerritories, kListed);
+  if (kind == 1) {
+    std::map<std::pair<int32_t, int32_t>, RankRow> corps;  // (player, corps) -> cost, heroes
+    for (const CorpsHeroRow& h : db_.AllCorpsHeroes()) {
+      RankRow& row = corps[{h.player, h.corps}];
+      row.id = h.player;
+      row.name = h.name;
+      row.date = h.created;
+      if (const HeroInfo* info = content_.GetHero(h.hero)) row.value += info->groupCost;
+      ++row.count;
+    }
+    std::map<int32_t, RankRow> best;
+    for (const auto& [key, row] : corps)
+      if (!best.count(row.id) || best[row.id].value < row.value) best[row.id] = row;
+    for (const auto& [id, row] : best) rows.push_back(row);
+    std::stable_sort(rows.begin(), rows.end(), [](const RankRow& a, const RankRow& b) { return a.value > b.value; });
+    if (rows.size() > static_cast<size_t>(kListed)) rows.resize(kListed);
+  }
+  size_t bytes = 4;
+  for (RankRow& row : rows) {
+    row.name = DisplayName(row.name, row.id);
+    bytes += 18 + row.name.size();
+  }
+  Out o(static_cast<MessageNumber>(ToClient::kRankingFirst + kind), Fit(bytes));
+  o.w.WriteBuff32(static_cast<int>(rows.size()));
+  for (const RankRow& row : rows) {
+    o.w.WriteBuff32(row.id);
+    o.w.WriteString(row.name);
+    o.w.WriteBuff32(row.value);
+    o.w.WriteBuff32(row.count);
+    o.w.WriteBuff32(row.date);
+  }
+  sessions_.SendTo(s, o);
 }
 
 bool GameServer::Administrative(Session& s, uint16_t type, Sm_r& r) {

@@ -1,7 +1,8 @@
 // The game server: login with a ticket (30), then the player's data, and the
 // requests that arrive inside the command-31 wrapper: chat (103) per channel
 // with the world channel's history (102), the online list (104) page by page,
-// the master name (113), corps heroes (117), VIP and mail lists (114, 123),
+// invitations (105), the master name (113), corps heroes (117), VIP and mail
+// lists (114, 123), the five rankings (140 to 144),
 // the rooms (149 to 157), the war relay (1005, 1010, 1011, 1013) and the
 // administrative requests (3000, 175 to 177), which only accounts with the
 // administrator right may use. Unknown requests are ignored; a body shorter
@@ -55,6 +56,8 @@ class GameServer {
   bool SetMasterName(Session& s, Sm_r& r);
   bool SaveCorps(Session& s, Sm_r& r);
   bool Administrative(Session& s, uint16_t type, Sm_r& r);
+  bool Invite(Session& s, Sm_r& r);
+  void SendRanking(const Session& s, int kind);
   void Notice(const Session& s, bool good, const std::string& text);
   void SendChatHistory(const Session& s);
 

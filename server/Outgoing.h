@@ -12,8 +12,11 @@
 
 namespace mfserver {
 
-// Large enough for the longest message the server builds.
+// The largest frame; messages whose size is not known in advance use it.
 inline constexpr int kMessageCapacity = 65535;
+
+// Capacity for a body of at most `bytes` (the writer needs one byte to spare).
+inline int Fit(size_t bytes) { return bytes + 16 < kMessageCapacity ? static_cast<int>(bytes + 16) : kMessageCapacity; }
 
 class Out {
  public:

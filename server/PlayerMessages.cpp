@@ -10,7 +10,7 @@ short HeroId16(int32_t id) { return static_cast<short>(static_cast<uint16_t>(id)
 }  // namespace
 
 Out PlayerInfoMessage(const PlayerRecord& p, int32_t serverTime, int32_t nextRefresh) {
-  Out o(kPlayerInfo);
+  Out o(kPlayerInfo, Fit(14 + p.name.size()));
   o.w.WriteString(p.name);
   o.w.WriteBuff32(p.grade);
   o.w.WriteBuff32(serverTime);
@@ -19,7 +19,7 @@ Out PlayerInfoMessage(const PlayerRecord& p, int32_t serverTime, int32_t nextRef
 }
 
 Out MoneyMessage(const PlayerRecord& p) {
-  Out o(kMoney, kMessageCapacity);
+  Out o(kMoney, Fit(4 + 8 * p.money.size()));
   o.w.WriteBuff32(static_cast<int>(p.money.size()));
   for (const auto& [kind, amount] : p.money) {
     o.w.WriteBuff32(kind);
@@ -29,13 +29,13 @@ Out MoneyMessage(const PlayerRecord& p) {
 }
 
 Out PlayerNameMessage(const PlayerRecord& p) {
-  Out o(kPlayerName);
+  Out o(kPlayerName, Fit(2 + p.name.size()));
   o.w.WriteString(p.name);
   return o;
 }
 
 Out VipMessage(const PlayerRecord& p) {
-  Out o(kVipExpiry, kMessageCapacity);
+  Out o(kVipExpiry, Fit(4 + 8 * p.vipExpiry.size()));
   o.w.WriteBuff32(static_cast<int>(p.vipExpiry.size()));
   for (const auto& [grade, expiry] : p.vipExpiry) {
     o.w.WriteBuff32(grade);
@@ -45,7 +45,7 @@ Out VipMessage(const PlayerRecord& p) {
 }
 
 Out HeroesMessage(const PlayerRecord& p) {
-  Out o(kHeroes, kMessageCapacity);
+  Out o(kHeroes, Fit(4 + 16 * p.heroes.size()));
   o.w.WriteBuff32(static_cast<int>(p.heroes.size()));
   for (const HeroRow& h : p.heroes) {
     o.w.WriteBuff32(h.heroId);
@@ -57,7 +57,9 @@ Out HeroesMessage(const PlayerRecord& p) {
 }
 
 Out CorpsMessage(const PlayerRecord& p) {
-  Out o(kCorps, kMessageCapacity);
+  size_t bytes = 4;
+  for (const CorpsRow& c : p.corps) bytes += 12 + 2 * c.heroes.size();
+  Out o(kCorps, Fit(bytes));
   o.w.WriteBuff32(static_cast<int>(p.corps.size()));
   for (const CorpsRow& c : p.corps) {
     o.w.WriteBuff32(c.corpsId);
@@ -69,7 +71,7 @@ Out CorpsMessage(const PlayerRecord& p) {
 }
 
 Out TerritoriesMessage(const PlayerRecord& p) {
-  Out o(kTerritories, kMessageCapacity);
+  Out o(kTerritories, Fit(4 + 12 * p.territories.size()));
   o.w.WriteBuff32(static_cast<int>(p.territories.size()));
   for (const TerritoryRow& t : p.territories) {
     o.w.WriteBuff32(t.id);
@@ -80,7 +82,7 @@ Out TerritoriesMessage(const PlayerRecord& p) {
 }
 
 Out TreasuresMessage(const PlayerRecord& p) {
-  Out o(kTreasures, kMessageCapacity);
+  Out o(kTreasures, Fit(4 + 12 * p.treasures.size()));
   o.w.WriteBuff32(static_cast<int>(p.treasures.size()));
   for (const TreasureRow& t : p.treasures) {
     o.w.WriteBuff32(t.id);
@@ -91,7 +93,9 @@ Out TreasuresMessage(const PlayerRecord& p) {
 }
 
 Out SamsaraMessage(const PlayerRecord& p) {
-  Out o(kSamsaraSkills, kMessageCapacity);
+  size_t bytes = 4;
+  for (const SamsaraRow& r : p.samsara) bytes += 26 + r.quality.size() + 2 * r.heroes.size();
+  Out o(kSamsaraSkills, Fit(bytes));
   o.w.WriteBuff32(static_cast<int>(p.samsara.size()));
   for (const SamsaraRow& s : p.samsara) {
     o.w.WriteBuff32(s.id);
@@ -106,7 +110,10 @@ Out SamsaraMessage(const PlayerRecord& p) {
 }
 
 Out MailMessage(const PlayerRecord& p) {
-  Out o(kMail, kMessageCapacity);
+  size_t bytes = 4;
+  for (const MailRow& m : p.mail)
+    bytes += 14 + m.rewards.size() + m.title.size() + m.text.size() + m.extra.size() + m.deleteTime.size();
+  Out o(kMail, Fit(bytes));
   o.w.WriteBuff32(static_cast<int>(p.mail.size()));
   for (const MailRow& m : p.mail) {
     o.w.WriteBuff32(m.id);

@@ -368,7 +368,9 @@ void RoomHall::StartWar(Session& s, Room& room, int64_t nowMs) {
 }
 
 void RoomHall::SendDetail(const Room& room) {
-  Out o(ToClient::kRoomDetail, kMessageCapacity);
+  size_t bytes = 8;
+  for (const auto& [id, slot] : room.slots) bytes += 64 + slot.name.size();
+  Out o(ToClient::kRoomDetail, Fit(bytes));
   int32_t masterPower = 0;
   for (const auto& [id, slot] : room.slots)
     if (slot.type == kPlayer && slot.userId == room.master) masterPower = id;

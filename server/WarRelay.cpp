@@ -46,11 +46,16 @@ int32_t WarRelay::Start(int32_t patternId, const std::vector<WarPowerSetup>& pow
   const int n = std::clamp(settings_.randTableSize, 1, (kMessageCapacity - 16) / 2);
   std::vector<int16_t> table(static_cast<size_t>(n));
   randombytes_buf(table.data(), table.size() * sizeof(int16_t));
-  Out rand(ToClient::kWarRandTable, kMessageCapacity);
+  Out rand(ToClient::kWarRandTable, Fit(4 + 2 * table.size()));
   rand.w.WriteBuff32(n);
   for (int16_t v : table) rand.w.WriteBuff16(v);
 
-  Out list(ToClient::kWarPowers, kMessageCapacity);
+  size_t bytes = 4;
+  for (const WarPowerSetup& p : powers) {
+    bytes += 64 + p.name.size();
+    for (const WarHeroEntry& h : p.heroes) bytes += 4 + 2 * h.attributes.size();
+  }
+  Out list(ToClient::kWarPowers, Fit(bytes));
   list.w.WriteBuff32(static_cast<int>(powers.size()));
   for (const WarPowerSetup& p : powers) {
     list.w.WriteBuff32(p.powerId);
@@ -186,7 +191,7 @@ void WarRelay::TryDecide(War& w, bool force) {
 }
 
 void WarRelay::Finish(War& w, int32_t winningTeam) {
-  Out result(ToClient::kWarResult, kMessageCapacity);
+  Out result(ToClient::kWarResult, Fit(4 + 8 * w.powers.size()));
   result.w.WriteBuff32(static_cast<int>(w.powers.size()));
   for (const auto& [powerId, team] : w.powers) {
     int32_t state = team == winningTeam ? kStateWon : kStateLost;

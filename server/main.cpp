@@ -54,15 +54,10 @@ int main(int argc, char** argv) {
 
   mfserver::GameContent content = mfserver::GameContent::Minimal();
   const std::string contentDir = FindContent(options.settings.contentDir);
-  if (!contentDir.empty()) {
-    std::vector<std::string> problems;
-    content = mfserver::GameContent::Load(contentDir, problems);
-    for (const std::string& p : problems) std::fprintf(stderr, "marchfold-server: %s\n", p.c_str());
-    if (content.patterns.empty()) content.patterns = mfserver::GameContent::Minimal().patterns;
-    if (content.patternLevels.empty()) content.patternLevels = mfserver::GameContent::Minimal().patternLevels;
-  } else {
-    std::fprintf(stderr, "marchfold-server: no game data found; using one built-in map pattern\n");
-  }
+  std::string problem = "no data folder found";
+  if (contentDir.empty() || !mfserver::GameContent::Load(contentDir, content, problem))
+    std::fprintf(stderr, "marchfold-server: game data not loaded (%s); using one built-in map pattern\n",
+                 problem.c_str());
 
   auto server = mfserver::Server::Start(options.settings, content, *db, error);
   if (!server) {
@@ -79,5 +74,9 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   server->Run();
   g_server = nullptr;
+  const mfserver::WarStats& stats = server->Core().Game().Stats();
+  std::printf("server ticks sent %llu, on time %llu, worst tick delay %lld ms\n",
+              static_cast<unsigned long long>(stats.ticks), static_cast<unsigned long long>(stats.ticksOnTime),
+              static_cast<long long>(stats.worstDelayMs));
   return 0;
 }

@@ -32,11 +32,15 @@ void AskEverything(UserManager& manager) {
   long long sink = 0;
   for (const auto& [id, hero] : user->heroes) {
     for (short v : hero.GetAttribute()) sink += v;
-    sink += hero.GetTreasureWork() + hero.GetEfficiency(id & 15);
+    sink += hero.GetTreasureWork();
+    sink += hero.GetEfficiency(id & 15);
   }
   for (const auto& [id, corps] : user->corps) {
-    sink += corps.GetFire() + corps.GetFundsBattleLevel() + corps.GetFundsEconomic();
-    sink += corps.GetHeroGroupType()[0] + static_cast<long long>(corps.GetHeroGroupAttribute().size());
+    sink += corps.GetFire();
+    sink += corps.GetFundsBattleLevel();
+    sink += corps.GetFundsEconomic();
+    sink += corps.GetHeroGroupType()[0];
+    sink += static_cast<long long>(corps.GetHeroGroupAttribute().size());
     sink += user->GetSamsaraCorps(id);
   }
   for (const auto& [id, territory] : user->territories) sink += territory.corps ? territory.corps->id : 0;
@@ -48,7 +52,10 @@ void AskEverything(UserManager& manager) {
   for (const auto& [id, ct] : manager.classTreasures) sink += manager.GetBuyClassTreasureMoney(ct.skillId);
   int total = 0, level = 0;
   user->daily.ComputeDaily(total, level);
-  sink += total + level + user->IsGetVip(1, 0) + user->IsGetVip(5, 1);
+  sink += total;
+  sink += level;
+  sink += user->IsGetVip(1, 0);
+  sink += user->IsGetVip(5, 1);
   volatile long long keep = sink;
   (void)keep;
 }

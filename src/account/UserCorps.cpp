@@ -12,11 +12,10 @@ using account_math::TruncToInt;
 
 namespace {
 
-// The funds curve: float(a*a) * 0.7f + 3000.0f - float(a*25). The products
+// The funds curve: float(a*a) * 0.7f + 3000.0f - float(a*25). The steps
 // are taken in 64 bits so that no funds level can overflow them.
-float FundsCurve(int a) {
-  const long long a64 = a;
-  return static_cast<float>(a64 * a64) * 0.7f + 3000.0f - static_cast<float>(a64 * 25);
+float FundsCurve(long long a) {
+  return static_cast<float>(a * a) * 0.7f + 3000.0f - static_cast<float>(a * 25);
 }
 
 }  // namespace
@@ -56,7 +55,7 @@ int UserCorps::GetHeroGroupTreasuretLevel() const {
 }
 
 int UserCorps::GetFundsBattleLevel() const {
-  const float x = FundsCurve(200 - fundsLevel);
+  const float x = FundsCurve(200LL - fundsLevel);
   return std::max(4, TruncToInt(x * 15.0f * 0.0001f));
 }
 

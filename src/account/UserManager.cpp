@@ -1,6 +1,7 @@
 #include "account/UserManager.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "account/Truncate.h"
 #include "app/ExternFormat.h"
@@ -50,11 +51,12 @@ ClassTreasureObject* UserManager::GetClassTreasureQuality(int owner, int id, int
 }
 
 int UserManager::GetBuyClassTreasureMoney(int skillId) const {
-  long long money = 800;
+  // 32-bit arithmetic that wraps instead of overflowing on grades no server sends.
+  uint32_t money = 800;
   for (const auto& [id, treasure] : classTreasures) {
     if (treasure.skillId != skillId) continue;
-    const long long step = static_cast<long long>(treasure.grade) + 1;
-    money += step * step * 50;
+    const uint32_t step = static_cast<uint32_t>(treasure.grade) + 1u;
+    money += step * step * 50u;
   }
   return static_cast<int>(money);
 }

@@ -30,7 +30,8 @@ public:
 
     // Loads the twenty files in start-up order through `read`; stops at the
     // first file that is missing, malformed or lacks required records, and
-    // returns a result naming it.
+    // returns a result naming it. Records are added to what is already held;
+    // start-up loads each file once (tests Reset() first).
     XmlLoadResult LoadAll(const FileReader& read);
     // LoadAll from a folder that holds "xml/..." (for example "res").
     XmlLoadResult LoadFromFolder(const std::string& folder);

@@ -18,8 +18,6 @@ bool Inside(float ax, float ay, float bx, float by, float cx, float cy, float px
 
 }  // namespace
 
-bool WarObject::IsLegalXY(int32_t x, int32_t y) const { return x >= 0 && x < Width() && y >= 0 && y < Height(); }
-
 std::pair<float, float> WarObject::GetXYB(int32_t x, int32_t y) {
     float px = IsOddRow(y) ? static_cast<float>(x) * 108.0f + 54.0f : static_cast<float>(x) * 108.0f;
     return {px, static_cast<float>(y) * 27.0f};
@@ -74,8 +72,9 @@ void WarObject::GetSpace(int32_t x, int32_t y, int32_t r, WarCellMap& out) const
     if (r < 0) return;
     // Centres measured in half cells (54 pixels) across and rows (27 pixels) down.
     int64_t centre = 2 * static_cast<int64_t>(x) + (IsOddRow(y) ? 1 : 0);
-    for (int64_t row = static_cast<int64_t>(y) - r; row <= static_cast<int64_t>(y) + r; ++row) {
-        if (row < 0 || row >= Height()) continue;
+    const int64_t firstRow = std::max<int64_t>(static_cast<int64_t>(y) - r, 0);
+    const int64_t lastRow = std::min<int64_t>(static_cast<int64_t>(y) + r, static_cast<int64_t>(Height()) - 1);
+    for (int64_t row = firstRow; row <= lastRow; ++row) {
         int64_t shift = IsOddRow(static_cast<int32_t>(row)) ? 1 : 0;
         // Columns whose centre lies within r half cells: -r <= 2c + shift - centre <= r.
         int64_t low = centre - r - shift;

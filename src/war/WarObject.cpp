@@ -45,10 +45,6 @@ std::string WarObject::GetRandCityName(int32_t kind) {
     return name;
 }
 
-int32_t WarObject::Width() const { return patternInfo && patternInfo->pattern ? patternInfo->pattern->width : 0; }
-
-int32_t WarObject::Height() const { return patternInfo && patternInfo->pattern ? patternInfo->pattern->height : 0; }
-
 WarPower* WarObject::GetPower(int32_t id) { return FindIn(powers, id); }
 
 WarPowerNpc* WarObject::GetPowerNpc(int32_t id) { return FindIn(powerNpcs, id); }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/XmlMapRecords.h"
 #include "war/WarArmy.h"
 #include "war/WarBattlefield.h"
 #include "war/WarCity.h"
@@ -18,17 +19,15 @@
 #include "war/WarPower.h"
 #include "war/WarPowerNpc.h"
 #include "war/WarTypes.h"
+#include "war_view/presets/CommonGame.h"
 
 class Sm_r;
-struct BattlefieldInfo;
 struct xmlDisaster;
 
 class WarObject {
 public:
     static constexpr int32_t kNeutralPower = 10;
     static constexpr int32_t kNeutralTeam = 2;
-    static constexpr int32_t kCellWidth = 108;
-    static constexpr int32_t kCellHeight = 27;  // row step; a diamond is 54 high
 
     WarObject() = default;
     WarObject(const WarObject&) = delete;
@@ -70,8 +69,8 @@ public:
     std::string GetRandCityName(int32_t kind);
 
     // Map size, from the pattern of patternInfo (0 without one).
-    int32_t Width() const;
-    int32_t Height() const;
+    int32_t Width() const { return patternInfo && patternInfo->pattern ? patternInfo->pattern->width : 0; }
+    int32_t Height() const { return patternInfo && patternInfo->pattern ? patternInfo->pattern->height : 0; }
 
     // Lookups.
     WarPower* GetPower(int32_t id);
@@ -86,7 +85,7 @@ public:
     WarBattlefield* GetBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     int32_t GetBattlefield(int32_t x, int32_t y, std::vector<int32_t>& list);
     bool IsXYBattlefield(int32_t x, int32_t y);
-    bool IsLegalXY(int32_t x, int32_t y) const;
+    bool IsLegalXY(int32_t x, int32_t y) const { return x >= 0 && x < Width() && y >= 0 && y < Height(); }
     int32_t GetXY(int32_t x, int32_t y, int32_t dir, int32_t& nx, int32_t& ny) const;
     int32_t GetPosition(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
     static std::pair<float, float> GetXYB(int32_t x, int32_t y);

@@ -55,14 +55,6 @@ void WarPowerNpc::AddHero(int32_t heroId, int32_t cityId, const xmlHero* record)
     heroes[type][heroId] = _AiHero{heroId, cityId, record};
 }
 
-int32_t WarPowerNpc::GetHeroHome(int32_t heroId) const {
-    for (const auto& heroMap : heroes) {
-        auto found = heroMap.find(heroId);
-        if (found != heroMap.end()) return found->second.homeCity;
-    }
-    return 0;
-}
-
 void WarPowerNpc::CityGoAciton(const WarUnitBasis& origin, WarPower* orderPower, int32_t x, int32_t y,
                                const WarIdSet& heroMap, const WarAmounts& resourceMap) {
     if (!world) return;

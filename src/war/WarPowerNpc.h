@@ -43,8 +43,6 @@ public:
     // One march order from a city: amounts become percentages of the stock.
     void CityGoAciton(const WarUnitBasis& origin, WarPower* orderPower, int32_t x, int32_t y, const WarIdSet& heroMap,
                       const WarAmounts& resourceMap);
-    // The home city of a hero, 0 when the hero is unknown.
-    int32_t GetHeroHome(int32_t heroId) const;
     // The controller's frame: its cities act on their countdowns.
     void RunFrame() {}
 };

@@ -25,19 +25,34 @@ void WarObject::SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList&
     if (targets.empty()) return;
     const int32_t width = Width();
     const int32_t height = Height();
-    // Every cell reached from the start through joins is legal; the start may not be.
-    std::vector<uint8_t> visited(width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0, 0);
+    const size_t cells = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
+    auto index = [height](const XY& c) { return static_cast<size_t>(c.x) * static_cast<size_t>(height) + c.y; };
+    // The road joins of the legal cells, flattened once per search so that the
+    // search itself does no map lookups.
+    std::vector<uint8_t> joins(cells, 0);
+    for (const auto& [cx, column] : lines)
+        for (const auto& [cy, line] : column)
+            if (IsLegalXY(cx, cy)) joins[index(XY{cx, cy})] = static_cast<uint8_t>(line.joins & 15);
+    // Every cell reached through joins is legal; only the start may lie off the map.
+    std::vector<uint8_t> visited(cells, 0);
+    auto seen = [&](const XY& c) { return IsLegalXY(c.x, c.y) ? visited[index(c)] != 0 : c == XY{x, y}; };
     auto mark = [&](const XY& c) {
-        if (IsLegalXY(c.x, c.y)) visited[static_cast<size_t>(c.x) * height + c.y] = 1;
+        if (IsLegalXY(c.x, c.y)) visited[index(c)] = 1;
     };
-    auto seen = [&](const XY& c) {
-        return IsLegalXY(c.x, c.y) ? visited[static_cast<size_t>(c.x) * height + c.y] != 0 : c == XY{x, y};
+    auto joined = [&](const XY& c, XYList& out) {
+        out.clear();
+        if (!IsLegalXY(c.x, c.y)) {
+            GetLineJoinLine(c.x, c.y, out);
+            return;
+        }
+        const uint8_t bits = joins[index(c)];
+        for (int32_t dir : {1, 2, 4, 8}) {
+            int32_t nx = 0;
+            int32_t ny = 0;
+            if ((bits & dir) && GetXY(c.x, c.y, dir, nx, ny)) out.push_back(XY{nx, ny});
+        }
     };
-    auto isTarget = [&](const XY& c) {
-        for (const XY& t : targets)
-            if (t == c) return true;
-        return false;
-    };
+    auto isTarget = [&](const XY& c) { return std::find(targets.begin(), targets.end(), c) != targets.end(); };
 
     std::vector<RouteNode> nodes;
     nodes.push_back(RouteNode{XY{x, y}, -1});
@@ -45,7 +60,7 @@ void WarObject::SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList&
     std::vector<int32_t> frontier = {0};
     std::vector<int32_t> next;
     std::vector<int32_t> branches;
-    XYList joined;
+    XYList neighbours;
     while (!frontier.empty()) {
         next.clear();
         branches.clear();
@@ -57,10 +72,9 @@ void WarObject::SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList&
                 std::reverse(route.begin() + static_cast<std::ptrdiff_t>(first), route.end());
                 return;
             }
-            joined.clear();
-            GetLineJoinLine(cell.x, cell.y, joined);
+            joined(cell, neighbours);
             int32_t grown = -1;
-            for (const XY& c : joined) {
+            for (const XY& c : neighbours) {
                 if (seen(c)) continue;
                 nodes.push_back(RouteNode{c, tip});
                 int32_t node = static_cast<int32_t>(nodes.size()) - 1;

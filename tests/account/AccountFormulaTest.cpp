@@ -20,6 +20,8 @@ TEST_F(AccountFormulaTest, ClassTreasurePriceGrowsWithSameSkill) {
   AddClassTreasure(2, 4, 1);
   AddClassTreasure(3, 5, 3);  // another skill: not counted
   EXPECT_EQ(Manager().GetBuyClassTreasureMoney(4), 1050);
+  AddClassTreasure(4, 6, 2147483647);  // a grade no server sends: defined, not overflowed
+  Manager().GetBuyClassTreasureMoney(6);
 }
 
 TEST_F(AccountFormulaTest, ClassTreasureOtherMoneyByType) {
@@ -90,8 +92,11 @@ TEST_F(AccountFormulaTest, FundsLevels) {
     EXPECT_EQ(corps.GetFundsBattleLevel(), c.battle) << c.funds;
     EXPECT_EQ(corps.GetFundsEconomic(), c.economic) << c.funds;
   }
-  corps.fundsLevel = 2147483647;  // no overflow on data nobody sends
+  // Extreme levels from a faulty server give defined values (the sanitizer build checks).
+  corps.fundsLevel = 2147483647;
   EXPECT_GE(corps.GetFundsEconomic(), 75);
+  corps.fundsLevel = -2147483647 - 1;
+  EXPECT_GE(corps.GetFundsBattleLevel(), 4);
 }
 
 TEST_F(AccountFormulaTest, VipCheckAgainstServerTime) {

@@ -77,6 +77,30 @@ TEST_F(XmlManagerTest, ShortRecordIsSkippedAndReportedOnce) {
     EXPECT_NE(reports[0].find("line 4"), std::string::npos) << reports[0];
 }
 
+TEST_F(XmlManagerTest, EachTableNeedsItsFullAttributeCount) {
+    const std::pair<const char*, int> counts[] = {
+        {"xml/text.xml", 2},           {"xml/city.xml", 12},        {"xml/cityName.xml", 2},
+        {"xml/soldier.xml", 8},        {"xml/warMoney.xml", 12},    {"xml/building.xml", 5},
+        {"xml/spriteFrame.xml", 2},    {"xml/level.xml", 2},        {"xml/masterName.xml", 1},
+        {"xml/pattern.xml", 17},       {"xml/patternLevel.xml", 9}, {"xml/hero.xml", 21},
+        {"xml/guide.xml", 3},          {"xml/help.xml", 4},         {"xml/territory.xml", 9},
+        {"xml/treasureSkill.xml", 12}, {"xml/vip.xml", 5},          {"xml/samsaraSkill.xml", 6},
+        {"xml/disaster.xml", 6},       {"xml/buyPayment.xml", 7}};
+    ASSERT_EQ(std::size(counts), XmlManager::StartupFiles().size());
+    auto record = [](int attributes) {
+        std::string element = "<r";
+        for (int i = 1; i <= attributes; ++i)
+            element += " a" + std::to_string(i) + "=\"1\"";
+        return element + "/>";
+    };
+    for (const auto& [file, count] : counts) {
+        reports.clear();
+        ASSERT_TRUE(xml.LoadFromText(file, XmlDoc(record(count - 1) + record(count)).c_str()));
+        ASSERT_EQ(reports.size(), 1u) << file;
+        EXPECT_NE(reports[0].find("record 1"), std::string::npos) << reports[0];
+    }
+}
+
 TEST_F(XmlManagerTest, RecordsAreChildElementsOfTheRootOnly) {
     std::string doc = XmlDoc("<t a=\"1\" b=\"one\"><t a=\"2\" b=\"nested\"/></t><!-- note "
                              "-->text<t a=\"3\" b=\"three\"/>");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -19,6 +20,12 @@ namespace mftest {
 using namespace std::chrono;
 
 uint16_t TypeOf(const Frame& f) { return f.size() >= 4 ? static_cast<uint16_t>(f[2] | (f[3] << 8)) : 0; }
+
+Sm_r BodyOf(const Frame& f) {
+  Sm_r r(f.data(), f.size());
+  r.SetReadPosition(4);
+  return r;
+}
 
 mfserver::ServerSettings TestSettings() {
   mfserver::ServerSettings s;
@@ -242,8 +249,33 @@ int32_t TestClient::Login(int gamePort, const std::string& ticket, std::vector<F
 
 int32_t TestClient::Enter(const RunningServer& server, const std::string& name, const std::string& password,
                           std::vector<Frame>* data) {
-  auto ticket = GetTicket(server.AccountPort(), name, password);
-  return ticket ? Login(server.GamePort(), *ticket, data) : 0;
+  return Enter(server.AccountPort(), server.GamePort(), name, password, data);
+}
+
+int32_t TestClient::Enter(int accountPort, int gamePort, const std::string& name, const std::string& password,
+                          std::vector<Frame>* data) {
+  auto ticket = GetTicket(accountPort, name, password);
+  return ticket ? Login(gamePort, *ticket, data) : 0;
+}
+
+std::vector<Frame> TestClient::ReadAvailable(bool* closed) {
+  std::vector<Frame> out;
+  if (closed) *closed = fd_ < 0;
+  if (fd_ < 0) return out;
+  uint8_t buf[65536];
+  ssize_t n = recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+  if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    if (closed) *closed = true;
+  } else if (n > 0) {
+    pending_.insert(pending_.end(), buf, buf + n);
+  }
+  while (pending_.size() >= 2) {
+    size_t length = pending_[0] | (pending_[1] << 8);
+    if (length < 2 || length > pending_.size()) break;
+    if (length > 2) out.emplace_back(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
+  }
+  return out;
 }
 
 std::unique_ptr<Sm_w> Request(uint16_t type, std::initializer_list<int32_t> values) {

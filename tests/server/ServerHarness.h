@@ -14,6 +14,7 @@
 #include "GameContent.h"
 #include "ServerCore.h"
 #include "Settings.h"
+#include "net/Sm_r.h"
 #include "net/Sm_w.h"
 
 namespace mftest {
@@ -21,6 +22,8 @@ namespace mftest {
 using Frame = std::vector<uint8_t>;
 
 uint16_t TypeOf(const Frame& f);
+// A reader placed on the body of a frame (after its length and type).
+Sm_r BodyOf(const Frame& f);
 
 // Settings for tests: free ports, cheap hashing, short timeouts, fast ticks.
 mfserver::ServerSettings TestSettings();
@@ -82,6 +85,13 @@ class TestClient {
   // Both steps.
   int32_t Enter(const RunningServer& server, const std::string& name,
                 const std::string& password = "secret-pass", std::vector<Frame>* data = nullptr);
+  int32_t Enter(int accountPort, int gamePort, const std::string& name, const std::string& password,
+                std::vector<Frame>* data = nullptr);
+
+  // Without waiting: reads what has arrived and returns the whole frames
+  // (keep-alives skipped). Sets closed when the server closed the connection.
+  std::vector<Frame> ReadAvailable(bool* closed = nullptr);
+  int Fd() const { return fd_; }
 
  private:
   int fd_ = -1;

@@ -17,12 +17,6 @@ namespace S = net::ToServer;
 
 namespace {
 
-Sm_r Body(const Frame& f) {
-  Sm_r r(f.data(), f.size());
-  r.SetReadPosition(4);
-  return r;
-}
-
 size_t IndexOf(const std::vector<Frame>& frames, uint16_t type) {
   for (size_t i = 0; i < frames.size(); ++i)
     if (TypeOf(frames[i]) == type) return i;
@@ -49,14 +43,14 @@ TEST(PlayerData, ArrivesAfterLoginInAnOrderTheClientCanApply) {
   ASSERT_LT(money, data.size());
 
   // A playable start: an empty master name, money, twelve heroes, one corps holding them.
-  Sm_r i = Body(data[info]);
+  Sm_r i = BodyOf(data[info]);
   EXPECT_EQ(i.ReadString(), "");
-  Sm_r m = Body(data[money]);
+  Sm_r m = BodyOf(data[money]);
   EXPECT_GT(m.ReadBuff32(), 0);
-  Sm_r h = Body(data[heroes]);
+  Sm_r h = BodyOf(data[heroes]);
   ASSERT_EQ(h.ReadBuff32(), 12);
   EXPECT_EQ(h.ReadBuff32(), 101);  // the first hero of the hero index
-  Sm_r k = Body(data[corps]);
+  Sm_r k = BodyOf(data[corps]);
   ASSERT_EQ(k.ReadBuff32(), 1);
   k.ReadBuff32();
   EXPECT_EQ(k.ReadBuff32(), 12);
@@ -81,7 +75,7 @@ TEST(PlayerData, MasterNameIsSavedAndSurvivesARestart) {
     c.SendWrapped(1, *w);
     auto reply = c.WaitFor(C::kPlayerName);
     ASSERT_TRUE(reply);
-    EXPECT_EQ(Body(*reply).ReadString(), "Lord Hank");
+    EXPECT_EQ(BodyOf(*reply).ReadString(), "Lord Hank");
   }
   RunningServer again(TestSettings(), db);
   TestClient c;
@@ -89,7 +83,7 @@ TEST(PlayerData, MasterNameIsSavedAndSurvivesARestart) {
   EXPECT_EQ(c.Enter(again, "hank", "hank-pass", &data), id);
   auto info = std::find_if(data.begin(), data.end(), [](const Frame& f) { return TypeOf(f) == C::kPlayerInfo; });
   ASSERT_NE(info, data.end());
-  EXPECT_EQ(Body(*info).ReadString(), "Lord Hank");
+  EXPECT_EQ(BodyOf(*info).ReadString(), "Lord Hank");
   again.Stop();
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
 }
@@ -106,7 +100,7 @@ TEST(Chat, WorldLinesReachEveryoneAndTheHistory) {
   for (TestClient* c : {&a, &b}) {
     auto got = c->WaitFor(C::kChatLine);
     ASSERT_TRUE(got);
-    Sm_r r = Body(*got);
+    Sm_r r = BodyOf(*got);
     EXPECT_EQ(r.ReadBuff32(), 0);
     r.ReadBuff32();
     EXPECT_EQ(r.ReadBuff32(), idA);
@@ -122,7 +116,7 @@ TEST(Chat, WorldLinesReachEveryoneAndTheHistory) {
   a.SendWrapped(1, *again);
   auto got = b.WaitFor(C::kChatLine);
   ASSERT_TRUE(got);
-  Sm_r r = Body(*got);
+  Sm_r r = BodyOf(*got);
   r.ReadBuff32();
   r.ReadBuff32();
   r.ReadBuff32();
@@ -133,7 +127,7 @@ TEST(Chat, WorldLinesReachEveryoneAndTheHistory) {
   std::vector<Frame> data;
   ASSERT_NE(late.Enter(server, "kate", "kate-pass", &data), 0);
   ASSERT_EQ(TypeOf(data.back()), C::kChatHistory);
-  Sm_r hr = Body(data.back());
+  Sm_r hr = BodyOf(data.back());
   EXPECT_EQ(hr.ReadBuff32(), 0);
   EXPECT_EQ(hr.ReadBuff32(), 2);
   hr.ReadBuff32();
@@ -159,7 +153,7 @@ TEST(OnlineList, PagesThroughThePlayersOnline) {
     c[0].SendWrapped(1, *Request(S::kOnlineListRequest, {k.asked}));
     auto got = c[0].WaitFor(C::kOnlineList);
     ASSERT_TRUE(got);
-    Sm_r r = Body(*got);
+    Sm_r r = BodyOf(*got);
     EXPECT_EQ(r.ReadBuff32(), 3);
     EXPECT_EQ(r.ReadBuff32(), k.page) << k.asked;
     ASSERT_EQ(r.ReadBuff32(), k.count) << k.asked;
@@ -194,7 +188,7 @@ TEST(Administrative, RefusedWithoutTheRightAndCreditsWithIt) {
   ASSERT_TRUE(money);
   auto reward = target.WaitFor(C::kRewards);
   ASSERT_TRUE(reward);
-  Sm_r r = Body(*reward);
+  Sm_r r = BodyOf(*reward);
   EXPECT_EQ(r.ReadBuff32(), 1);
   EXPECT_EQ(r.ReadBuff32(), 0);
   EXPECT_EQ(r.ReadBuff32(), 2);
@@ -210,11 +204,11 @@ TEST(Requests, UnknownOnesAreIgnoredAndMalformedOnesCloseOnlyTheirConnection) {
     std::vector<uint8_t> bytes;
     bool closes;
   };
-  auto wrapped = [](std::vector<uint8_t> inner) {
-    std::vector<uint8_t> f = {0, 0, 31, 0, 1, 0, 0, 0};
-    f.insert(f.end(), inner.begin(), inner.end());
-    f[0] = static_cast<uint8_t>(f.size());
-    f[1] = static_cast<uint8_t>(f.size() >> 8);
+  // A command-31 frame on route 1 around the given inner bytes.
+  auto wrapped = [](const std::vector<uint8_t>& inner) {
+    const size_t size = 8 + inner.size();
+    std::vector<uint8_t> f = {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8), 31, 0, 1, 0, 0, 0};
+    for (uint8_t b : inner) f.push_back(b);
     return f;
   };
   const Case cases[] = {
@@ -239,4 +233,53 @@ TEST(Requests, UnknownOnesAreIgnoredAndMalformedOnesCloseOnlyTheirConnection) {
   }
   bystander.SendWrapped(1, *Request(S::kOnlineListRequest, {0}));
   EXPECT_TRUE(bystander.WaitFor(C::kOnlineList));
+}
+
+TEST(Rankings, ListThePlayersByWealthMightAndConquest) {
+  RunningServer server;
+  TestClient c[3];
+  int32_t ids[3];
+  for (int i = 0; i < 3; ++i) ids[i] = c[i].Enter(server, "ranked" + std::to_string(i), "ranked-pass");
+  struct Case {
+    uint16_t request;
+    int32_t entries, value, count;
+  } cases[] = {
+      {S::kRankingRequest0, 3, 20000, 12},  // the start money of kind 0; heroes
+      {S::kRankingRequest1, 3, 1200, 12},   // twelve heroes of group cost 100 in corps 1
+      {S::kRankingRequest2, 3, 0, 0},       // no war fought yet
+      {S::kRankingRequest4, 0, 0, 0},       // daily scores are not kept
+  };
+  for (const Case& k : cases) {
+    c[0].SendWrapped(1, *Request(k.request));
+    auto got = c[0].WaitFor(k.request);  // the answer has the request's number
+    ASSERT_TRUE(got) << k.request;
+    Sm_r r = BodyOf(*got);
+    ASSERT_EQ(r.ReadBuff32(), k.entries) << k.request;
+    for (int i = 0; i < k.entries; ++i) {
+      EXPECT_EQ(r.ReadBuff32(), ids[i]);
+      EXPECT_EQ(r.ReadString(), "Player " + std::to_string(ids[i]));
+      EXPECT_EQ(r.ReadBuff32(), k.value) << k.request;
+      EXPECT_EQ(r.ReadBuff32(), k.count) << k.request;
+      EXPECT_GT(r.ReadBuff32(), 0);
+    }
+    EXPECT_FALSE(r.EndIsErr());
+  }
+}
+
+TEST(Invitation, FromARoomReachesTheInvitedPlayer) {
+  RunningServer server;
+  TestClient a, b;
+  const int32_t idA = a.Enter(server, "inviter", "invite-pass");
+  const int32_t idB = b.Enter(server, "invitee", "invite-pass");
+  b.SendWrapped(1, *Request(S::kInvitePlayer, {idA}));  // B is in no room
+  EXPECT_TRUE(b.WaitFor(C::kNoticeRed));
+  a.SendWrapped(1, *Request(S::kCreateRoom, {1}));
+  ASSERT_TRUE(a.WaitFor(C::kRoomEntered));
+  a.SendWrapped(1, *Request(S::kInvitePlayer, {idB}));
+  auto notice = b.WaitFor(C::kNoticeGreen);
+  ASSERT_TRUE(notice);
+  Sm_r r = BodyOf(*notice);
+  r.ReadBuff32();
+  EXPECT_NE(r.ReadString().find("invites you to room"), std::string::npos);
+  EXPECT_TRUE(a.WaitFor(C::kNoticeGreen));
 }

@@ -2,7 +2,10 @@
 // checks, the login tickets, password hashing and the database.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "Database.h"
+#include "GameContent.h"
 #include "FrameSplitter.h"
 #include "LoginTickets.h"
 #include "Outgoing.h"
@@ -145,4 +148,26 @@ TEST(Database, UnopenablePathIsReported) {
   std::string error;
   EXPECT_FALSE(Database::Open("/nonexistent-dir/x/y.sqlite", error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST(GameContent, ShippedDataGivesPatternsLevelsAndADozenStartHeroes) {
+  const char* root = std::getenv("MARCHFOLD_SOURCE_DIR");
+  ASSERT_NE(root, nullptr);
+  GameContent content;
+  std::string problem;
+  ASSERT_TRUE(GameContent::Load(std::string(root) + "/res", content, problem)) << problem;
+  ASSERT_FALSE(content.patterns.empty());
+  for (const auto& [id, p] : content.patterns) {
+    EXPECT_GE(p.team0Slots, 1) << id;
+    EXPECT_GE(p.team1Slots, 1) << id;
+  }
+  EXPECT_TRUE(content.HasLevel(content.DefaultLevel()));
+  EXPECT_GE(content.DefaultLevel(), 1);
+  const std::vector<int32_t> start = content.StartHeroes(12);
+  ASSERT_EQ(start.size(), 12u);
+  for (int32_t id : start) EXPECT_TRUE(content.GetHero(id)->indexed) << id;
+
+  std::string missing;
+  EXPECT_FALSE(GameContent::Load("/nonexistent-folder", content, missing));
+  EXPECT_FALSE(missing.empty());
 }

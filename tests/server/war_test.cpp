@@ -3,6 +3,8 @@
 // streams; leaving, results, and clients that misbehave during a war.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ServerHarness.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
@@ -13,16 +15,10 @@ namespace S = net::ToServer;
 
 namespace {
 
-Sm_r Body(const Frame& f) {
-  Sm_r r(f.data(), f.size());
-  r.SetReadPosition(4);
-  return r;
-}
-
 // The room the client is put into by message 150.
 int32_t EnteredRoom(TestClient& c) {
   auto f = c.WaitFor(C::kRoomEntered);
-  return f ? Body(*f).ReadBuff32() : 0;
+  return f ? BodyOf(*f).ReadBuff32() : 0;
 }
 
 // Reads the client's stream from the war set-up until `ticks` frame ticks.
@@ -45,7 +41,8 @@ struct Duel {
   int32_t idA = 0, idB = 0;
 };
 
-// A creates a room on pattern 2 (one against one), B joins and is ready, A starts.
+// A creates a room on pattern 2 (one against one), B joins and is ready, A
+// starts; returns when both have the war's start.
 Duel StartDuel(const RunningServer& server, TestClient& a, TestClient& b) {
   Duel d;
   d.idA = a.Enter(server, "duelA", "duel-pass");
@@ -57,6 +54,7 @@ Duel StartDuel(const RunningServer& server, TestClient& a, TestClient& b) {
   b.SendWrapped(1, *Request(S::kRoomReady));
   b.WaitFor(C::kRoomDetail);
   a.SendWrapped(1, *Request(S::kStartRoomWar));
+  if (!a.WaitFor(C::kWarStart) || !b.WaitFor(C::kWarStart)) d = Duel{};
   return d;
 }
 
@@ -75,7 +73,7 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
   b.SendWrapped(1, *Request(S::kRoomListRequest));
   auto list = b.WaitFor(C::kRoomList);
   ASSERT_TRUE(list);
-  Sm_r lr = Body(*list);
+  Sm_r lr = BodyOf(*list);
   lr.ReadBuff32();
   ASSERT_EQ(lr.ReadBuff32(), 1);
   EXPECT_EQ(lr.ReadBuff32(), room);
@@ -108,18 +106,18 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
   EXPECT_EQ(streamA, streamB);
 
   ASSERT_EQ(TypeOf(streamA[0]), C::kWarSetup);
-  Sm_r setup = Body(streamA[0]);
+  Sm_r setup = BodyOf(streamA[0]);
   setup.ReadBuff32();
   EXPECT_EQ(setup.ReadBuff32(), 1);
   EXPECT_EQ(setup.ReadBuff32(), TestSettings().framePeriodMs);
   EXPECT_EQ(setup.ReadBuff32(), 0);
   ASSERT_EQ(TypeOf(streamA[1]), C::kWarRandTable);
-  EXPECT_EQ(Body(streamA[1]).ReadBuff32(), TestSettings().randTableSize);
+  EXPECT_EQ(BodyOf(streamA[1]).ReadBuff32(), TestSettings().randTableSize);
   ASSERT_EQ(TypeOf(streamA[3]), C::kWarStart);
 
   // The powers: A (slot 1, human), B (slot 3, human), the computer (slot 4).
   ASSERT_EQ(TypeOf(streamA[2]), C::kWarPowers);
-  Sm_r p = Body(streamA[2]);
+  Sm_r p = BodyOf(streamA[2]);
   ASSERT_EQ(p.ReadBuff32(), 3);
   struct Expect {
     int32_t id, kind, user, type, team, level, heroes;
@@ -155,7 +153,7 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
   int orders = 0;
   for (const Frame& f : streamA) {
     if (TypeOf(f) != C::kWarOrder) continue;
-    Sm_r r = Body(f);
+    Sm_r r = BodyOf(f);
     const int32_t power = r.ReadBuff32();
     const int32_t n = r.ReadBuff32();
     if (power == 1) {
@@ -175,12 +173,12 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
   for (TestClient* c : {&a, &b}) {
     auto left = c->WaitFor(C::kWarPowerLeft);
     ASSERT_TRUE(left);
-    EXPECT_EQ(Body(*left).ReadBuff32(), 3);
+    EXPECT_EQ(BodyOf(*left).ReadBuff32(), 3);
   }
   a.SendWrapped(2, *Request(S::kWarResult, {0}));
   auto result = a.WaitFor(C::kWarResult);
   ASSERT_TRUE(result);
-  Sm_r rr = Body(*result);
+  Sm_r rr = BodyOf(*result);
   ASSERT_EQ(rr.ReadBuff32(), 3);
   const int32_t states[3][2] = {{1, 4}, {3, 3}, {4, 5}};
   for (const auto& s : states) {
@@ -191,21 +189,19 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
   EXPECT_FALSE(a.WaitFor(C::kWarFrame, 200));
 }
 
-TEST(RoomWar, DisagreeingResultsAreDecidedByTheMajorityAfterTheWindow) {
+TEST(RoomWar, DisagreeingReportsDecideNothingUntilTheMembersAgree) {
   RunningServer server;
   TestClient a, b;
   Duel d = StartDuel(server, a, b);
   ASSERT_TRUE(d.idA && d.idB);
-  ASSERT_TRUE(a.WaitFor(C::kWarStart));
-  ASSERT_TRUE(b.WaitFor(C::kWarStart));
   a.SendWrapped(2, *Request(S::kWarResult, {0}));
   b.SendWrapped(2, *Request(S::kWarResult, {1}));
-  // A tie: no decision yet, the war keeps ticking.
-  EXPECT_FALSE(a.WaitFor(C::kWarResult, 500));
+  // A tie, even after the report window: no decision yet.
+  EXPECT_FALSE(a.WaitFor(C::kWarResult, 3 * TestSettings().resultWindowMs));
   b.SendWrapped(2, *Request(S::kWarResult, {0}));
   auto result = a.WaitFor(C::kWarResult);
   ASSERT_TRUE(result);
-  Sm_r r = Body(*result);
+  Sm_r r = BodyOf(*result);
   ASSERT_EQ(r.ReadBuff32(), 2);
   EXPECT_EQ(r.ReadBuff32(), 1);
   EXPECT_EQ(r.ReadBuff32(), 4);
@@ -218,8 +214,6 @@ TEST(RoomWar, MisbehavingClientsAreDroppedWhileTheWarPlaysOn) {
   TestClient a, b;
   Duel d = StartDuel(server, a, b);
   ASSERT_TRUE(d.idA && d.idB);
-  ASSERT_TRUE(a.WaitFor(C::kWarStart));
-  ASSERT_TRUE(b.WaitFor(C::kWarStart));
   a.SendWrapped(2, *Request(S::kWarReady));
   b.SendWrapped(2, *Request(S::kWarReady));
 
@@ -257,5 +251,168 @@ TEST(RoomWar, MisbehavingClientsAreDroppedWhileTheWarPlaysOn) {
   b.Close();
   auto left = a.WaitFor(C::kWarPowerLeft);
   ASSERT_TRUE(left);
-  EXPECT_EQ(Body(*left).ReadBuff32(), 2);
+  EXPECT_EQ(BodyOf(*left).ReadBuff32(), 2);
+}
+
+TEST(RoomWar, AfterTheReportWindowTheMajorityOfReportsDecides) {
+  RunningServer server;
+  TestClient a, b, c;
+  ASSERT_NE(a.Enter(server, "trioA", "trio-pass"), 0);
+  ASSERT_NE(b.Enter(server, "trioB", "trio-pass"), 0);
+  ASSERT_NE(c.Enter(server, "trioC", "trio-pass"), 0);
+  a.SendWrapped(1, *Request(S::kCreateRoom, {1}));
+  const int32_t room = EnteredRoom(a);
+  for (TestClient* joiner : {&b, &c}) {
+    joiner->SendWrapped(1, *Request(S::kJoinRoom, {room}));
+    ASSERT_EQ(EnteredRoom(*joiner), room);
+    joiner->SendWrapped(1, *Request(S::kRoomReady));
+    ASSERT_TRUE(joiner->WaitFor(C::kRoomDetail));
+  }
+  a.SendWrapped(1, *Request(S::kStartRoomWar));
+  for (TestClient* m : {&a, &b, &c}) ASSERT_TRUE(m->WaitFor(C::kWarStart));
+  // A holds slot 1 and C slot 2 (team 0), B slot 3 (team 1).
+  // War chat "to allies" stays in the team; "to all" reaches everyone.
+  auto allies = Request(S::kChatLine, {0, 2});
+  allies->WriteString("flank left");
+  c.SendWrapped(2, *allies);
+  EXPECT_TRUE(a.WaitFor(C::kChatLine));
+  EXPECT_TRUE(c.WaitFor(C::kChatLine));
+  EXPECT_FALSE(b.WaitFor(C::kChatLine, 200));
+  auto everyone = Request(S::kChatLine, {1, 2});
+  everyone->WriteString("good game");
+  c.SendWrapped(2, *everyone);
+  EXPECT_TRUE(b.WaitFor(C::kChatLine));
+
+  // B alone disagrees about the winner.
+  a.SendWrapped(2, *Request(S::kWarResult, {0}));
+  b.SendWrapped(2, *Request(S::kWarResult, {1}));
+  c.SendWrapped(2, *Request(S::kWarResult, {0}));
+  auto result = b.WaitFor(C::kWarResult, 4 * TestSettings().resultWindowMs);
+  ASSERT_TRUE(result);
+  Sm_r r = BodyOf(*result);
+  ASSERT_EQ(r.ReadBuff32(), 3);
+  const int32_t states[3][2] = {{1, 4}, {2, 4}, {3, 5}};
+  for (const auto& s : states) {
+    EXPECT_EQ(r.ReadBuff32(), s[0]);
+    EXPECT_EQ(r.ReadBuff32(), s[1]);
+  }
+}
+
+namespace {
+// The slots of a message 156: power id -> (type, user id, ready).
+struct SlotView {
+  int32_t type, user, ready;
+};
+std::map<int32_t, SlotView> Slots(const Frame& detail, int32_t* masterPower = nullptr) {
+  std::map<int32_t, SlotView> out;
+  Sm_r r = BodyOf(detail);
+  const int32_t master = r.ReadBuff32();
+  if (masterPower) *masterPower = master;
+  const int32_t n = r.ReadBuff32();
+  for (int32_t i = 0; i < n && !r.EndIsErr(); ++i) {
+    const int32_t id = r.ReadBuff32(), type = r.ReadBuff32();
+    for (int32_t m = r.ReadBuff32(); m > 0; --m) r.ReadBuff32();
+    r.ReadBuff32();
+    r.ReadBuff32();
+    const int32_t user = r.ReadBuff32();
+    r.ReadString();
+    for (int k = 0; k < 7; ++k) r.ReadBuff32();
+    r.ReadString();
+    out[id] = SlotView{type, user, r.ReadBuff32()};
+  }
+  return out;
+}
+}  // namespace
+
+TEST(Room, MembersLeavingOrDroppingFreeTheirSlotsAndPassTheMastership) {
+  RunningServer server;
+  TestClient a, b, c;
+  const int32_t idA = a.Enter(server, "lobbyA", "lobby-pass");
+  const int32_t idB = b.Enter(server, "lobbyB", "lobby-pass");
+  ASSERT_NE(c.Enter(server, "lobbyC", "lobby-pass"), 0);
+  a.SendWrapped(1, *Request(S::kCreateRoom, {1}));
+  const int32_t room = EnteredRoom(a);
+  b.SendWrapped(1, *Request(S::kJoinRoom, {room}));
+  ASSERT_EQ(EnteredRoom(b), room);
+
+  // Room chat reaches the room's members only.
+  auto line = Request(S::kChatLine, {1});
+  line->WriteString("lobby words");
+  b.SendWrapped(1, *line);
+  EXPECT_TRUE(a.WaitFor(C::kChatLine));
+  EXPECT_TRUE(b.WaitFor(C::kChatLine));
+  EXPECT_FALSE(c.WaitFor(C::kChatLine, 200));
+
+  // The master's connection drops: B becomes master of the room.
+  a.Close();
+  std::optional<Frame> detail;
+  int32_t masterPower = 0;
+  for (;;) {
+    detail = b.WaitFor(C::kRoomDetail);
+    ASSERT_TRUE(detail);
+    auto slots = Slots(*detail, &masterPower);
+    if (slots.at(1).type == 0) break;  // A's slot is empty again
+  }
+  auto slots = Slots(*detail);
+  EXPECT_EQ(slots.at(masterPower).user, idB);
+  (void)idA;
+
+  // B leaves: the room is gone from the list.
+  b.SendWrapped(1, *Request(S::kLeaveRoom));
+  EXPECT_TRUE(b.WaitFor(C::kRoomLeft));
+  c.SendWrapped(1, *Request(S::kRoomListRequest));
+  auto list = c.WaitFor(C::kRoomList);
+  ASSERT_TRUE(list);
+  Sm_r r = BodyOf(*list);
+  r.ReadBuff32();
+  EXPECT_EQ(r.ReadBuff32(), 0);
+}
+
+TEST(Room, OnlyTheMasterSetsSlotsAndAHumansSlotIsHis) {
+  RunningServer server;
+  TestClient a, b;
+  a.Enter(server, "slotA", "slot-pass");
+  const int32_t idB = b.Enter(server, "slotB", "slot-pass");
+  a.SendWrapped(1, *Request(S::kCreateRoom, {1}));
+  const int32_t room = EnteredRoom(a);
+  b.SendWrapped(1, *Request(S::kJoinRoom, {room}));
+  ASSERT_EQ(EnteredRoom(b), room);
+  struct Case {
+    TestClient* who;
+    int32_t power, mode, argument;
+  } cases[] = {
+      {&b, 2, 3, 0},  // not the master
+      {&a, 3, 1, 0},  // B's slot cannot be locked
+      {&a, 1, 0, 0},  // nor the master's own emptied
+      {&a, 2, 4, 999},  // a corps the master does not own
+      {&a, 9, 3, 0},  // no such slot
+  };
+  for (const Case& k : cases) k.who->SendWrapped(1, *Request(S::kRoomSlot, {k.power, k.mode, k.argument}));
+  a.SendWrapped(1, *Request(S::kRoomSlot, {2, 2, 3}));  // move B from slot 3 to slot 2
+  std::optional<Frame> last;
+  for (;;) {
+    auto f = a.WaitFor(C::kRoomDetail, 500);
+    if (!f) break;
+    last = f;
+  }
+  ASSERT_TRUE(last);
+  auto slots = Slots(*last);
+  EXPECT_EQ(slots.at(2).type, 2);
+  EXPECT_EQ(slots.at(2).user, idB);
+  EXPECT_EQ(slots.at(3).type, 0);
+  EXPECT_EQ(slots.at(1).type, 2);
+  EXPECT_EQ(slots.at(4).type, 0);
+}
+
+TEST(Login, ASecondLoginOfTheSameAccountClosesTheFirst) {
+  RunningServer server;
+  TestClient first, second;
+  const int32_t id = first.Enter(server, "twice", "twice-pass");
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(second.Enter(server, "twice", "twice-pass"), id);
+  EXPECT_TRUE(first.WaitClosed());
+  second.SendWrapped(1, *Request(S::kOnlineListRequest, {0}));
+  auto list = second.WaitFor(C::kOnlineList);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(BodyOf(*list).ReadBuff32(), 1);
 }

@@ -189,3 +189,11 @@ void WarTest::SetRand(std::vector<int32_t> values) {
     war->randTable = std::move(values);
     war->randIndex = 0;
 }
+
+WarPowerNpc& WarTest::MakeNpc(WarPower& power) {
+    power.kind = 1;
+    WarPowerNpc& npc = war->powerNpcs[power.id];
+    npc.power = &power;
+    npc.world = war.get();
+    return npc;
+}

@@ -45,6 +45,8 @@ protected:
     WarHero& MakeHero(int32_t xmlId, int32_t powerId, int32_t cityId, std::vector<int16_t> attributes = {});
     // Joins two neighbouring cells by a road.
     void Road(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { war->AddLine(x1, y1, x2, y2); }
+    // Makes a power a computer power with a controller.
+    WarPowerNpc& MakeNpc(WarPower& power);
     // Sets the random table and restarts its index.
     void SetRand(std::vector<int32_t> values);
 

@@ -22,6 +22,13 @@ protected:
         battlefield.groups[1].founded = end2.founded;
         return battlefield;
     }
+    // No automatic placement; both sides fought last frame for powers 1 and 2.
+    void Manual(WarBattlefield& battlefield) {
+        for (int32_t side = 0; side < 2; ++side) {
+            battlefield.groups[side].automatic = 0;
+            battlefield.groups[side].power = side == 0 ? p1 : p2;
+        }
+    }
     // Puts a hero straight onto a point with soldiers of a kind.
     WarHero& Place(WarBattlefield& battlefield, int32_t side, int32_t point, int32_t xmlId, int32_t soldiers,
                    int32_t soldierKind, std::vector<int16_t> attributes = {0, 0, 0, 0}) {
@@ -177,10 +184,7 @@ TEST_F(BattleTest, AnAttackWithoutTargetsStrikesTheCity) {
     WarCity& attackers = MakeCity(5, 10, 0, 1, {{100, 5000}});
     WarCity& defenders = MakeCity(5, 11, 0, 2, {{100, 300}});
     WarBattlefield& b = Open(attackers, defenders);
-    b.groups[0].automatic = 0;
-    b.groups[1].automatic = 0;
-    b.groups[0].power = p1;
-    b.groups[1].power = p2;
+    Manual(b);
     WarHero& hero = Place(b, 0, 0, 101, 1000, 100);
     b.groups[0].points[0].countdown = 1;
     SetRand({0, 0});
@@ -395,10 +399,7 @@ TEST_F(BattleTest, AnUnknownCommandStaysDue) {
     WarCity& own = MakeCity(5, 10, 0, 1, {{100, 5000}});
     WarCity& foe = MakeCity(5, 11, 0, 2, {{100, 5000}});
     WarBattlefield& b = Open(own, foe);
-    b.groups[0].automatic = 0;
-    b.groups[1].automatic = 0;
-    b.groups[0].power = p1;
-    b.groups[1].power = p2;
+    Manual(b);
     Place(b, 0, 0, 101, 1000, 100);
     WarBattlefield::HeroInfo& point = b.groups[0].points[0];
     point.command = 9;
@@ -475,10 +476,7 @@ TEST_F(BattleTest, AFallenPointRestsItsHeroAndLeavesTheFrame) {
     WarCity& own = MakeCity(5, 10, 0, 1, {{100, 5000}});
     WarCity& foe = MakeCity(5, 11, 0, 2, {{100, 5000}});
     WarBattlefield& b = Open(own, foe);
-    b.groups[0].automatic = 0;
-    b.groups[1].automatic = 0;
-    b.groups[0].power = p1;
-    b.groups[1].power = p2;
+    Manual(b);
     Place(b, 0, 0, 105, 1000, 100);
     WarHero& victim = Place(b, 1, 0, 105, 50, 100);
     b.groups[0].points[0].countdown = 1;
@@ -497,10 +495,7 @@ TEST_F(BattleTest, AFallenPointRestsItsHeroAndLeavesTheFrame) {
 }
 
 TEST_F(BattleTest, MarchOrdersTurnAmountsIntoPercentages) {
-    p1->kind = 1;
-    WarPowerNpc& npc = war->powerNpcs[1];
-    npc.power = p1;
-    npc.world = war.get();
+    WarPowerNpc& npc = MakeNpc(*p1);
     WarCity& origin = MakeCity(5, 10, 0, 1, {{100, 1000}, {99, 10}});
     war->CreateLine(5, 10, 5, 14);
     WarHero& hero = MakeHero(105, 1, origin.id);

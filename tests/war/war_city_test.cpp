@@ -420,10 +420,7 @@ TEST_F(CityTest, StandingOrdersQueueWorkAndShipToAFriendlyCity) {
 }
 
 TEST_F(CityTest, ComputerHeroesInAnAlliesCityMarchHome) {
-    p3->kind = 1;
-    WarPowerNpc& npc = war->powerNpcs[3];
-    npc.power = p3;
-    npc.world = war.get();
+    WarPowerNpc& npc = MakeNpc(*p3);
     WarCity& home = MakeCity(4, 8, 0, 3);
     WarCity& host = MakeCity(4, 4, 0, 1);
     war->CreateLine(4, 4, 4, 8);
@@ -439,10 +436,7 @@ TEST_F(CityTest, ComputerHeroesInAnAlliesCityMarchHome) {
 }
 
 TEST_F(CityTest, ChangingHandsTellsTheControllers) {
-    p2->kind = 1;
-    WarPowerNpc& npc = war->powerNpcs[2];
-    npc.power = p2;
-    npc.world = war.get();
+    WarPowerNpc& npc = MakeNpc(*p2);
     WarCity& first = MakeCity(4, 4, 0, 2);
     WarCity& second = MakeCity(8, 4, 1, 2);
     EXPECT_EQ(npc.mainCity, first.id);

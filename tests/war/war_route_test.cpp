@@ -8,45 +8,12 @@
 #include <list>
 #include <random>
 
+#include "ReferenceRoute.h"
 #include "war/WarRecords.h"
 
 namespace {
 
 using RouteTest = WarTest;
-
-// The search exactly as the rules describe it, with whole paths.
-XYList ReferenceRoute(const WarObject& war, XY start, const XYList& targets) {
-    XYList route;
-    if (targets.empty()) return route;
-    std::vector<XY> visited = {start};
-    auto isVisited = [&](XY c) { return std::find(visited.begin(), visited.end(), c) != visited.end(); };
-    std::list<XYList> frontier = {XYList{start}};
-    while (!frontier.empty()) {
-        std::list<XYList> fresh;
-        for (auto path = frontier.begin(); path != frontier.end();) {
-            const size_t length = path->size();
-            const XY last = path->back();
-            if (std::find(targets.begin(), targets.end(), last) != targets.end()) return *path;
-            XYList joined;
-            war.GetLineJoinLine(last.x, last.y, joined);
-            for (const XY& c : joined) {
-                if (isVisited(c)) continue;
-                if (path->size() == length) {
-                    path->push_back(c);
-                } else {
-                    XYList copy(path->begin(), path->begin() + static_cast<std::ptrdiff_t>(length));
-                    copy.push_back(c);
-                    fresh.push_back(copy);
-                }
-                visited.push_back(c);
-            }
-            if (path->size() == length) path = frontier.erase(path);
-            else ++path;
-        }
-        frontier.splice(frontier.end(), fresh);
-    }
-    return route;
-}
 
 TEST_F(RouteTest, FrontierOrderPrefersTheBranchThatClaimsFirst) {
     const XY s{5, 10}, a{4, 11}, b{5, 11}, c{4, 12}, d{5, 12}, e{6, 12}, t{5, 13};

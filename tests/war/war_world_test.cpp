@@ -79,7 +79,8 @@ TEST_F(WorldTest, SpaceSizesAndCorners) {
         size_t cells;
     };
     const Case cases[] = {{10, 10, 0, 1}, {10, 10, 1, 5}, {10, 10, 2, 13}, {10, 11, 4, 41},
-                          {0, 0, 1, 2},   {0, 0, 0, 1},   {19, 23, 1, 2},  {10, 10, -1, 0}};
+                          {0, 0, 1, 2},   {0, 0, 0, 1},   {19, 23, 1, 2},  {10, 10, -1, 0},
+                          {10, 10, INT32_MAX, 20 * 24}};  // a huge sight radius: the whole map
     for (const Case& c : cases) {
         WarCellMap space;
         war->GetSpace(c.x, c.y, c.r, space);

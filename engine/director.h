@@ -1,0 +1,106 @@
+// The director runs one scene: it steps actions and scheduled updates once
+// per frame, draws through the back end, and routes input to the tree.
+#pragma once
+
+#include "engine/input.h"
+#include "engine/node.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Backend;
+class Renderer;
+class TextField;
+class TouchDispatcher;
+
+class Director {
+public:
+    static Director& Instance();
+
+    // Back ends. The offscreen one needs no display; the window one opens an
+    // SDL window with a hardware renderer when available. Each call replaces
+    // the previous back end.
+    bool initOffscreen();
+    bool initWindow(const std::string& title, int width, int height);
+    bool hasBackend() const { return backend_ != nullptr; }
+    Backend* getBackend() const { return backend_.get(); }
+    Renderer* getRenderer() const { return renderer_.get(); }
+    // Drops the scene, every scheduled update and the back end.
+    void shutdown();
+
+    // The design area: every screen is laid out in these units; the back end
+    // shows all of it, keeping its aspect ratio (borders fill the rest).
+    void setDesignResolution(float w, float h);
+    Size getDesignSize() const { return design_; }
+    Size getVisibleSize() const { return design_; }
+    void setAnimationInterval(float seconds) { interval_ = seconds > 0 ? seconds : interval_; }
+    float getAnimationInterval() const { return interval_; }
+    // Stopping the frame loop freezes updates, actions and drawing until it
+    // is started again (background and foreground).
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+
+    void runWithScene(std::shared_ptr<Scene> scene);
+    void replaceScene(std::shared_ptr<Scene> scene) { runWithScene(std::move(scene)); }
+    Scene* getRunningScene() const { return scene_.get(); }
+
+    // One frame with dt seconds: actions, then scheduled updates, then
+    // drawing. Does nothing while the frame loop is stopped.
+    void step(float dt);
+    void drawScene();
+    // Seconds of frames run so far and their count.
+    double getTotalTime() const { return totalTime_; }
+    unsigned long long getFrameCount() const { return frames_; }
+    bool saveScreenshot(const std::string& pngPath);
+
+    void requestQuit() { quit_ = true; }
+    bool isQuitRequested() const { return quit_; }
+
+    // Input, in design coordinates.
+    void touchBegan(int id, Vec2 p);
+    void touchMoved(int id, Vec2 p);
+    void touchEnded(int id, Vec2 p);
+    void touchCancelled(int id, Vec2 p);
+    void keyPressed(KeyCode key);
+    void keyReleased(KeyCode key);
+    void textInput(const std::string& utf8);
+    void setFocusedTextField(TextField* field);
+    TextField* getFocusedTextField() const;
+
+    // Used by Node.
+    void registerUpdate(Node* node);
+    void registerActions(Node* node);
+
+private:
+    Director();
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    struct Scheduled {
+        std::weak_ptr<Node> node;
+        unsigned generation;
+    };
+
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<TouchDispatcher> touches_;
+    std::shared_ptr<Scene> scene_;
+    std::vector<Scheduled> updates_;
+    std::vector<std::weak_ptr<Node>> actionNodes_;
+    std::weak_ptr<Node> focusedField_;
+    Size design_{1280, 720};
+    float interval_ = 1.f / 60.f;
+    bool animating_ = true;
+    bool displayStats_ = false;
+    bool quit_ = false;
+    double totalTime_ = 0;
+    unsigned long long frames_ = 0;
+};
+
+} // namespace engine

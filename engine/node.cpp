@@ -1,0 +1,254 @@
+#include "engine/node.h"
+
+#include "engine/action.h"
+#include "engine/director.h"
+#include "engine/input.h"
+#include "engine/renderer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+unsigned long long g_arrival = 0;
+}
+
+Node::Node() = default;
+
+Node::Node(const Node& o)
+    : std::enable_shared_from_this<Node>(), position_(o.position_), anchor_(o.anchor_),
+      size_(o.size_), scaleX_(o.scaleX_), scaleY_(o.scaleY_), visible_(o.visible_),
+      color_(o.color_), opacity_(o.opacity_), tag_(o.tag_), name_(o.name_),
+      userData_(o.userData_), z_(o.z_) {}
+
+Node::~Node() {
+    for (auto& c : children_) c->parent_ = nullptr;
+}
+
+void Node::addChild(const NodePtr& child) { addChild(child, child ? child->z_ : 0); }
+
+void Node::addChild(const NodePtr& child, int localZOrder, int tag) {
+    if (child) child->tag_ = tag;
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(const NodePtr& child, int localZOrder) {
+    if (!child || child.get() == this || child->parent_ == this) return;
+    // A node has one parent: adding it elsewhere moves it.
+    NodePtr keep = child;
+    if (child->parent_) child->parent_->removeChild(child.get(), false);
+    child->parent_ = this;
+    child->z_ = localZOrder;
+    child->arrival_ = ++g_arrival;
+    children_.push_back(child);
+    childrenDirty_ = true;
+    if (running_) child->onEnter();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) return;
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [child](const NodePtr& c) { return c.get() == child; });
+    if (it == children_.end()) return;
+    NodePtr keep = *it; // destroyed (if last) only after the bookkeeping
+    children_.erase(it);
+    if (keep->running_) keep->onExit();
+    if (cleanup) keep->cleanup();
+    keep->parent_ = nullptr;
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    auto old = std::move(children_);
+    children_.clear();
+    for (auto& c : old) {
+        if (c->running_) c->onExit();
+        if (cleanup) c->cleanup();
+        c->parent_ = nullptr;
+    }
+}
+
+void Node::sortChildren() const {
+    if (!childrenDirty_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const NodePtr& a, const NodePtr& b) {
+        if (a->z_ != b->z_) return a->z_ < b->z_;
+        return a->arrival_ < b->arrival_;
+    });
+    childrenDirty_ = false;
+}
+
+const std::vector<NodePtr>& Node::getChildren() const {
+    sortChildren();
+    return children_;
+}
+
+bool Node::hasChild(const Node* child) const {
+    for (auto& c : children_)
+        if (c.get() == child) return true;
+    return false;
+}
+
+Node* Node::getChildByName(std::string_view name) const {
+    for (auto& c : getChildren())
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (auto& c : getChildren())
+        if (c->tag_ == tag) return c.get();
+    return nullptr;
+}
+
+Node* Node::findChild(std::string_view name) const {
+    for (auto& c : getChildren()) {
+        if (c->name_ == name) return c.get();
+        if (Node* n = c->findChild(name)) return n;
+    }
+    return nullptr;
+}
+
+Node* Node::findByPath(std::string_view path) const {
+    const Node* n = this;
+    while (n && !path.empty()) {
+        auto slash = path.find('/');
+        auto part = path.substr(0, slash);
+        if (!part.empty()) n = n->getChildByName(part);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Node*>(n);
+}
+
+NodePtr Node::clone() const {
+    NodePtr c = cloneSelf();
+    for (auto& child : getChildren()) c->addChild(child->clone(), child->z_);
+    return c;
+}
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z_ == z) return;
+    z_ = z;
+    if (parent_) parent_->childrenDirty_ = true;
+}
+
+Transform Node::nodeToParentTransform() const {
+    return localTransform(parent_ ? parent_->childOffset() : Vec2{});
+}
+
+Transform Node::localTransform(Vec2 off) const {
+    Transform t;
+    t.sx = scaleX_;
+    t.sy = scaleY_;
+    t.tx = position_.x + off.x - anchor_.x * size_.width * scaleX_;
+    t.ty = position_.y + off.y - anchor_.y * size_.height * scaleY_;
+    return t;
+}
+
+Transform Node::nodeToWorldTransform() const {
+    Transform t = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform().then(t);
+    return t;
+}
+
+Rect Node::getBoundingBox() const { return nodeToParentTransform().applyToBox(size_); }
+
+void Node::runAction(std::shared_ptr<Action> action) {
+    if (!action) return;
+    action->start(this);
+    actions_.push_back(std::move(action));
+    if (!actionsRegistered_) {
+        actionsRegistered_ = true;
+        Director::Instance().registerActions(this);
+    }
+}
+
+void Node::stopAllActions() {
+    // An action stopped from inside its own step stays alive until the step
+    // returns (stepActions holds it); marking it stopped ends its sequence.
+    for (auto& a : actions_) a->stop();
+    actions_.clear();
+}
+
+void Node::stopAction(const Action* action) {
+    std::erase_if(actions_, [action](const std::shared_ptr<Action>& a) { return a.get() == action; });
+}
+
+void Node::stepActions(float dt) {
+    if (actions_.empty()) return;
+    auto running = actions_;
+    for (auto& a : running) {
+        // Skip actions stopped by an earlier action's call-back.
+        if (std::find(actions_.begin(), actions_.end(), a) == actions_.end()) continue;
+        a->step(dt);
+        if (a->isDone()) stopAction(a.get());
+    }
+}
+
+void Node::scheduleUpdate() {
+    if (updateScheduled_) return;
+    updateScheduled_ = true;
+    ++updateGeneration_;
+    Director::Instance().registerUpdate(this);
+}
+
+void Node::unscheduleUpdate() { updateScheduled_ = false; }
+
+void Node::onEnter() {
+    running_ = true;
+    for (auto& c : getChildren()) c->onEnter();
+}
+
+void Node::onExit() {
+    running_ = false;
+    for (auto& c : getChildren()) c->onExit();
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleUpdate();
+    for (auto& c : children_) c->cleanup();
+}
+
+void Node::draw(Renderer&, const Transform&, Color3B, std::uint8_t) {}
+
+void Node::visit(Renderer& r, const Transform& parentWorld, Color3B parentColor,
+                 std::uint8_t parentOpacity) {
+    if (visible_) visitAt(r, parentWorld.then(nodeToParentTransform()), parentColor, parentOpacity);
+}
+
+void Node::visitAt(Renderer& r, const Transform& world, Color3B parentColor, std::uint8_t parentOpacity) {
+    Color3B color{static_cast<std::uint8_t>(color_.r * parentColor.r / 255),
+                  static_cast<std::uint8_t>(color_.g * parentColor.g / 255),
+                  static_cast<std::uint8_t>(color_.b * parentColor.b / 255)};
+    auto opacity = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
+    sortChildren();
+    const bool clip = clipsChildren();
+    const Vec2 off = childOffset(); // once for all children
+    auto& kids = children_;
+    auto visitChild = [&](Node& c) {
+        if (c.visible_) c.visitAt(r, world.then(c.localTransform(off)), color, opacity);
+    };
+    std::size_t i = 0;
+    if (clip) r.pushClip(clipRect(world));
+    for (; i < kids.size() && kids[i]->z_ < 0; ++i) visitChild(*kids[i]);
+    if (clip) r.popClip();
+    if (r.isOnScreen(world.applyToBox(size_))) draw(r, world, color, opacity);
+    if (i < kids.size()) {
+        if (clip) r.pushClip(clipRect(world));
+        for (; i < kids.size(); ++i) visitChild(*kids[i]);
+        if (clip) r.popClip();
+    }
+}
+
+Scene::Scene() { setContentSize(Director::Instance().getDesignSize()); }
+
+} // namespace engine

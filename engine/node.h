@@ -1,0 +1,212 @@
+// The scene graph: one node type with ordered children, a transform, a
+// colour and opacity that cascade to the children, actions, a per-frame
+// update, and optional input listeners.
+//
+// Ownership: a parent holds its children through shared pointers; a node
+// removed from its parent is destroyed once nothing else holds it. Code that
+// runs a node's callback (the director, actions, input dispatch) holds the
+// node for the length of the call, so a handler may remove its own node.
+#pragma once
+
+#include "engine/types.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Node;
+class Action;
+class Renderer;
+struct TouchListener;
+struct KeyboardListener;
+using NodePtr = std::shared_ptr<Node>;
+
+class Node : public std::enable_shared_from_this<Node> {
+public:
+    Node();
+    virtual ~Node();
+
+    static std::shared_ptr<Node> create() { return std::make_shared<Node>(); }
+
+    // --- tree -----------------------------------------------------------
+    void addChild(const NodePtr& child);
+    void addChild(const NodePtr& child, int localZOrder);
+    void addChild(const NodePtr& child, int localZOrder, int tag);
+    // Removes the child; with clean-up its actions and updates stop (for the
+    // whole subtree). The child is destroyed when no one else holds it.
+    void removeChild(Node* child, bool cleanup = true);
+    void removeFromParent(bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+    Node* getParent() const { return parent_; }
+    // Children in drawing order: ascending local z-order, ties in the order
+    // they were added.
+    const std::vector<NodePtr>& getChildren() const;
+    std::size_t getChildrenCount() const { return children_.size(); }
+    bool hasChild(const Node* child) const;
+    Node* getChildByName(std::string_view name) const;
+    Node* getChildByTag(int tag) const;
+    // Depth-first search below this node (children before grandchildren of
+    // later siblings), not including this node itself.
+    Node* findChild(std::string_view name) const;
+    // A path of names separated by '/', each looked up among the direct
+    // children of the previous one; an empty path is this node.
+    Node* findByPath(std::string_view path) const;
+    // A deep copy of this node and its subtree: properties are copied;
+    // parents, actions, scheduled updates and callbacks are not.
+    NodePtr clone() const;
+    NodePtr self() { return shared_from_this(); }
+
+    // --- properties -----------------------------------------------------
+    void setPosition(Vec2 p) { position_ = p; }
+    void setPosition(float x, float y) { position_ = {x, y}; }
+    Vec2 getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { position_.x = x; }
+    void setPositionY(float y) { position_.y = y; }
+    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    Vec2 getAnchorPoint() const { return anchor_; }
+    virtual void setContentSize(Size s) { size_ = s; }
+    virtual Size getContentSize() const { return size_; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+    // Visible and every ancestor visible.
+    bool isVisibleInTree() const;
+    // The tint multiplies this node's drawing and cascades to its children.
+    void setColor(Color3B c) { color_ = c; }
+    Color3B getColor() const { return color_; }
+    void setOpacity(std::uint8_t o) { opacity_ = o; }
+    std::uint8_t getOpacity() const { return opacity_; }
+    void setTag(int t) { tag_ = t; }
+    int getTag() const { return tag_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& getName() const { return name_; }
+    void setUserData(void* d) { userData_ = d; }
+    void* getUserData() const { return userData_; }
+    void setLocalZOrder(int z);
+    int getLocalZOrder() const { return z_; }
+
+    // --- geometry -------------------------------------------------------
+    // Maps local coordinates (origin at the bottom-left of the content box)
+    // to the parent's child space.
+    Transform nodeToParentTransform() const;
+    // The same, with the parent's child offset given.
+    Transform localTransform(Vec2 parentChildOffset) const;
+    Transform nodeToWorldTransform() const;
+    Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+    Vec2 convertToNodeSpace(Vec2 world) const { return nodeToWorldTransform().applyInverse(world); }
+    // The content box in the parent's coordinates.
+    Rect getBoundingBox() const;
+    // Offset added to every child's position (a scrolling list moves its
+    // items this way).
+    virtual Vec2 childOffset() const { return {}; }
+
+    // --- actions and updates --------------------------------------------
+    void runAction(std::shared_ptr<Action> action);
+    void stopAllActions();
+    void stopAction(const Action* action);
+    std::size_t getNumberOfRunningActions() const { return actions_.size(); }
+    // Steps this node's actions; the director calls it once per frame.
+    void stepActions(float dt);
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    bool isUpdateScheduled() const { return updateScheduled_; }
+    // The per-frame update of a scheduled node, with the elapsed seconds.
+    virtual void update(float dt) { (void)dt; }
+
+    // --- lifecycle ------------------------------------------------------
+    // A node runs while it is part of the director's running scene; only
+    // running nodes get updates, actions and input.
+    bool isRunning() const { return running_; }
+    virtual void onEnter();
+    virtual void onExit();
+    // Stops actions and updates of this subtree.
+    void cleanup();
+
+    // --- input ----------------------------------------------------------
+    void setTouchListener(std::shared_ptr<TouchListener> l) { touchListener_ = std::move(l); }
+    TouchListener* getTouchListener() const { return touchListener_.get(); }
+    void setKeyboardListener(std::shared_ptr<KeyboardListener> l) { keyboardListener_ = std::move(l); }
+    KeyboardListener* getKeyboardListener() const { return keyboardListener_.get(); }
+
+    // --- drawing --------------------------------------------------------
+    // Draws this node's own content; `world` maps its local box to design
+    // space. The default node draws nothing.
+    virtual void draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity);
+    // Draws the subtree: children below z 0 first, then this node, then the rest.
+    void visit(Renderer& r, const Transform& parentWorld, Color3B parentColor,
+               std::uint8_t parentOpacity);
+    // Whether draw() may be skipped when the content box is off screen.
+    virtual bool clipsChildren() const { return false; }
+    // Design-space rectangle the children are clipped to (when clipsChildren).
+    virtual Rect clipRect(const Transform& world) const { return world.applyToBox(getContentSize()); }
+
+protected:
+    // Copies the properties only; subclasses override to copy theirs.
+    Node(const Node& other);
+    Node& operator=(const Node&) = delete;
+    virtual NodePtr cloneSelf() const { return NodePtr(new Node(*this)); }
+    void sortChildren() const;
+
+private:
+    void visitAt(Renderer& r, const Transform& world, Color3B parentColor, std::uint8_t parentOpacity);
+
+    Node* parent_ = nullptr;
+    mutable std::vector<NodePtr> children_;
+    mutable bool childrenDirty_ = false;
+    unsigned long long arrival_ = 0;
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size size_;
+    float scaleX_ = 1, scaleY_ = 1;
+    bool visible_ = true;
+    Color3B color_;
+    std::uint8_t opacity_ = 255;
+    int tag_ = -1;
+    std::string name_;
+    void* userData_ = nullptr;
+    int z_ = 0;
+
+    std::vector<std::shared_ptr<Action>> actions_;
+    bool actionsRegistered_ = false;
+    bool updateScheduled_ = false;
+    unsigned updateGeneration_ = 0;
+    bool running_ = false;
+
+    std::shared_ptr<TouchListener> touchListener_;
+    std::shared_ptr<KeyboardListener> keyboardListener_;
+
+    friend class Director;
+};
+
+// A scene is the root of a tree the director runs; it covers the design area.
+class Scene : public Node {
+public:
+    Scene();
+    static std::shared_ptr<Scene> create() { return std::make_shared<Scene>(); }
+
+protected:
+    Scene(const Scene& o) : Node(o) {}
+    NodePtr cloneSelf() const override { return NodePtr(new Scene(*this)); }
+};
+
+// Looks up a node by path below `root` and casts it to T; null when missing
+// or of another kind.
+template <class T> T* FindAs(const Node* root, std::string_view path) {
+    if (!root) return nullptr;
+    return dynamic_cast<T*>(root->findByPath(path));
+}
+
+} // namespace engine

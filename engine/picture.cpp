@@ -1,0 +1,138 @@
+#include "engine/picture.h"
+
+#include "engine/file_utils.h"
+#include "engine/report.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+std::unordered_map<std::string, PicturePtr>& Pictures() {
+    static std::unordered_map<std::string, PicturePtr> cache;
+    return cache;
+}
+
+struct FontCache {
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    bool ready = false;
+    ~FontCache() { clear(); }
+    void clear() {
+        for (auto& [key, f] : fonts)
+            if (f) TTF_CloseFont(f);
+        fonts.clear();
+    }
+};
+FontCache& Fonts() {
+    static FontCache cache;
+    return cache;
+}
+
+bool IsOpaque(SDL_Surface* s) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !SDL_HasColorKey(s)) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
+constexpr const char* kSystemMonoFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+} // namespace
+
+Picture::~Picture() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+PicturePtr LoadPicture(const std::string& name) {
+    auto& cache = Pictures();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    PicturePtr pic;
+    std::string full = FileUtils::Instance().fullPathForFilename(name);
+    if (full.empty()) {
+        ReportOnce("picture not found: " + name);
+    } else if (SDL_Surface* s = IMG_Load(full.c_str())) {
+        pic = std::make_shared<Picture>();
+        pic->name = name;
+        pic->surface = s;
+        pic->width = s->w;
+        pic->height = s->h;
+        pic->opaque = IsOpaque(s);
+    } else {
+        ReportOnce("picture cannot be read: " + name + " (" + IMG_GetError() + ")");
+    }
+    cache[name] = pic; // a missing picture is looked up once
+    return pic;
+}
+
+TTF_Font* LoadFont(const std::string& name, int size) {
+    auto& cache = Fonts();
+    if (!cache.ready) {
+        if (!TTF_WasInit() && TTF_Init() != 0) {
+            ReportOnce(std::string("font system unavailable: ") + TTF_GetError());
+            return nullptr;
+        }
+        cache.ready = true;
+    }
+    if (size <= 0) size = 20;
+    auto key = std::make_pair(name, size);
+    if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second;
+    auto& files = FileUtils::Instance();
+    std::string path = files.fullPathForFilename("fonts/" + name + ".ttf");
+    if (path.empty()) path = files.fullPathForFilename(name);
+    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
+    if (!f) {
+        if (!name.empty()) ReportOnce("font not found: " + name);
+        f = TTF_OpenFont(kSystemMonoFont, size);
+    }
+    cache.fonts[key] = f;
+    return f;
+}
+
+Size MeasureText(const std::string& font, int size, const std::string& text, float wrapWidth) {
+    TTF_Font* f = LoadFont(font, size);
+    if (!f) return {};
+    if (text.empty()) return {0, float(TTF_FontHeight(f))};
+    if (wrapWidth > 0 || text.find('\n') != std::string::npos) {
+        // Measure by rendering: SDL_ttf has no wrapped measurement.
+        SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
+                                                         wrapWidth > 0 ? Uint32(wrapWidth) : 0);
+        if (!s) return {};
+        Size r(float(s->w), float(s->h));
+        SDL_FreeSurface(s);
+        return r;
+    }
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return {};
+    return {float(w), float(h)};
+}
+
+void ReleasePictureTextures() {
+    for (auto& [name, pic] : Pictures())
+        if (pic && pic->texture) {
+            SDL_DestroyTexture(pic->texture);
+            pic->texture = nullptr;
+        }
+}
+
+void ClearPictureAndFontCaches() {
+    Pictures().clear();
+    Fonts().clear();
+}
+
+} // namespace engine

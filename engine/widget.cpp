@@ -1,0 +1,98 @@
+#include "engine/widget.h"
+
+#include "engine/renderer.h"
+#include "engine/sprite.h"
+
+namespace engine {
+
+bool Widget::hitTest(Vec2 world) const {
+    Vec2 p = convertToNodeSpace(world);
+    Size s = getContentSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
+}
+
+void Widget::fire(TouchEventType type) {
+    // The handlers may remove this widget; keep it until they return.
+    NodePtr keep = shared_from_this();
+    if (type == TouchEventType::Ended) onReleased();
+    if (touchCallback_) {
+        auto cb = touchCallback_;
+        cb(this, type);
+    }
+    if (type == TouchEventType::Ended && clickCallback_) {
+        auto cb = clickCallback_;
+        cb(this);
+    }
+    for (Node* p = getParent(); p; p = p->getParent())
+        if (auto* w = dynamic_cast<Widget*>(p)) w->descendantTouched(this, type);
+}
+
+bool Widget::onTouchBegan(const Touch&) {
+    if (!enabled_ || !touchEnabled_) return false;
+    highlighted_ = true;
+    fire(TouchEventType::Began);
+    return true;
+}
+
+void Widget::onTouchMoved(const Touch& t) {
+    highlighted_ = hitTest(t.location);
+    fire(TouchEventType::Moved);
+}
+
+void Widget::onTouchEnded(const Touch& t) {
+    highlighted_ = false;
+    fire(hitTest(t.location) && enabled_ ? TouchEventType::Ended : TouchEventType::Canceled);
+}
+
+void Widget::onTouchCancelled(const Touch&) {
+    highlighted_ = false;
+    fire(TouchEventType::Canceled);
+}
+
+Color3B Widget::lookColor(Color3B c) const {
+    if (enabled_ && bright_) return c;
+    return {std::uint8_t(c.r / 2), std::uint8_t(c.g / 2), std::uint8_t(c.b / 2)};
+}
+
+void Panel::setBackGroundImage(const std::string& name, TextureResType type) {
+    bgImageName_ = name;
+    bgImage_ = ResolveFrame(name, type);
+}
+
+void Panel::removeBackGroundImage() {
+    bgImageName_.clear();
+    bgImage_.reset();
+}
+
+void Panel::draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) {
+    Size s = getContentSize();
+    if (bgType_ == BackGroundColorType::Solid) {
+        Color3B c{std::uint8_t(bgColor_.r * color.r / 255), std::uint8_t(bgColor_.g * color.g / 255),
+                  std::uint8_t(bgColor_.b * color.b / 255)};
+        r.fillRect(world.applyToBox(s), c, std::uint8_t(bgOpacity_ * opacity / 255));
+    }
+    if (bgImage_) DrawFrame(r, *bgImage_, world, s, color, opacity);
+}
+
+std::shared_ptr<ImageView> ImageView::create(const std::string& name, TextureResType type) {
+    auto v = create();
+    v->loadTexture(name, type);
+    return v;
+}
+
+void ImageView::loadTexture(const std::string& name, TextureResType type) {
+    textureName_ = name;
+    frame_ = ResolveFrame(name, type);
+    if (autoSize_ && frame_) setContentSize(frame_->getSize());
+}
+
+void ImageView::setAutoSize(bool on) {
+    autoSize_ = on;
+    if (autoSize_ && frame_) setContentSize(frame_->getSize());
+}
+
+void ImageView::draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) {
+    if (frame_) DrawFrame(r, *frame_, world, getContentSize(), lookColor(color), opacity, flipX_);
+}
+
+} // namespace engine

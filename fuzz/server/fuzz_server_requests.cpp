@@ -1,0 +1,129 @@
+// Feeds arbitrary byte streams to the server's request handling, as three
+// logged-in game connections, one fresh game connection and one account
+// server connection would send them, with the clock moving on in between.
+//
+// Input: records of {selector byte; 16-bit count n; n bytes}. Selector % 8:
+// 0 to 2 send the bytes on a logged-in game connection, 3 on a game
+// connection that has not logged in, 4 on an account server connection;
+// 5 and 6 advance the clock by 100 ms or 10 s; 7 closes the connection that
+// the first byte picks. The bytes go through the same frame splitter as the
+// event loop's.
+//
+// Every message the server sends must be one whole frame whose length field
+// is its size; anything else aborts.
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "Database.h"
+#include "FrameSplitter.h"
+#include "GameContent.h"
+#include "ServerCore.h"
+#include "net/MessageNumber.h"
+#include "net/Sm_w.h"
+
+using namespace mfserver;
+
+namespace {
+
+class MemoryTransport : public Transport {
+ public:
+  void Send(ConnId id, const void* data, size_t size) override {
+    if (closed_.count(id)) return;
+    const auto* p = static_cast<const uint8_t*>(data);
+    if (size < 2 || static_cast<size_t>(p[0] | (p[1] << 8)) != size) std::abort();
+  }
+  void Close(ConnId id) override {
+    if (closed_.insert(id).second) pending_.push_back(id);
+  }
+  bool IsClosed(ConnId id) const { return closed_.count(id) != 0; }
+  std::vector<ConnId> TakeClosed() {
+    std::vector<ConnId> out;
+    out.swap(pending_);
+    return out;
+  }
+
+ private:
+  std::set<ConnId> closed_;
+  std::vector<ConnId> pending_;
+};
+
+struct Fixture {
+  ServerSettings settings;
+  GameContent content;
+  std::unique_ptr<Database> db;
+  MemoryTransport transport;
+  std::unique_ptr<ServerCore> core;
+  std::map<ConnId, FrameSplitter> splitters;
+  int64_t now = 0;
+
+  Fixture() {
+    settings.hashThreads = 0;
+    settings.pwhashOps = 1;
+    settings.pwhashMem = 8192;
+    content = GameContent::Minimal();
+    content.patterns[2] = PatternInfo{2, 1, 1};
+    for (int32_t id = 1; id <= 12; ++id) content.heroes[id] = HeroInfo{id, true, {10, 20, 30, 40}, 100};
+    std::string error;
+    db = Database::Open(":memory:", error);
+    if (!db) std::abort();
+    core = std::make_unique<ServerCore>(settings, content, *db, transport, 2001);
+    PlayerStart start;
+    start.heroIds = content.StartHeroes(12);
+    start.money = {{0, 1000}};
+    for (ConnId id = 1; id <= 3; ++id) {
+      const int32_t account = db->CreateAccount("fuzz" + std::to_string(id), "hash", start);
+      if (id == 1) db->SetAdministrator(account, true);
+      core->OnOpen(id, PortKind::kGame);
+      Sm_w login(256);
+      login.CreateCommand(net::ToServer::kLogin);
+      login.WriteString(core->Tickets().Issue(account, SteadyNowMs()));
+      core->OnFrame(id, reinterpret_cast<const uint8_t*>(login.GetBuff()), login.GetLen());
+    }
+    core->OnOpen(4, PortKind::kGame);
+    core->OnOpen(5, PortKind::kAccount);
+  }
+
+  void Reap() {
+    for (ConnId id : transport.TakeClosed()) core->OnClosed(id);
+  }
+
+  void Feed(ConnId id, const uint8_t* data, size_t size) {
+    if (transport.IsClosed(id)) return;
+    auto result = splitters[id].Feed(data, size, [&](const uint8_t* frame, size_t length) {
+      if (length < 4) return false;
+      core->OnFrame(id, frame, length);
+      return !transport.IsClosed(id);
+    });
+    if (result != FrameSplitter::Result::kOk) transport.Close(id);
+    Reap();
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Fixture f;
+  size_t pos = 0;
+  while (pos + 3 <= size) {
+    const uint8_t selector = data[pos] % 8;
+    size_t n = static_cast<size_t>(data[pos + 1] | (data[pos + 2] << 8));
+    pos += 3;
+    if (n > size - pos) n = size - pos;
+    if (selector <= 4) {
+      f.Feed(selector + 1, data + pos, n);
+    } else if (selector <= 6) {
+      f.now += selector == 5 ? 100 : 10'000;
+      f.core->OnTimer(SteadyNowMs() + f.now);
+      f.Reap();
+    } else if (n > 0) {
+      f.transport.Close(data[pos] % 5 + 1);
+      f.Reap();
+    }
+    pos += n;
+  }
+  return 0;
+}

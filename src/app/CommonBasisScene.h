@@ -1,0 +1,120 @@
+#pragma once
+// The base of every top-level scene and dialog: an engine node that answers
+// the bus hooks, is opened by a parent with an open code and parameters,
+// builds itself from a layout, shows its own queue of tips, may have one
+// child dialog (its son) at a time, and closes itself.
+//
+// A layout or widget that is missing never leaves a screen with a null node:
+// LoadRoot gives an empty root and Seek gives a detached stand-in widget, and
+// the fault is reported once on standard error.
+
+#include "app/SceneEvent.h"
+#include "engine/node.h"
+#include "engine/report.h"
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TipsDialog;
+
+class CommonBasisScene : public engine::Node, public SceneEvent {
+public:
+    CommonBasisScene() = default;
+    ~CommonBasisScene() override;
+
+    // 1. remembers the parent; 2. becomes its child (default z-order);
+    // 3. stores the code and 4. the parameters; 5. schedules its per-frame
+    // update; 6. runs OpenInit().
+    void Open(SceneEvent* parent, int code, std::vector<int> params);
+    // Removes this node from its parent; it is destroyed when released.
+    virtual void Close();
+    // Fills the screen when it opens.
+    virtual void OpenInit() = 0;
+
+    void AddTips(const std::string& text, engine::Color3B colour);
+    // Advances this node's tips: one new tip at most every 0.5 s, each shown
+    // for 5 s while it rises 280 units.
+    void RunTips(float dt);
+    void update(float dt) override { RunTips(dt); }
+
+    // True when the son opened last is still one of this node's children.
+    bool IsSon() const;
+    CommonBasisScene* GetSon() const;
+
+    int GetOpenCode() const { return openCode_; }
+    const std::vector<int>& GetOpenParams() const { return params_; }
+    SceneEvent* GetOpener() const { return parent_; }
+    engine::Node* GetRootNode() const { return root_.get(); }
+    std::size_t GetWaitingTipCount() const { return tipQueue_.size(); }
+    std::size_t GetShownTipCount() const { return shownTips_.size(); }
+
+    // The tip panel duration and spacing.
+    static constexpr float kTipSeconds = 5.0f;
+    static constexpr float kTipSpacing = 0.5f;
+    static constexpr float kTipRise = 280.f;
+
+protected:
+    // Builds the root node from a layout and adds it as a child. On a missing
+    // layout the root is an empty node (the screen shows nothing but works)
+    // and false is returned.
+    bool LoadRoot(const std::string& layout);
+    // The widget at a name path below `from` (the root node by default) of
+    // kind T. When it is missing or of another kind, the fault is reported
+    // once and a detached stand-in is returned, so the result is never null.
+    template <class T> T* Seek(const std::string& path, engine::Node* from = nullptr);
+    // As Seek, but null when missing (no report): for optional widgets.
+    template <class T> T* Find(const std::string& path, engine::Node* from = nullptr) const;
+
+    // The son convention: removes the current son (with clean-up), then
+    // makes the new one with `make`, opens it with this node as parent and
+    // `kind` as its open code, and remembers it. A null result opens nothing.
+    CommonBasisScene* OpenSonWith(int kind, std::vector<int> params,
+                                  const std::function<std::shared_ptr<CommonBasisScene>()>& make);
+    // Removes the son, if it is still a child.
+    void CloseSon();
+    // Hands an event on to the son when IsSon() (rule 6 of the convention).
+    void PassToSon(TransmitterNews* news);
+    // Reports a result to the opener with this node's open code.
+    void ReportToOpener(char* data);
+
+private:
+    void ReportMissing(const std::string& path) const;
+    engine::Node* StandIn(engine::NodePtr n);
+
+    struct Tip {
+        std::string text;
+        engine::Color3B colour;
+    };
+    struct ShownTip {
+        std::shared_ptr<TipsDialog> panel;
+        float remaining;
+    };
+
+    int openCode_ = 0;
+    engine::NodePtr root_;
+    SceneEvent* parent_ = nullptr;
+    std::vector<int> params_;
+    std::list<Tip> tipQueue_;
+    std::list<ShownTip> shownTips_;
+    float tipCountdown_ = 0;
+    std::weak_ptr<engine::Node> son_;
+    std::string layoutName_;
+    std::vector<engine::NodePtr> standIns_;
+};
+
+// The engine node of a bus participant, or null when it is not a node.
+engine::Node* NodeOf(SceneEvent* e);
+
+template <class T> T* CommonBasisScene::Find(const std::string& path, engine::Node* from) const {
+    engine::Node* base = from ? from : root_.get();
+    return base ? dynamic_cast<T*>(base->findByPath(path)) : nullptr;
+}
+
+template <class T> T* CommonBasisScene::Seek(const std::string& path, engine::Node* from) {
+    if (T* found = Find<T>(path, from)) return found;
+    ReportMissing(path);
+    return static_cast<T*>(StandIn(std::make_shared<T>()));
+}

@@ -1,0 +1,298 @@
+#include "app/MainScene.h"
+
+#include "app/EventCode.h"
+#include "app/ExternFormat.h"
+#include "app/ExternTime.h"
+#include "app/MainEvent.h"
+#include "app/RootMenu.h"
+#include "app/TransmitterNews.h"
+#include "data/XmlManager.h"
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/layout.h"
+#include "engine/report.h"
+#include "engine/sprite_frame.h"
+#include "engine/text.h"
+#include "net/Sm_r.h"
+
+#include <string>
+
+namespace {
+constexpr engine::Color3B kGreen{0, 255, 0};
+constexpr engine::Color3B kRed{255, 0, 0};
+constexpr engine::Color3B kYellow{255, 255, 0};
+constexpr int kChatTipText = 22004;
+
+// Server messages the root layer handles itself.
+enum RootMessage : unsigned short {
+    kNoticeGood = 100,
+    kNoticeBad = 101,
+    kChatHistory = 102,
+    kChatLine = 103,
+    kOnlineList = 104,
+    kReceived = 111,
+};
+
+const char* const kMusic[] = {"sound/background.mp3", "sound/battlefield.mp3", "sound/begin.mp3",
+                              "sound/rpg.mp3"};
+} // namespace
+
+MainScene::Services& MainScene::GetServices() {
+    static Services services;
+    return services;
+}
+
+std::shared_ptr<engine::Scene> MainScene::createScene() {
+    auto scene = engine::Scene::create();
+    if (auto layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+std::shared_ptr<MainScene> MainScene::create() {
+    auto layer = std::make_shared<MainScene>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+void MainScene::LoadGameData() {
+    // The twenty files in their fixed order, each read whole through the
+    // search paths and handed to its loader. A missing file reaches its
+    // loader as empty text; the loaders cope.
+    XmlManager* xml = XmlManager::Instance();
+    for (const std::string& name : XmlManager::StartupFiles()) {
+        auto text = engine::FileUtils::Instance().getDataFromFile(name);
+        if (!text) engine::ReportOnce("data file missing: " + name);
+        XmlLoadResult r = xml->LoadFromText(name, text ? text->c_str() : "");
+        if (!r && text) engine::ReportOnce(r.message);
+    }
+}
+
+void MainScene::RegisterSpriteFrames() {
+    auto& cache = engine::SpriteFrameCache::Instance();
+    for (const xmlSpriteFrame& f : XmlManager::Instance()->SpriteFrames())
+        cache.addSpriteFrame(engine::SpriteFrame::create(f.imageFile), f.frameName);
+}
+
+bool MainScene::init() {
+    setContentSize(engine::Director::Instance().getDesignSize());
+    LoadGameData();
+    RegisterSpriteFrames();
+    for (const char* m : kMusic) engine::Audio::Instance().preloadBackgroundMusic(m);
+
+    root_ = engine::LoadLayout("MainScene.csb");
+    if (!root_) root_ = engine::Node::create();
+    addChild(root_);
+    tipsTemplate_ = root_->getChildByName("Panel_tips");
+    if (!tipsTemplate_) {
+        engine::ReportOnce("layout MainScene.csb: widget Panel_tips missing");
+    } else {
+        tipsTemplate_->setVisible(false);
+        if (!engine::FindAs<engine::Text>(tipsTemplate_, "Text_tips"))
+            engine::ReportOnce("layout MainScene.csb: widget Panel_tips/Text_tips missing");
+    }
+
+    tipCountdown_ = 0;
+    scheduleUpdate();
+    MainEvent::Instance()->AddNews(EventCode::SwitchToConnectScene);
+
+    if (auto& make = GetServices().createNodeMenu) {
+        if ((nodeMenu_ = make())) {
+            nodeMenu_->Open(this, 0, {});
+            nodeMenu_->setLocalZOrder(kNodeMenuZOrder);
+        }
+    }
+    return true;
+}
+
+CommonBasisScene* MainScene::GetCurrentScene() const {
+    engine::NodePtr n = currentScene_.lock();
+    return n ? static_cast<CommonBasisScene*>(n.get()) : nullptr;
+}
+
+CommonBasisScene* MainScene::GetReceiveDialog() const {
+    engine::NodePtr n = receiveDialog_.lock();
+    return n ? static_cast<CommonBasisScene*>(n.get()) : nullptr;
+}
+
+bool MainScene::IsSon() const {
+    engine::NodePtr n = currentScene_.lock();
+    if (!n) return false;
+    for (auto& c : getChildren())
+        if (c.get() == n.get()) return true;
+    return false;
+}
+
+RootMenu* MainScene::Menu() const { return dynamic_cast<RootMenu*>(nodeMenu_.get()); }
+
+void MainScene::PassToScene(TransmitterNews* news) {
+    if (!IsSon()) return;
+    engine::NodePtr keep = currentScene_.lock(); // a scene may post a switch and go on
+    static_cast<CommonBasisScene*>(keep.get())->FEventWork(news);
+}
+
+void MainScene::update(float dt) {
+    Services& s = GetServices();
+    if (s.pumpNetwork) s.pumpNetwork();
+    RunCloseTips(dt);
+    std::list<TransmitterNews> batch;
+    MainEvent::Instance()->CreateReadList(batch);
+    for (TransmitterNews& news : batch) {
+        unsigned code = news.GetCode();
+        if (code >= EventCode::SwitchToConnectScene && code <= EventCode::SwitchToMonarchScene) {
+            ITransmitterNews(&news);
+            continue;
+        }
+        if (code == EventCode::SelectChatChannel) {
+            int32_t channel = 0;
+            if (news.ReadNumber(channel))
+                if (RootMenu* menu = Menu()) menu->SelectChatChannel(channel);
+            continue;
+        }
+        if (code == EventCode::NetMessage) RootNews(&news);
+        PassToScene(&news);
+    }
+    if (s.playerExists && s.playerExists() && IsSon()) {
+        std::int64_t now = s.clockSeconds ? s.clockSeconds() : externGetTimeSec();
+        if (now % 2 == 0) {
+            TransmitterNews tick(EventCode::ClockTick, nullptr, 0);
+            PassToScene(&tick);
+        }
+    }
+}
+
+void MainScene::ITransmitterNews(TransmitterNews* news) {
+    if (engine::NodePtr old = currentScene_.lock()) removeChild(old.get(), true);
+    currentScene_.reset();
+    auto& table = GetServices().scenes;
+    auto it = table.find(news->GetCode());
+    std::shared_ptr<CommonBasisScene> scene = it != table.end() && it->second ? it->second() : nullptr;
+    if (!scene) {
+        engine::ReportOnce("no scene for switch event " + std::to_string(news->GetCode()));
+        return;
+    }
+    currentScene_ = scene;
+    scene->Open(this, int(news->GetCode()), {});
+}
+
+void MainScene::AddTips(const TipsNews* news) {
+    if (news) tips_.push_back({nullptr, 0.f, *news});
+}
+
+std::size_t MainScene::GetShownTipCount() const {
+    std::size_t n = 0;
+    for (auto& t : tips_) n += t.widget != nullptr;
+    return n;
+}
+
+void MainScene::RunCloseTips(float dt) {
+    tipCountdown_ -= dt;
+    for (auto it = tips_.begin(); it != tips_.end();) {
+        if (!it->widget && tipCountdown_ <= 0 && tipsTemplate_) {
+            it->widget = tipsTemplate_->clone();
+            if (auto* text = engine::FindAs<engine::Text>(it->widget.get(), "Text_tips")) {
+                text->setString(it->news.text);
+                text->setTextColor(it->news.colour);
+            }
+            it->widget->setVisible(true);
+            addChild(it->widget, kTipZOrder);
+            engine::Vec2 at = it->widget->getPosition();
+            it->widget->runAction(engine::Sequence::create({engine::MoveTo::create(kTipSeconds, {at.x, at.y + kTipRise})}));
+            tipCountdown_ = kTipSpacing;
+        } else if (it->widget) {
+            // Age counts from the frame the tip appeared: it leaves 5 s later.
+            it->age += dt;
+        }
+        if (it->age >= kTipSeconds) {
+            removeChild(it->widget.get(), true);
+            it = tips_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void MainScene::RootNews(TransmitterNews* news) {
+    Sm_r reader(news->GetData(), news->GetLength());
+    reader.SetReadPosition(2);
+    unsigned short type = static_cast<unsigned short>(reader.ReadBuff16());
+    if (reader.EndIsErr()) return;
+    switch (type) {
+    case kNoticeGood:
+    case kNoticeBad: {
+        reader.ReadBuff32(); // the notice code: some screens react to it, not the root
+        std::string text = reader.ReadString();
+        if (reader.EndIsErr()) return;
+        TipsNews tip(text, type == kNoticeGood ? kGreen : kRed);
+        AddTips(&tip);
+        break;
+    }
+    case kChatHistory: NewsChatHistory(reader); break;
+    case kChatLine: NewsChatLine(reader); break;
+    case kOnlineList: NewsOnline(reader); break;
+    case kReceived: NewsReceive(news); break;
+    default: break;
+    }
+}
+
+void MainScene::NewsChatHistory(Sm_r& reader) {
+    int channel = reader.ReadBuff32();
+    int count = reader.ReadBuff32();
+    RootMenu* menu = Menu();
+    for (int i = 0; i < count && !reader.EndIsErr(); ++i) {
+        int time = reader.ReadBuff32();
+        int userId = reader.ReadBuff32();
+        std::string name = reader.ReadString();
+        std::string text = reader.ReadString();
+        if (reader.EndIsErr()) return;
+        if (menu) menu->AddChatNews(channel, time, userId, name, text, kGreen);
+    }
+}
+
+void MainScene::NewsChatLine(Sm_r& reader) {
+    int channel = reader.ReadBuff32();
+    int time = reader.ReadBuff32();
+    int userId = reader.ReadBuff32();
+    std::string name = reader.ReadString();
+    std::string text = reader.ReadString();
+    if (reader.EndIsErr()) return;
+    Services& s = GetServices();
+    bool own = s.playerExists && s.playerExists() && s.playerUserId && s.playerUserId() == userId;
+    engine::Color3B colour = own ? kGreen : kYellow;
+    if (RootMenu* menu = Menu()) menu->AddChatNews(channel, time, userId, name, text, colour);
+    if (channel != 0 && channel != 3) {
+        std::string format = XmlManager::Instance()->GetText(kChatTipText);
+        TipsNews tip(externToSprintf(format.c_str(), name.c_str(), text.c_str(), "", ""), colour);
+        AddTips(&tip);
+    }
+}
+
+void MainScene::NewsOnline(Sm_r& reader) {
+    int a = reader.ReadBuff32();
+    int b = reader.ReadBuff32();
+    int count = reader.ReadBuff32();
+    if (reader.EndIsErr()) return;
+    RootMenu* menu = Menu();
+    if (menu) menu->ResetOnline(a, b);
+    for (int i = 0; i < count; ++i) {
+        int id = reader.ReadBuff32();
+        std::string name = reader.ReadString();
+        int v[5];
+        for (int& x : v) x = reader.ReadBuff32();
+        if (reader.EndIsErr()) break;
+        if (menu) menu->AddOnlineNews(id, name, v[0], v[1], v[2], v[3], v[4]);
+    }
+    if (menu) menu->ShowOnline();
+}
+
+void MainScene::NewsReceive(TransmitterNews* news) {
+    if (engine::NodePtr old = receiveDialog_.lock()) removeChild(old.get(), true);
+    receiveDialog_.reset();
+    auto& make = GetServices().createReceiveDialog;
+    std::shared_ptr<CommonBasisScene> dialog = make ? make() : nullptr;
+    if (!dialog) return;
+    receiveDialog_ = dialog;
+    dialog->Open(this, 0, {});
+    dialog->FEventWork(news);
+}

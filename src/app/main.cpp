@@ -1,0 +1,44 @@
+// marchfold: the game client. Options (for headless runs and demos):
+//   --offscreen          draw into an offscreen surface instead of a window
+//   --frames N           stop after N frames
+//   --screenshot FILE    save the last frame as a PNG picture at the end
+#include "app/AppDelegate.h"
+#include "app/ScreenTable.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+    bool offscreen = false;
+    unsigned long long frames = 0;
+    std::string screenshot;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--offscreen")) offscreen = true;
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::strtoull(argv[++i], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) screenshot = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: %s [--offscreen] [--frames N] [--screenshot FILE]\n", argv[0]);
+            return 2;
+        }
+    }
+#ifdef MARCHFOLD_SOURCE_DIR
+    // Run from a build folder, the content is found in the source checkout.
+    engine::FileUtils::Instance().addRootDirectory(MARCHFOLD_SOURCE_DIR);
+#endif
+    RegisterScreens(MainScene::GetServices());
+    engine::Director& director = engine::Director::Instance();
+    director.setDesignResolution(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight);
+    if (offscreen && !director.initOffscreen()) return 1;
+    AppDelegate app;
+    int code = app.run(frames);
+    if (!screenshot.empty() && !director.saveScreenshot(screenshot)) {
+        std::fprintf(stderr, "marchfold: the screenshot could not be saved to %s\n", screenshot.c_str());
+        code = code ? code : 1;
+    }
+    director.shutdown();
+    return code;
+}

@@ -1,0 +1,401 @@
+// What the client relies on from the account and game servers, checked
+// against the reference server over loopback with the client's own
+// connection code: the account check and its hand-over, the login, the
+// route-numbered wrapper, and the lockstep relay of a war between two players.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/LSocket.h"
+#include "net/MessageNumber.h"
+#include "net/Sm_r.h"
+#include "net/Sm_w.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Frame = std::vector<char>;
+namespace up = net::ToServer;
+namespace down = net::ToClient;
+
+unsigned short TypeOf(const Frame& frame) {
+    Sm_r r(frame.data(), frame.size());
+    r.SetReadPosition(2);
+    return static_cast<unsigned short>(r.ReadBuff16());
+}
+
+// A reader positioned at the body of a frame.
+Sm_r BodyOf(const Frame& frame) {
+    Sm_r r(frame.data(), frame.size());
+    r.SetReadPosition(4);
+    return r;
+}
+
+int FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// The reference server, started for one test and stopped by its process id.
+class ReferenceServer {
+public:
+    ReferenceServer() : accountPort_(FreePort()), gamePort_(FreePort()) {
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("marchfold-contract-" + std::to_string(getpid()) + "-" + std::to_string(accountPort_));
+        std::filesystem::create_directories(dir_);
+        const std::string db = (dir_ / "server.sqlite").string();
+        const std::string content = std::string(MARCHFOLD_SOURCE_ROOT) + "/res";
+        const std::string account = std::to_string(accountPort_);
+        const std::string game = std::to_string(gamePort_);
+        pid_ = fork();
+        if (pid_ == 0) {
+            execl(MARCHFOLD_SERVER_EXE, MARCHFOLD_SERVER_EXE, "--db", db.c_str(), "--host",
+                  "127.0.0.1", "--account-port", account.c_str(), "--game-port", game.c_str(),
+                  "--content", content.c_str(), "--frame-ms", "50", "--pwhash-ops", "1",
+                  "--pwhash-mem", "8192", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~ReferenceServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            for (int i = 0; i < 200 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(10ms);
+            if (waitpid(pid_, &status, WNOHANG) == 0) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+            }
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    int AccountPort() const { return accountPort_; }
+
+private:
+    int accountPort_;
+    int gamePort_;
+    std::filesystem::path dir_;
+    pid_t pid_ = -1;
+};
+
+// One client connection as the game makes it: LSocket and its event queue.
+class Client {
+public:
+    // Connects, retrying while the server is still starting.
+    bool Connect(const std::string& host, int port) {
+        const auto limit = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < limit) {
+            if (socket_.NewSocket(host.c_str(), port, &events_) == LSocket::kConnected) {
+                std::list<ClientNews> news;
+                events_.CreateReadList(news);
+                return !news.empty() && news.front().kind == ClientNews::kConnected;
+            }
+            socket_.Run(); // reports the failed attempt
+            std::list<ClientNews> dropped;
+            events_.CreateReadList(dropped);
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+    void Close() { socket_.CloseSocket(); }
+    bool Closed() const { return closed_; }
+
+    void SendDirect(Sm_w& w) { socket_.stoc_write(w.GetBuff()->Bytes(), w.GetLen()); }
+    void SendRoute(int32_t route, Sm_w& inner) {
+        Sm_w outer(static_cast<int>(inner.GetLen()) + 16);
+        outer.CreateCommand(up::kWrapper);
+        outer.WriteBuff32(route);
+        outer.WriteTCP_MES_BASE(inner.GetBuff());
+        SendDirect(outer);
+    }
+
+    // Pumps until a frame of one of `types` arrives (returned) or the time is
+    // up; every frame received on the way is kept in Received().
+    std::optional<Frame> WaitFor(std::initializer_list<unsigned short> types,
+                                 std::chrono::milliseconds limit = 10s) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (true) {
+            for (; scanned_ < received_.size(); ++scanned_) {
+                for (unsigned short type : types)
+                    if (TypeOf(received_[scanned_]) == type) return received_[scanned_++];
+            }
+            if (closed_ || std::chrono::steady_clock::now() >= until) return std::nullopt;
+            pollfd p{socket_.GetSocket(), POLLIN, 0};
+            poll(&p, 1, 20);
+            socket_.Run();
+            std::list<ClientNews> news;
+            events_.CreateReadList(news);
+            for (ClientNews& n : news) {
+                if (n.kind == ClientNews::kFrame) received_.push_back(std::move(n.bytes));
+                if (n.kind == ClientNews::kClosed) closed_ = true;
+            }
+        }
+    }
+    std::optional<Frame> WaitFor(unsigned short type) { return WaitFor({type}); }
+    const std::vector<Frame>& Received() const { return received_; }
+
+private:
+    ClientNewsManager events_;
+    LSocket socket_;
+    std::vector<Frame> received_;
+    std::size_t scanned_ = 0;
+    bool closed_ = false;
+};
+
+struct GameServerAddress {
+    std::string host;
+    int port = 0;
+};
+
+// The connect scene's exchange with the account server; returns the ticket.
+std::string AccountCheck(Client& c, int accountPort, const std::string& name,
+                         GameServerAddress& address) {
+    EXPECT_TRUE(c.Connect("127.0.0.1", accountPort));
+    Sm_w version(256);
+    version.CreateCommand(up::kVersionCheck);
+    version.WriteBuff32(30);
+    c.SendDirect(version);
+    const auto result = c.WaitFor(down::kVersionResult);
+    if (!result) return {};
+    Sm_r v = BodyOf(*result);
+    EXPECT_EQ(v.ReadBuff32(), 0);
+
+    Sm_w account(256);
+    account.CreateCommand(up::kAccountCheck);
+    account.WriteString(name);
+    account.WriteString("contract-password");
+    c.SendDirect(account);
+    const auto accepted = c.WaitFor(down::kAccountResult);
+    if (!accepted) return {};
+    Sm_r a = BodyOf(*accepted);
+    EXPECT_EQ(a.ReadBuff32(), 0);
+    const std::string ticket = a.ReadString();
+    EXPECT_FALSE(a.EndIsErr());
+    EXPECT_FALSE(ticket.empty());
+
+    const auto named = c.WaitFor(down::kGameServerAddress);
+    if (!named) return {};
+    Sm_r g = BodyOf(*named);
+    const int32_t count = g.ReadBuff32();
+    for (int32_t i = 0; i < count && !g.EndIsErr(); ++i) {
+        g.ReadString(); // server name
+        address.host = g.ReadString();
+        address.port = g.ReadBuff32();
+    }
+    EXPECT_FALSE(g.EndIsErr());
+    EXPECT_GE(count, 1);
+    c.Close();
+    return ticket;
+}
+
+// The login scene's exchange with the game server; returns the player id.
+int32_t Login(Client& c, const GameServerAddress& address, const std::string& ticket) {
+    EXPECT_TRUE(c.Connect(address.host, address.port));
+    Sm_w login(256);
+    login.CreateCommand(up::kLogin);
+    login.WriteString(ticket);
+    c.SendDirect(login);
+    const auto result = c.WaitFor(down::kLoginResult);
+    if (!result) return 0;
+    Sm_r r = BodyOf(*result);
+    EXPECT_EQ(r.ReadBuff32(), 0);
+    const int32_t id = r.ReadBuff32();
+    EXPECT_FALSE(r.EndIsErr());
+    return id;
+}
+
+int32_t LoggedIn(Client& c, int accountPort, const std::string& name) {
+    GameServerAddress address;
+    Client account;
+    const std::string ticket = AccountCheck(account, accountPort, name, address);
+    if (ticket.empty()) return 0;
+    return Login(c, address, ticket);
+}
+
+class ServerContract : public ::testing::Test {
+protected:
+    ReferenceServer server;
+};
+
+TEST_F(ServerContract, AccountServerChecksVersionAndAccountAndNamesTheGameServer) {
+    Client refused;
+    ASSERT_TRUE(refused.Connect("127.0.0.1", server.AccountPort()));
+    Sm_w old(256);
+    old.CreateCommand(up::kVersionCheck);
+    old.WriteBuff32(29);
+    refused.SendDirect(old);
+    const auto answer = refused.WaitFor(down::kVersionResult);
+    ASSERT_TRUE(answer);
+    Sm_r r = BodyOf(*answer);
+    EXPECT_NE(r.ReadBuff32(), 0);
+
+    Client c;
+    GameServerAddress address;
+    EXPECT_FALSE(AccountCheck(c, server.AccountPort(), "contractA", address).empty());
+    EXPECT_FALSE(address.host.empty());
+    EXPECT_GT(address.port, 0);
+}
+
+TEST_F(ServerContract, GameServerLogsInSendsThePlayerDataAndAnswersWrappedRequests) {
+    Client c;
+    const int32_t id = LoggedIn(c, server.AccountPort(), "contractB");
+    ASSERT_NE(id, 0);
+    // The player's data follows unasked.
+    ASSERT_TRUE(c.WaitFor(down::kHeroes));
+
+    Sm_w online(256);
+    online.CreateUser(up::kOnlineListRequest, 0);
+    online.WriteBuff32(0);
+    c.SendRoute(net::kRouteWorld, online);
+    EXPECT_TRUE(c.WaitFor(down::kOnlineList));
+
+    Sm_w rooms(256);
+    rooms.CreateUser(up::kRoomListRequest, 0);
+    c.SendRoute(net::kRouteWorld, rooms);
+    EXPECT_TRUE(c.WaitFor(down::kRoomList));
+    EXPECT_FALSE(c.Closed());
+}
+
+// Reads message 1002 and returns the power id of the human power of `user`.
+int32_t OwnPowerId(const Frame& powers, int32_t user) {
+    Sm_r r = BodyOf(powers);
+    const int32_t n = r.ReadBuff32();
+    int32_t own = -1;
+    for (int32_t i = 0; i < n && !r.EndIsErr(); ++i) {
+        const int32_t powerId = r.ReadBuff32();
+        const int32_t kind = r.ReadBuff32();
+        const int32_t userId = r.ReadBuff32();
+        r.ReadBuff32();
+        r.ReadString();
+        for (int k = 0; k < 8; ++k) // fields 6 to 13: unused, team, levels, skill
+            r.ReadBuff32();
+        r.ReadString();
+        const int32_t heroes = r.ReadBuff32();
+        for (int32_t h = 0; h < heroes && !r.EndIsErr(); ++h) {
+            r.ReadBuff16();
+            const auto values = static_cast<unsigned short>(r.ReadBuff16());
+            for (unsigned v = 0; v < values; ++v)
+                r.ReadBuff16();
+        }
+        if (kind == 0 && userId == user) own = powerId;
+    }
+    return r.EndIsErr() ? -1 : own;
+}
+
+bool IsWarMessage(const Frame& f) {
+    const unsigned short type = TypeOf(f);
+    return type >= down::kWarSetup && type <= down::kWarResult;
+}
+
+TEST_F(ServerContract, WarMessagesReachBothPlayersInOneOrderAndOrdersAreRelayedToAll) {
+    Client a, b;
+    const int32_t idA = LoggedIn(a, server.AccountPort(), "contractC");
+    const int32_t idB = LoggedIn(b, server.AccountPort(), "contractD");
+    ASSERT_NE(idA, 0);
+    ASSERT_NE(idB, 0);
+
+    Sm_w create(256);
+    create.CreateUser(up::kCreateRoom, 0);
+    create.WriteBuff32(1); // pattern 1: one player a side
+    a.SendRoute(net::kRouteWorld, create);
+    const auto entered = a.WaitFor(down::kRoomEntered);
+    ASSERT_TRUE(entered);
+    Sm_r e = BodyOf(*entered);
+    const int32_t roomId = e.ReadBuff32();
+
+    Sm_w join(256);
+    join.CreateUser(up::kJoinRoom, 0);
+    join.WriteBuff32(roomId);
+    b.SendRoute(net::kRouteWorld, join);
+    ASSERT_TRUE(b.WaitFor(down::kRoomEntered));
+    Sm_w ready(256);
+    ready.CreateUser(up::kRoomReady, 0);
+    b.SendRoute(net::kRouteWorld, ready);
+    ASSERT_TRUE(b.WaitFor(down::kRoomDetail));
+    std::this_thread::sleep_for(100ms);
+
+    Sm_w start(256);
+    start.CreateUser(up::kStartRoomWar, 0);
+    a.SendRoute(net::kRouteWorld, start);
+    for (Client* c : {&a, &b}) {
+        ASSERT_TRUE(c->WaitFor(down::kWarSetup));
+        ASSERT_TRUE(c->WaitFor(down::kWarRandTable));
+        ASSERT_TRUE(c->WaitFor(down::kWarPowers));
+        ASSERT_TRUE(c->WaitFor(down::kWarStart));
+    }
+    std::optional<Frame> powers;
+    for (const Frame& f : a.Received())
+        if (TypeOf(f) == down::kWarPowers) powers = f;
+    ASSERT_TRUE(powers);
+    const int32_t powerA = OwnPowerId(*powers, idA);
+    ASSERT_GE(powerA, 0);
+
+    Sm_w readyForWar(256);
+    readyForWar.CreateUser(up::kWarReady, 0);
+    a.SendRoute(net::kRouteWar, readyForWar);
+    b.SendRoute(net::kRouteWar, readyForWar);
+
+    Sm_w order(256);
+    order.CreateUser(up::kWarOrder, 0);
+    const std::vector<int32_t> values{130, 17, 4, 5, 1};
+    order.WriteBuff32(static_cast<int32_t>(values.size()));
+    for (int32_t v : values)
+        order.WriteBuff32(v);
+    a.SendRoute(net::kRouteWar, order);
+
+    for (Client* c : {&a, &b}) {
+        const auto relayed = c->WaitFor(down::kWarOrder);
+        ASSERT_TRUE(relayed);
+        Sm_r r = BodyOf(*relayed);
+        EXPECT_EQ(r.ReadBuff32(), powerA);
+        const int32_t n = r.ReadBuff32();
+        std::vector<int32_t> got;
+        for (int32_t i = 0; i < n && !r.EndIsErr(); ++i)
+            got.push_back(r.ReadBuff32());
+        EXPECT_FALSE(r.EndIsErr());
+        EXPECT_EQ(got, values);
+    }
+    // A few frame ticks later, both have seen the same war messages in the same order.
+    for (Client* c : {&a, &b}) {
+        for (int tick = 0; tick < 3; ++tick) {
+            ASSERT_TRUE(c->WaitFor({down::kWarFrame, down::kWarFrameHold}));
+        }
+    }
+    std::vector<Frame> warA, warB;
+    for (const Frame& f : a.Received())
+        if (IsWarMessage(f)) warA.push_back(f);
+    for (const Frame& f : b.Received())
+        if (IsWarMessage(f)) warB.push_back(f);
+    const std::size_t common = std::min(warA.size(), warB.size());
+    ASSERT_GT(common, 5u);
+    for (std::size_t i = 0; i < common; ++i) {
+        ASSERT_EQ(warA[i], warB[i]) << "war message " << i;
+    }
+}
+
+} // namespace
