@@ -21,6 +21,7 @@
 #include "war/WarTypes.h"
 #include "war_view/presets/CommonGame.h"
 
+class Sm_r;
 struct xmlDisaster;
 
 class WarObject {
@@ -134,7 +135,28 @@ public:
     // none. Returns the winning team, or -1.
     int32_t GoIsCityWinLost();
 
+    // Session (WarSession.cpp, WarFrame.cpp): the messages of a running war,
+    // the start, the lockstep frame and the end.
+    void News(int32_t command, Sm_r& reader);
+    void Start();
+    void RunFrame();
+    void RunFrame_();
+    void RunFrame_PowerNpc();
+    void RunFrame_CorrectFrame();
+    void End();
+
+    // Map generation (WarMapCreate.cpp).
+    void CreateInit();
+    WarPower* GetInitCityPower(int32_t group);
+    void CreateBatlefield();
+    void CreateTDImageLink(int32_t n);
+    void ImageTDUnit();
+    // Every city's first heroes, after the map is built.
+    void CreateGarrisons();
+
 private:
+    void RunFrame_ChooseDisaster();
+    void GiveStartResources(WarCity& city);
     int32_t NewId();
     void SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList& route) const;
 };
