@@ -10,6 +10,7 @@
 #include "account/UserManager.h"
 #include "app/ExternTime.h"
 #include "data/XmlManager.h"
+#include "net/MessageNumber.h"
 #include "net/Sm_r.h"
 
 namespace {
@@ -279,37 +280,38 @@ void ReadRankings(Fields& in, std::vector<RankingsObject>& list) {
 }  // namespace
 
 void UserManager::News(unsigned short type, Sm_r* reader) {
+  namespace ToClient = net::ToClient;
   if (reader == nullptr) return;
   Fields in(reader);
   switch (type) {
-    case 106:
+    case ToClient::kPlayerReset:
       if (Get() != nullptr) Add(ownUserId);  // empties the logged-in player's record
       return;
-    case 108: ReadClassTreasures(in, *this); return;
-    case 109: ReadSamsaraShop(in, *this); return;
+    case ToClient::kClassTreasures: ReadClassTreasures(in, *this); return;
+    case ToClient::kSamsaraShop: ReadSamsaraShop(in, *this); return;
     default: break;
   }
-  if (type >= 140 && type <= 144) {
-    ReadRankings(in, rankings[type - 140]);
+  if (type >= ToClient::kRankingFirst && type <= ToClient::kRankingLast) {
+    ReadRankings(in, rankings[type - ToClient::kRankingFirst]);
     return;
   }
   UserObject* user = Get();
   if (user == nullptr) return;  // player data before the login result has nowhere to go
   switch (type) {
-    case 107: ReadRecord(in, *user); break;
-    case 110: ReadSettlement(in, user->settlement); break;
-    case 112: ReadPairs(in, user->money); break;
-    case 113: in.Text(user->name); break;
-    case 114: ReadPairs(in, user->vipExpiry); break;
-    case 115: ReadDaily(in, user->daily); break;
-    case 116: in.Int(user->accountFlag); break;
-    case 117: ReadCorps(in, *user); break;
-    case 118: ReadTerritories(in, *user); break;
-    case 119: ReadHeroes(in, *user); break;
-    case 120: ReadTreasures(in, *user); break;
-    case 121: ReadSamsaras(in, *user); break;
-    case 122: ReadCandidates(in, *user); break;
-    case 123: ReadMail(in, *user); break;
+    case ToClient::kPlayerInfo: ReadRecord(in, *user); break;
+    case ToClient::kSettlement: ReadSettlement(in, user->settlement); break;
+    case ToClient::kMoney: ReadPairs(in, user->money); break;
+    case ToClient::kPlayerName: in.Text(user->name); break;
+    case ToClient::kVipExpiry: ReadPairs(in, user->vipExpiry); break;
+    case ToClient::kDaily: ReadDaily(in, user->daily); break;
+    case ToClient::kAccountFlag: in.Int(user->accountFlag); break;
+    case ToClient::kCorps: ReadCorps(in, *user); break;
+    case ToClient::kTerritories: ReadTerritories(in, *user); break;
+    case ToClient::kHeroes: ReadHeroes(in, *user); break;
+    case ToClient::kTreasures: ReadTreasures(in, *user); break;
+    case ToClient::kSamsaraSkills: ReadSamsaras(in, *user); break;
+    case ToClient::kSamsaraCandidates: ReadCandidates(in, *user); break;
+    case ToClient::kMail: ReadMail(in, *user); break;
     default: break;
   }
 }

@@ -21,6 +21,7 @@
 #include "war/WarTypes.h"
 #include "war_view/presets/CommonGame.h"
 
+class Sm_r;
 struct xmlDisaster;
 
 class WarObject {
@@ -104,6 +105,11 @@ public:
     static int32_t PackCell(int32_t x, int32_t y);
 
     // Creation and removal.
+    // The power with that id, created (bound to this war) when missing; an
+    // existing power keeps its fields.
+    WarPower& AddPower(int32_t id);
+    // The controller of a computer power, created (bound to it) when missing.
+    WarPowerNpc& AddPowerNpc(WarPower& power);
     void AddLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void CreateLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     int32_t AddCity(int32_t x, int32_t y, int32_t kind, WarPower* power);
@@ -134,7 +140,28 @@ public:
     // none. Returns the winning team, or -1.
     int32_t GoIsCityWinLost();
 
+    // Session (WarSession.cpp, WarFrame.cpp): the messages of a running war,
+    // the start, the lockstep frame and the end.
+    void News(int32_t command, Sm_r& reader);
+    void Start();
+    void RunFrame();
+    void RunFrame_();
+    void RunFrame_PowerNpc();
+    void RunFrame_CorrectFrame();
+    void End();
+
+    // Map generation (WarMapCreate.cpp).
+    void CreateInit();
+    WarPower* GetInitCityPower(int32_t group);
+    void CreateBatlefield();
+    void CreateTDImageLink(int32_t n);
+    void ImageTDUnit();
+    // Every city's first heroes, after the map is built.
+    void CreateGarrisons();
+
 private:
+    void RunFrame_ChooseDisaster();
+    void GiveStartResources(WarCity& city);
     int32_t NewId();
     void SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList& route) const;
 };

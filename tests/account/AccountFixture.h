@@ -1,30 +1,14 @@
 #pragma once
-// Shared set-up of the account tests: clean data tables and account records,
-// fixture data rows, and server frames built byte by byte (so that a frame can
-// also be cut short anywhere).
+// Shared set-up of the account data tests: clean data tables and account
+// records, fixture data rows, and delivery of server frames.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Frame.h"
 #include "account/UserManager.h"
-
-// One server frame: 16-bit length, 16-bit type, body.
-class Frame {
- public:
-  explicit Frame(unsigned short type);
-  Frame& I32(int value);
-  Frame& U16(unsigned short value);
-  Frame& Str(const std::string& text);
-  // The whole frame, or its first `size` bytes with the length field saying so.
-  std::vector<uint8_t> Bytes() const;
-  std::vector<uint8_t> Cut(size_t size) const;
-  size_t Size() const { return bytes_.size(); }
-
- private:
-  std::vector<uint8_t> bytes_;
-};
 
 // Reads the type of a frame and hands the rest to UserManager::News, as a scene does.
 void Deliver(const std::vector<uint8_t>& frame);

@@ -1,0 +1,277 @@
+// The lockstep frame: the queued player orders, then one update of every
+// city, army, battlefield, power, hero and computer controller.
+#include <algorithm>
+#include <vector>
+
+#include "war/WarArith.h"
+#include "war/WarData.h"
+#include "war/WarObject.h"
+#include "war/WarRecords.h"
+
+namespace {
+
+constexpr int32_t kFramesPerMonth = 200;
+
+// Walks the keys that exist when the walk starts, in ascending order, visiting
+// each one that still exists when its turn comes. Entries may be erased on the
+// way; entries added on the way are left to the next frame.
+template <typename Map, typename Visit>
+void WalkKeys(Map& map, Visit visit) {
+    if (map.empty()) return;
+    const auto last = map.rbegin()->first;
+    for (auto it = map.begin(); it != map.end() && it->first <= last;) {
+        const auto key = it->first;
+        visit(key, it->second);
+        it = map.upper_bound(key);
+    }
+}
+
+// Reads an order's values field by field; a read past the end fails.
+class OrderFields {
+public:
+    explicit OrderFields(const std::vector<int32_t>& data) : data_(data) {}
+    bool Read(int32_t& value) {
+        if (next_ >= data_.size()) return false;
+        value = data_[next_++];
+        return true;
+    }
+    // A count: negative counts count as 0.
+    bool ReadCount(int32_t& value) {
+        if (!Read(value)) return false;
+        value = std::max(value, 0);
+        return true;
+    }
+    bool ReadList(std::vector<int32_t>& out) {
+        int32_t count = 0;
+        if (!ReadCount(count)) return false;
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t value = 0;
+            if (!Read(value)) return false;
+            out.push_back(value);
+        }
+        return true;
+    }
+
+private:
+    const std::vector<int32_t>& data_;
+    size_t next_ = 0;
+};
+
+// Order 116: the standing orders of a city, replaced and run at once.
+void ApplyAgentOrder(WarObject& war, const WarFrame::OpData& op) {
+    OrderFields fields(op.data);
+    int32_t kind = 0, cityId = 0, pairs = 0, targetCity = 0;
+    WarCity::Agent agent;
+    if (!fields.Read(kind) || !fields.Read(cityId) || !fields.ReadList(agent.builds) ||
+        !fields.ReadList(agent.recruits) || !fields.ReadCount(pairs))
+        return;
+    for (int32_t i = 0; i < pairs; ++i) {
+        int32_t resourceKind = 0, percentage = 0;
+        if (!fields.Read(resourceKind) || !fields.Read(percentage)) return;
+        agent.shipments[resourceKind] = percentage;
+    }
+    if (!fields.Read(targetCity)) return;
+    WarCity* city = war.GetCity(cityId);
+    if (!city || !op.power || city->power != op.power) return;
+    city->agent.Empty();
+    city->agent.builds = std::move(agent.builds);
+    city->agent.recruits = std::move(agent.recruits);
+    city->agent.shipments = std::move(agent.shipments);
+    city->agent.targetCity = targetCity;
+    city->GoAgent();
+}
+
+// Shortest data of each kind checked as a whole (116 and 120 are read field by field).
+size_t MinimumLength(int32_t kind) {
+    switch (kind) {
+    case 101: case 102: case 103: case 104: case 115: case 141: return 3;
+    case 131: return 2;
+    case 130: return 5;
+    case 140: return 9;
+    default: return 1;
+    }
+}
+
+// The issuer's own city named by an order, or null.
+WarCity* OwnCity(WarObject& war, const WarFrame::OpData& op) {
+    WarCity* city = war.GetCity(op.data[1]);
+    return city && op.power && city->power == op.power ? city : nullptr;
+}
+
+WarArmy* OwnArmy(WarObject& war, const WarFrame::OpData& op) {
+    WarArmy* army = war.GetArmy(op.data[1]);
+    return army && op.power && army->power == op.power ? army : nullptr;
+}
+
+void ApplyOrder(WarObject& war, const WarFrame::OpData& op) {
+    const std::vector<int32_t>& d = op.data;
+    if (d.empty() || d.size() < MinimumLength(d[0])) return;
+    switch (d[0]) {
+    case 101: case 102: case 103: case 104: {
+        WarCity* city = OwnCity(war, op);
+        if (!city) return;
+        // A negative queue position names no entry.
+        if ((d[0] == 102 || d[0] == 104) && d[2] < 0) return;
+        if (d[0] == 101) city->AddBuildingProduce(d[2]);
+        if (d[0] == 102) city->ReduceBuildingProduce(d[2]);
+        if (d[0] == 103) city->AddRecruitProduce(d[2]);
+        if (d[0] == 104) city->ReduceRecruitProduce(d[2]);
+        war::PostFrameEvent(war::FE_ProductionQueues, {city->id});
+        return;
+    }
+    case 115: {
+        WarCity* city = OwnCity(war, op);
+        WarPower* target = war.GetPower(d[2]);
+        if (!city || !target || target == city->power || target->team != city->power->team) return;
+        city->PowerChange(target);
+        war::PostWorldCity(target->id, 0, city->name);
+        return;
+    }
+    case 116: ApplyAgentOrder(war, op); return;
+    case 120: war.RunFrame_CityOutArmy(d, op.power); return;
+    case 130:
+        if (OwnArmy(war, op)) war.SetArmyMove(d[1], d[2], d[3], d[4]);
+        return;
+    case 131: {
+        WarArmy* army = OwnArmy(war, op);
+        if (!army) return;
+        XY cell = army->GetXY();
+        WarIdSet heroes = army->heroes;
+        WarAmounts resources = army->resources;
+        war.AddCityS(army->power, cell.x, cell.y, heroes, resources, XY{-1, -1});
+        war.DeleteArmy(d[1]);
+        return;
+    }
+    case 140: {
+        WarBattlefield* battlefield = war.GetBattlefield(d[1]);
+        const WarHero* hero = war.GetHero(d[3]);
+        if (!battlefield || !hero || !op.power || hero->power != op.power) return;
+        battlefield->SetHeroInfo(d[4], d[5], d[3], d[6], d[7], d[8]);
+        return;
+    }
+    case 141: {
+        WarBattlefield* battlefield = war.GetBattlefield(d[1]);
+        if (battlefield && op.power && battlefield->IsOpPower(op.power)) battlefield->SetAutomatic(op.power, d[2]);
+        return;
+    }
+    default: return;
+    }
+}
+
+}  // namespace
+
+void WarObject::RunFrame() {
+    // Orders queued while this frame runs (none in practice) wait for the next.
+    std::vector<WarFrame::OpData> ops = std::move(frame.ops);
+    frame.ops.clear();
+    for (const WarFrame::OpData& op : ops) ApplyOrder(*this, op);
+    RunFrame_();
+    frameNum = war::WrapAdd(frameNum, 1);
+}
+
+void WarObject::RunFrame_ChooseDisaster() {
+    const XmlManager& tables = *XmlManager::Instance();
+    disaster = tables.GetxmlDisaster(0);
+    std::vector<int> weights;
+    int total = 0;
+    tables.GetxmlDisasterP(month, weights, total);
+    if (total == 0) return;
+    // An empty table draws 0 and divides nothing.
+    uint32_t step = randTable.empty() ? 0u : static_cast<uint32_t>(total) / static_cast<uint32_t>(randTable.size());
+    int32_t r = static_cast<int32_t>(static_cast<int64_t>(WarRand()) % static_cast<int64_t>(total));
+    int32_t t = war::WrapMul(static_cast<int32_t>(step), r);
+    for (size_t i = 0; i < weights.size(); ++i) {
+        if (t <= weights[i]) {
+            disaster = tables.GetxmlDisaster(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+void WarObject::RunFrame_() {
+    war::PostFrameEvent(war::FE_FrameUpdate, {});
+    bool monthFlag = frameNum % kFramesPerMonth == 0;
+    if (monthFlag) {
+        month = frameNum / kFramesPerMonth;
+        if (month % 2 == 0) RunFrame_ChooseDisaster();
+        war::PostFrameEvent(war::FE_MonthUpdate, {});
+    }
+    sight.clear();
+
+    WalkKeys(cities, [&](int32_t id, WarCity& city) {
+        if (IsPowerFF(city.power, ownPower)) UnlockSee(city.x, city.y);
+        if (city.RunFrame(monthFlag)) DeleteCity(id);
+    });
+    WalkKeys(armies, [&](int32_t id, WarArmy& army) {
+        if (IsPowerFF(army.power, ownPower)) {
+            XY cell = army.GetXY();
+            UnlockSee(cell.x, cell.y);
+        }
+        if (army.RunFrame(monthFlag)) DeleteArmy(id);
+    });
+    WalkKeys(battlefieldIndex, [&](int32_t key, int32_t battlefieldId) {
+        WarBattlefield* battlefield = GetBattlefield(battlefieldId);
+        if (battlefield && battlefield->RunFrame()) DeletePBattlefield(key);
+    });
+    for (auto& [id, power] : powers) power.RunFrame(monthFlag);
+    for (auto& [id, hero] : heroes) hero.RunFrame(monthFlag);
+    WalkKeys(powerNpcs, [&](int32_t, WarPowerNpc& npc) { npc.RunFrame(); });
+    if (monthFlag) {
+        RunFrame_PowerNpc();
+        RunFrame_CorrectFrame();
+    }
+}
+
+void WarObject::RunFrame_PowerNpc() {
+    struct Member {
+        WarPower* power = nullptr;
+        std::vector<int32_t> cityIds;
+    };
+    struct Team {
+        std::vector<Member> members;  // computer powers in id order
+        int32_t cityCount = 0;
+    };
+    std::map<int32_t, Team> teams;
+    for (auto& [id, power] : powers) {
+        if (power.kind != 1) continue;
+        Team& team = teams[power.team];
+        Member member{&power, {}};
+        power.GetCityTotal(member.cityIds);
+        team.cityCount = war::WrapAdd(team.cityCount, static_cast<int32_t>(member.cityIds.size()));
+        team.members.push_back(std::move(member));
+    }
+    for (int32_t teamId : {0, 1}) {
+        Team& team = teams[teamId];
+        if (team.members.size() < 2) continue;
+        int32_t average = team.cityCount / static_cast<int32_t>(team.members.size());
+        std::vector<Member*> givers, takers;
+        for (Member& member : team.members) {
+            int32_t n = static_cast<int32_t>(member.cityIds.size());
+            if (n == average + 1 || n == average - 1) continue;
+            if (n > average && n >= 4) givers.push_back(&member);
+            else takers.push_back(&member);
+        }
+        if (givers.empty() || takers.empty()) continue;
+        for (Member* taker : takers) {
+            for (Member* giver : givers) {
+                if (giver->cityIds.empty()) continue;
+                uint32_t r = static_cast<uint32_t>(WarRand());
+                size_t position = r % giver->cityIds.size();
+                int32_t cityId = giver->cityIds[position];
+                giver->cityIds.erase(giver->cityIds.begin() + static_cast<std::ptrdiff_t>(position));
+                const WarPowerNpc* npc = GetPowerNpc(giver->power);
+                if (npc && npc->mainCity == cityId) continue;
+                if (WarCity* city = GetCity(cityId)) {
+                    city->PowerChange(taker->power);
+                    war::PostWorldCity(taker->power->id, 0, city->name);
+                }
+            }
+        }
+    }
+}
+
+void WarObject::RunFrame_CorrectFrame() {
+    WalkKeys(cities, [&](int32_t, WarCity& city) {
+        if (city.power && city.power->kind == 0) city.ElseHeroGoHome();
+    });
+}

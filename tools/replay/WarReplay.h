@@ -1,0 +1,52 @@
+// Feeds a recorded stream to a WarManager exactly as the game scene does and
+// writes the canonical dump after the start and after every frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "WarDump.h"
+#include "WarStream.h"
+#include "war/WarManager.h"
+#include "war/WarTypes.h"
+
+#include "app/TransmitterNews.h"
+
+struct WarReplayOptions {
+    int32_t userId = 0;
+    int32_t from = 0;    // print frames whose number is at least this
+    int32_t every = 1;   // ... and a multiple of this
+    bool dump = true;    // false: run only (benchmark)
+};
+
+class WarReplay {
+public:
+    // Receives each dump line, newline included.
+    using LineSink = std::function<void(const std::string& line)>;
+
+    WarReplay(const WarReplayOptions& options, LineSink sink);
+
+    WarStreamResult Run(const char* bytes, size_t size);
+
+    int64_t FramesRun() const { return framesRun_; }
+    // The frame length of the war the stream left, 0 without one.
+    int32_t FramePeriod();
+
+private:
+    void Handle(int32_t type, Sm_r& body);
+    void CollectEvents();
+    void WriteLine(const WarObject& war, const char* at, bool start);
+
+    WarReplayOptions options_;
+    LineSink sink_;
+    WarManager manager_;
+    std::list<TransmitterNews> news_;
+    std::vector<WarDumpEvent> events_;
+    std::vector<WarDumpSent> sent_;
+    std::vector<WarLine> lastLines_;
+    std::string line_;
+    int64_t framesRun_ = 0;
+};

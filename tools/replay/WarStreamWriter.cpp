@@ -1,0 +1,111 @@
+#include "WarStreamWriter.h"
+
+#include <algorithm>
+
+#include "net/MessageNumber.h"
+#include "net/Sm_w.h"
+
+class WarStreamWriter::Frame {
+public:
+    explicit Frame(uint16_t type) : writer_(TCP_MSG_BASE::kMaxFrame + 1) { writer_.CreateCommand(type); }
+    Sm_w& operator*() { return writer_; }
+    Sm_w* operator->() { return &writer_; }
+    const Sm_w& Get() const { return writer_; }
+
+private:
+    Sm_w writer_;
+};
+
+void WarStreamWriter::Append(const Frame& frame) {
+    lastStart_ = bytes_.size();
+    const char* data = frame.Get().GetBuff()->Bytes();
+    bytes_.insert(bytes_.end(), data, data + frame.Get().GetLen());
+}
+
+void WarStreamWriter::Setup(int32_t warId, int32_t patternId, int32_t framePeriod, int32_t warKind) {
+    Frame frame(net::ToClient::kWarSetup);
+    frame->WriteBuff32(warId);
+    frame->WriteBuff32(patternId);
+    frame->WriteBuff32(framePeriod);
+    frame->WriteBuff32(warKind);
+    Append(frame);
+}
+
+void WarStreamWriter::RandTable(const std::vector<int16_t>& values) {
+    constexpr size_t kPerFrame = 30000;
+    size_t at = 0;
+    do {
+        size_t count = std::min(kPerFrame, values.size() - at);
+        Frame frame(net::ToClient::kWarRandTable);
+        frame->WriteBuff32(static_cast<int32_t>(count));
+        for (size_t i = 0; i < count; ++i) frame->WriteBuff16(values[at + i]);
+        Append(frame);
+        at += count;
+    } while (at < values.size());
+}
+
+void WarStreamWriter::Powers(const std::vector<WarStreamPower>& powers) {
+    Frame frame(net::ToClient::kWarPowers);
+    frame->WriteBuff32(static_cast<int32_t>(powers.size()));
+    for (const WarStreamPower& p : powers) {
+        for (int32_t value : {p.id, p.kind, p.userId, p.powerType}) frame->WriteBuff32(value);
+        frame->WriteString(p.name);
+        for (int32_t value : {p.stored6, p.team, p.groupLevel, p.treasureLevel, p.stored10, p.levelId, p.samsaraId,
+                              p.samsaraLevel})
+            frame->WriteBuff32(value);
+        frame->WriteString(p.samsaraQuality);
+        frame->WriteBuff32(static_cast<int32_t>(p.heroes.size()));
+        for (const auto& [heroId, attributes] : p.heroes) {
+            frame->WriteBuff16(static_cast<short>(heroId));
+            frame->WriteBuff16(static_cast<short>(attributes.size()));
+            for (int16_t value : attributes) frame->WriteBuff16(value);
+        }
+    }
+    Append(frame);
+}
+
+void WarStreamWriter::Start() { Append(Frame(net::ToClient::kWarStart)); }
+
+void WarStreamWriter::Hold(uint8_t hold) {
+    Frame frame(net::ToClient::kWarFrameHold);
+    frame->WriteBuff8(static_cast<char>(hold));
+    Append(frame);
+}
+
+void WarStreamWriter::Order(int32_t powerId, const std::vector<int32_t>& data) {
+    Frame frame(net::ToClient::kWarOrder);
+    frame->WriteBuff32(powerId);
+    frame->WriteBuff32(static_cast<int32_t>(data.size()));
+    for (int32_t value : data) frame->WriteBuff32(value);
+    Append(frame);
+}
+
+void WarStreamWriter::Tick() { Append(Frame(net::ToClient::kWarFrame)); }
+
+void WarStreamWriter::PowerLeft(int32_t powerId) {
+    Frame frame(net::ToClient::kWarPowerLeft);
+    frame->WriteBuff32(powerId);
+    Append(frame);
+}
+
+void WarStreamWriter::Result(const std::vector<std::pair<int32_t, int32_t>>& states) {
+    Frame frame(net::ToClient::kWarResult);
+    frame->WriteBuff32(static_cast<int32_t>(states.size()));
+    for (const auto& [powerId, state] : states) {
+        frame->WriteBuff32(powerId);
+        frame->WriteBuff32(state);
+    }
+    Append(frame);
+}
+
+void WarStreamWriter::KeepAlive() {
+    lastStart_ = bytes_.size();
+    bytes_.push_back(2);
+    bytes_.push_back(0);
+}
+
+void WarStreamWriter::Raw(uint16_t type, const std::string& body) {
+    Frame frame(type);
+    frame->AddBuff(body.data(), static_cast<unsigned>(body.size()));
+    Append(frame);
+}
