@@ -22,7 +22,8 @@
 namespace {
 
 bool IsNetOption(const char* arg) {
-    for (const char* option : {"--server", "--server-port", "--resolve-timeout-ms", "--connect-timeout-ms"})
+    for (const char* option :
+         {"--server", "--server-port", "--resolve-timeout-ms", "--connect-timeout-ms"})
         if (!std::strcmp(arg, option)) return true;
     return false;
 }
@@ -35,9 +36,12 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::vector<const char*> netArgs = {argv[0]};
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--offscreen")) offscreen = true;
-        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::strtoull(argv[++i], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) screenshot = argv[++i];
+        if (!std::strcmp(argv[i], "--offscreen"))
+            offscreen = true;
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::strtoull(argv[++i], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
+            screenshot = argv[++i];
         else if (IsNetOption(argv[i]) && i + 1 < argc) {
             netArgs.push_back(argv[i]);
             netArgs.push_back(argv[++i]);
@@ -68,7 +72,8 @@ int main(int argc, char** argv) {
     AppDelegate app;
     int code = app.run(frames);
     if (!screenshot.empty() && !director.saveScreenshot(screenshot)) {
-        std::fprintf(stderr, "marchfold: the screenshot could not be saved to %s\n", screenshot.c_str());
+        std::fprintf(stderr, "marchfold: the screenshot could not be saved to %s\n",
+                     screenshot.c_str());
         code = code ? code : 1;
     }
     director.shutdown();
