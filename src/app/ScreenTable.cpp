@@ -1,7 +1,9 @@
 #include "app/ScreenTable.h"
 
+#include "account/AccountScreens.h"
+
 void RegisterScreens(MainScene::Services& services) {
-    (void)services;
-    // The connect, login, world, game and monarch scenes (events 1 to 5), the
-    // node menu and the rewards dialog join here as their screens land.
+    RegisterAccountScreens(services); // events 1 and 2: connect and login
+    // The world, game and monarch scenes (events 3 to 5), the node menu and
+    // the rewards dialog join here as their screens land.
 }
