@@ -373,8 +373,9 @@ TEST(MainSceneTest, MissingDataAndLayoutsStillGiveAWorkingRoot) {
     f.driver.run(scene);
     TipsNews tip("x", {});
     root->AddTips(&tip);
-    f.driver.frames(3); // no template: the tip waits, nothing breaks
+    f.driver.frames(3); // no template: the tip cannot show, nothing breaks
     EXPECT_EQ(root->GetShownTipCount(), 0u);
+    EXPECT_EQ(root->GetTipCount(), 0u);
 }
 
 TEST(LaunchHook, SetsUpTheDirectorAndBackgroundStopsTheFrameLoop) {
