@@ -15,7 +15,7 @@ std::size_t Utf8Length(const std::string& s) {
 std::shared_ptr<Text> Text::create(const std::string& text, const std::string& font, int size) {
     auto t = create();
     t->style_.font = font;
-    t->style_.size = size > 0 ? size : 20;
+    t->setFontSize(size > 0 ? size : 20);
     t->setString(text);
     return t;
 }
@@ -31,7 +31,8 @@ void Text::setFontName(const std::string& f) {
 }
 
 void Text::setFontSize(int size) {
-    style_.size = size > 0 ? size : 1;
+    // Sizes beyond a screen's height make no sense and cost a lot of memory.
+    style_.size = size < 1 ? 1 : size > 720 ? 720 : size;
     refreshSize();
 }
 
@@ -41,11 +42,8 @@ void Text::setTextAreaSize(Size s) {
 }
 
 void Text::refreshSize() {
-    if (area_.width > 0 && area_.height > 0) {
-        setContentSize(area_);
-        return;
-    }
-    setContentSize(MeasureText(style_.font, style_.size, measuredString(), area_.width));
+    textSize_ = MeasureText(style_.font, style_.size, measuredString(), area_.width > 0 ? area_.width : 0);
+    setContentSize(area_.width > 0 && area_.height > 0 ? area_ : textSize_);
 }
 
 void Text::drawAligned(Renderer& r, const Transform& world, const std::string& shown,
@@ -53,7 +51,7 @@ void Text::drawAligned(Renderer& r, const Transform& world, const std::string& s
     if (shown.empty()) return;
     Size box = getContentSize();
     float wrap = area_.width > 0 ? area_.width : 0;
-    Size t = MeasureText(style_.font, style_.size, shown, wrap);
+    const Size& t = textSize_; // measured when the text or style changed
     float x = 0, y = box.height;
     if (hAlign_ == TextHAlignment::Center) x = (box.width - t.width) / 2;
     else if (hAlign_ == TextHAlignment::Right) x = box.width - t.width;

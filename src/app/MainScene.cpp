@@ -6,6 +6,8 @@
 #include "app/MainEvent.h"
 #include "app/RootMenu.h"
 #include "app/TransmitterNews.h"
+#include "account/UserManager.h"
+#include "account/UserObject.h"
 #include "data/XmlManager.h"
 #include "engine/action.h"
 #include "engine/audio.h"
@@ -16,6 +18,7 @@
 #include "engine/sprite_frame.h"
 #include "engine/text.h"
 #include "net/Sm_r.h"
+#include "net/workRunSys.h"
 
 #include <string>
 
@@ -38,6 +41,15 @@ enum RootMessage : unsigned short {
 const char* const kMusic[] = {"sound/background.mp3", "sound/battlefield.mp3", "sound/begin.mp3",
                               "sound/rpg.mp3"};
 } // namespace
+
+MainScene::Services::Services()
+    : pumpNetwork([] { workRunSys::Instance()->RunNoWhile(); }),
+      playerExists([] { return UserManager::Instance()->Get() != nullptr; }),
+      playerUserId([] {
+          UserObject* user = UserManager::Instance()->Get();
+          return user ? user->userId : 0;
+      }),
+      clockSeconds([] { return externGetTimeSec(); }) {}
 
 MainScene::Services& MainScene::GetServices() {
     static Services services;
@@ -187,9 +199,15 @@ std::size_t MainScene::GetShownTipCount() const {
 }
 
 void MainScene::RunCloseTips(float dt) {
+    if (!tipsTemplate_) {
+        // Without the template (reported at start-up) no tip can show; do not
+        // let them pile up.
+        tips_.clear();
+        return;
+    }
     tipCountdown_ -= dt;
     for (auto it = tips_.begin(); it != tips_.end();) {
-        if (!it->widget && tipCountdown_ <= 0 && tipsTemplate_) {
+        if (!it->widget && tipCountdown_ <= 0) {
             it->widget = tipsTemplate_->clone();
             if (auto* text = engine::FindAs<engine::Text>(it->widget.get(), "Text_tips")) {
                 text->setString(it->news.text);

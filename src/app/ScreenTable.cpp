@@ -1,9 +1,10 @@
 #include "app/ScreenTable.h"
 
-#include "app/ExternTime.h"
+#include "account/AccountScreens.h"
 
 void RegisterScreens(MainScene::Services& services) {
-    services.clockSeconds = [] { return externGetTimeSec(); };
-    // The connect, login, world, game and monarch scenes, the node menu, the
-    // rewards dialog, the network pump and the player record join here.
+    // The connect and login scenes (events 1 and 2).
+    RegisterAccountScreens(services);
+    // The world, game and monarch scenes (events 3 to 5), the node menu and
+    // the rewards dialog join here as their screens land.
 }

@@ -4,11 +4,17 @@
 #include "app/EventCode.h"
 #include "app/RootMenu.h"
 #include "engine/file_utils.h"
+#include "engine/audio.h"
 #include "engine/layout.h"
+#include "engine/report.h"
+#include "engine/sprite_frame.h"
 #include "engine/text.h"
 #include "net/Sm_w.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -303,6 +309,58 @@ TEST(MainSceneTest, PeriodicTickOnlyAfterLoginAndOnEvenSeconds) {
                                                           EventCode::ClockTick}));
 }
 
+TEST(MainSceneTest, ByDefaultThePlayerRecordIsTheAccountManagersOwn) {
+    RootFixture f;
+    auto& s = MainScene::GetServices();
+    s.playerExists = MainScene::Services().playerExists;
+    s.playerUserId = MainScene::Services().playerUserId;
+    f.driver.frames(1);
+    f.now = 1002;
+    f.driver.frames(1);
+    EXPECT_TRUE(f.current()->codes.empty()); // before login
+    UserManager::Instance()->SetOwnUserId(9);
+    UserManager::Instance()->Add(9);
+    f.driver.frames(1);
+    EXPECT_EQ(f.current()->codes, std::vector<unsigned>{EventCode::ClockTick});
+    f.postMessage(103, [](Sm_w& w) {
+        w.WriteBuff32(0);
+        w.WriteBuff32(1);
+        w.WriteBuff32(9);
+        w.WriteString("me");
+        w.WriteString("hello");
+    });
+    f.driver.frames(1);
+    EXPECT_EQ(f.menu->calls.back(), "chat 0 1 9 me hello 0,255,0");
+}
+
+TEST(MainSceneTest, StartUpLoadsTheDataAndRegistersEverySpriteFrameWhosePictureExists) {
+    ScreenFixture f;
+    // A data folder searched before the shipped one supplies the frame table.
+    std::string dir = f.driver.tempDir();
+    std::filesystem::create_directories(dir + "/xml");
+    std::ofstream(dir + "/xml/spriteFrame.xml")
+        << "<spriteFrames><spriteFrame frameName=\"row\" imageFile=\"UI_wjbz_dikuang_004_c.png\"/>"
+           "<spriteFrame frameName=\"ghost\" imageFile=\"no/such.png\"/></spriteFrames>";
+    engine::SpriteFrameCache::Instance().removeSpriteFrames();
+    engine::FileUtils::Instance().setSearchPaths({dir, "res"});
+    auto scene = MainScene::createScene();
+    engine::FileUtils::Instance().setSearchPaths({"res"});
+    auto& cache = engine::SpriteFrameCache::Instance();
+    ASSERT_TRUE(cache.hasSpriteFrame("row"));
+    EXPECT_EQ(cache.getSpriteFrameByName("row")->getSize(), engine::Size(64, 32));
+    EXPECT_FALSE(cache.hasSpriteFrame("ghost"));
+    EXPECT_TRUE(engine::WasReported("picture not found: no/such.png"));
+    // The shipped text table came through the same start-up.
+    EXPECT_EQ(XmlManager::Instance()->GetText(22004), "%s: %s");
+    EXPECT_TRUE(engine::Audio::Instance().isPreloaded("sound/begin.mp3"));
+    // The first frame's event is waiting on the bus.
+    std::list<TransmitterNews> batch;
+    MainEvent::Instance()->CreateReadList(batch);
+    ASSERT_EQ(batch.size(), 1u);
+    EXPECT_EQ(batch.front().GetCode(), EventCode::SwitchToConnectScene);
+    cache.removeSpriteFrames();
+}
+
 TEST(MainSceneTest, MissingDataAndLayoutsStillGiveAWorkingRoot) {
     ScreenFixture f;
     engine::ClearLayoutCache();
@@ -315,8 +373,9 @@ TEST(MainSceneTest, MissingDataAndLayoutsStillGiveAWorkingRoot) {
     f.driver.run(scene);
     TipsNews tip("x", {});
     root->AddTips(&tip);
-    f.driver.frames(3); // no template: the tip waits, nothing breaks
+    f.driver.frames(3); // no template: the tip cannot show, nothing breaks
     EXPECT_EQ(root->GetShownTipCount(), 0u);
+    EXPECT_EQ(root->GetTipCount(), 0u);
 }
 
 TEST(LaunchHook, SetsUpTheDirectorAndBackgroundStopsTheFrameLoop) {

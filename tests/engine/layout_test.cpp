@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace engine;
 
 namespace {
@@ -101,6 +103,56 @@ TEST(Layout, TimelinePlaysOnceOrLoopedAndCallsBackAtTheEnd) {
     EXPECT_TRUE(tl->isPlaying());
     EXPECT_NEAR(anim->getPositionY(), 75, 0.01);
     EXPECT_EQ(ends, 1);
+}
+
+TEST(Layout, AnimatedLayoutFromAFileRunsItsTimelineOnTheRoot) {
+    TestDriver driver;
+    std::string path = driver.tempDir() + "/flag.csb";
+    {
+        FILE* f = std::fopen(path.c_str(), "w");
+        std::fputs(kLayout, f);
+        std::fclose(f);
+    }
+    AnimatedLayout a = LoadAnimatedLayout(path);
+    ASSERT_NE(a.node, nullptr);
+    ASSERT_NE(a.timeline, nullptr);
+    EXPECT_EQ(a.node->getNumberOfRunningActions(), 1u);
+    Scene* scene = driver.run();
+    scene->addChild(a.node);
+    ASSERT_TRUE(a.timeline->play("default", true));
+    driver.frames(15, 1.f / 30.f);
+    EXPECT_NEAR(a.node->findByPath("Panel_win/Node_anim")->getPositionX(), 50, 0.5);
+    EXPECT_EQ(LoadAnimatedLayout("missing.csb").node, nullptr);
+}
+
+TEST(Layout, FrameTracksSwapSpriteAndImagePictures) {
+    TestDriver driver;
+    const char* xml = R"(<Layout>
+      <Sprite name="Sprite_a" image="UI_wjbz_dikuang_004.png"/>
+      <ImageView name="Image_b"/>
+      <Timeline>
+        <Animation name="blink" start="0" end="1"/>
+        <Track target="Sprite_a" property="frame">
+          <Key time="0" value="UI_wjbz_dikuang_004.png"/><Key time="0.5" value="UI_wjbz_dikuang_004_c.png"/>
+        </Track>
+        <Track target="Image_b" property="frame"><Key time="0.5" value="UI_wjbz_dikuang_004_b.png"/></Track>
+        <Track target="Sprite_a" property="visible"><Key time="0" value="true"/><Key time="0.75" value="false"/></Track>
+      </Timeline></Layout>)";
+    NodePtr root = ParseLayout(xml, "frames.csb");
+    auto tl = ParseTimeline(xml, "frames.csb");
+    ASSERT_TRUE(root && tl);
+    root->runAction(tl);
+    tl->play("blink", false);
+    auto* sprite = FindAs<Sprite>(root.get(), "Sprite_a");
+    auto* image = FindAs<ImageView>(root.get(), "Image_b");
+    EXPECT_EQ(sprite->getSpriteFrameName(), "UI_wjbz_dikuang_004.png");
+    root->stepActions(0.6f);
+    EXPECT_EQ(sprite->getSpriteFrameName(), "UI_wjbz_dikuang_004_c.png");
+    EXPECT_EQ(image->getTextureName(), "UI_wjbz_dikuang_004_b.png");
+    EXPECT_EQ(image->getContentSize(), Size(64, 32));
+    EXPECT_TRUE(sprite->isVisible());
+    root->stepActions(0.2f);
+    EXPECT_FALSE(sprite->isVisible());
 }
 
 TEST(Layout, MissingOrMalformedFilesGiveNullAndAreReportedOnce) {

@@ -90,6 +90,24 @@ TEST(Widgets, TouchesNoWidgetTakesReachTheListeners) {
     EXPECT_FLOAT_EQ(began[0].x, 900);
 }
 
+TEST(Widgets, TwoFingersAtOnceEachGoWhereTheyBegan) {
+    Fixture f;
+    std::vector<int> mapTouches;
+    auto l = std::make_shared<TouchListener>();
+    l->onTouchesMoved = [&](const std::vector<Touch>& t) { mapTouches.push_back(t[0].id); };
+    l->onTouchesEnded = [&](const std::vector<Touch>& t) { mapTouches.push_back(-t[0].id); };
+    f.scene->setTouchListener(l);
+    Director& d = Director::Instance();
+    d.touchBegan(1, {200, 200}); // on the button
+    d.touchBegan(2, {900, 500}); // on the map
+    d.touchMoved(2, {950, 500});
+    d.touchMoved(1, {205, 200});
+    d.touchEnded(1, {205, 200});
+    d.touchEnded(2, {950, 520});
+    EXPECT_EQ(f.clicks, 1);
+    EXPECT_EQ(mapTouches, (std::vector<int>{2, -2}));
+}
+
 TEST(Widgets, TextFieldTypesAndNeverShowsAPassword) {
     TestDriver driver;
     Scene* scene = driver.run();
@@ -158,6 +176,27 @@ TEST(ListViews, ItemsStackFromTheTopAndTapSelects) {
     driver.tapAt({150, 150});
     EXPECT_EQ(ends, (std::vector<long>{0, 1}));
     EXPECT_FLOAT_EQ(list->getMaxScrollOffset(), 100);
+}
+
+TEST(ListViews, InsertPutsAnItemBeforeAPositionAndRemoveKeepsTheOrder) {
+    TestDriver driver;
+    Scene* scene = driver.run();
+    auto list = MakeList(scene, 3, false);
+    auto extra = Panel::create();
+    extra->setContentSize({200, 40});
+    extra->setTag(7);
+    list->insertCustomItem(extra, 1);
+    auto tags = [&] {
+        std::vector<int> t;
+        for (Node* n : list->getItems()) t.push_back(n->getTag());
+        return t;
+    };
+    EXPECT_EQ(tags(), (std::vector<int>{100, 7, 101, 102}));
+    list->removeItem(0);
+    EXPECT_EQ(tags(), (std::vector<int>{7, 101, 102}));
+    EXPECT_EQ(list->getIndex(extra.get()), 0);
+    list->removeAllItems();
+    EXPECT_EQ(list->getItemCount(), 0u);
 }
 
 TEST(ListViews, DragScrollsCancelsTheRowTouchAndReportsTheBottomOnce) {

@@ -268,14 +268,14 @@ TEST_F(CityTest, FoundedCitiesLiveWhileTheyHoldSomethingOrFight) {
 }
 
 TEST_F(CityTest, BestHeroForAPoint) {
-    struct HeroSpec {
+    struct HeroSetup {
         int32_t xmlId;
         std::vector<int16_t> attributes;
         bool resting;
     };
     struct Case {
         const char* name;
-        std::vector<HeroSpec> heroes;
+        std::vector<HeroSetup> heroes;
         int32_t point;
         int32_t winner;  // position in heroes, -1 for none
     };
@@ -297,9 +297,9 @@ TEST_F(CityTest, BestHeroForAPoint) {
         WarCity& city = MakeCity(x, 20, 0, 1, {{99, 10}, {100, 10}});
         x += 2;
         std::vector<int32_t> ids;
-        for (const HeroSpec& spec : c.heroes) {
-            WarHero& hero = MakeHero(spec.xmlId, 1, city.id, spec.attributes);
-            if (spec.resting) hero.SetWorkType(WarHero::WT_Rest);
+        for (const HeroSetup& setup : c.heroes) {
+            WarHero& hero = MakeHero(setup.xmlId, 1, city.id, setup.attributes);
+            if (setup.resting) hero.SetWorkType(WarHero::WT_Rest);
             ids.push_back(hero.id);
         }
         EXPECT_EQ(city.GoBattleGoodHero(0, c.point), c.winner < 0 ? 0 : ids[c.winner]) << c.name;
@@ -385,6 +385,7 @@ TEST_F(CityTest, OrdersThatAreShortOrNameForeignHeroesAreIgnored) {
         {120, city.id, 4, 5, 0, 0, 4, 100, 50},            // pairs cut short
         {120, city.id, 4, 5},                              // cut before the heroes
         {120, city.id + 100, 4, 5, 0, 0, 2, 100, 50},      // no such city
+        {120, city.id, 4, 5, 0, 0, -4, 100, 50},           // a negative count reads no pair
     };
     for (const auto& order : orders) war->RunFrame_CityOutArmy(order, p1);
     EXPECT_TRUE(war->armies.empty());
@@ -445,8 +446,16 @@ TEST_F(CityTest, ChangingHandsTellsTheControllers) {
     EXPECT_EQ(first.power, p1);
     EXPECT_EQ(npc.mainCity, second.id);
     EXPECT_EQ(RecordsOf(DrainRecords(), war::kBusFrameEvent, 302), (std::vector<std::vector<int32_t>>{{first.id}}));
+    WarHero& keeper = MakeHero(103, 2, second.id);
+    EXPECT_EQ(npc.heroes[2].at(keeper.id).homeCity, second.id);
     second.PowerChange(p1);
     EXPECT_EQ(npc.mainCity, -1);
+    EXPECT_EQ(npc.heroes[2].at(keeper.id).homeCity, second.id);  // homes stay as they were
+    // A hero whose type the controller has no role for is not entered.
+    xmlHero stranger = *keeper.record;
+    stranger.type = 5;
+    npc.AddHero(999001, second.id, &stranger);
+    for (const auto& byType : npc.heroes) EXPECT_EQ(byType.count(999001), 0u);
 }
 
 }  // namespace
