@@ -5,6 +5,6 @@
 #include "app/EventCode.h"
 
 void RegisterAccountScreens(MainScene::Services& services) {
-  services.scenes[EventCode::SwitchToConnectScene] = [] { return ConnectScene::create(); };
-  services.scenes[EventCode::SwitchToLoginScene] = [] { return LoginScene::create(); };
+    services.scenes[EventCode::SwitchToConnectScene] = [] { return ConnectScene::create(); };
+    services.scenes[EventCode::SwitchToLoginScene] = [] { return LoginScene::create(); };
 }

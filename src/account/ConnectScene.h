@@ -12,37 +12,37 @@ namespace engine {
 class Panel;
 class TextField;
 class Widget;
-}  // namespace engine
+} // namespace engine
 
 class ConnectScene : public CommonBasisScene {
- public:
-  enum class _Son { Member = 0 };
+public:
+    enum class _Son { Member = 0 };
 
-  // The version this client announces to the account server.
-  static constexpr int kClientVersion = 30;
-  // What the account server's reply 11 says about the account.
-  static constexpr int kAccepted = 0;
-  static constexpr int kRefusedUnknown = 1;
-  static constexpr int kRefusedBarred = 2;
+    // The version this client announces to the account server.
+    static constexpr int kClientVersion = 30;
+    // What the account server's reply 11 says about the account.
+    static constexpr int kAccepted = 0;
+    static constexpr int kRefusedUnknown = 1;
+    static constexpr int kRefusedBarred = 2;
 
-  static std::shared_ptr<ConnectScene> create();
+    static std::shared_ptr<ConnectScene> create();
 
-  void OpenInit() override;
-  void FEventWork(TransmitterNews* news) override;
+    void OpenInit() override;
+    void FEventWork(TransmitterNews* news) override;
 
-  // The connect button.
-  void onButton_0(engine::Widget* sender);
-  // Opens the information panel.
-  void onButton_1(engine::Widget* sender);
-  CommonBasisScene* OpenSon(_Son son, std::vector<int> list);
+    // The connect button.
+    void onButton_0(engine::Widget* sender);
+    // Opens the information panel.
+    void onButton_1(engine::Widget* sender);
+    CommonBasisScene* OpenSon(_Son son, std::vector<int> list);
 
- private:
-  bool init();
-  void OnVersionResult(Sm_r& reader);
-  void OnAccountResult(Sm_r& reader);
-  void OnGameServer(Sm_r& reader);
+private:
+    bool init();
+    void OnVersionResult(Sm_r& reader);
+    void OnAccountResult(Sm_r& reader);
+    void OnGameServer(Sm_r& reader);
 
-  engine::Panel* panelWin_ = nullptr;
-  engine::TextField* account_ = nullptr;
-  engine::TextField* password_ = nullptr;
+    engine::Panel* panelWin_ = nullptr;
+    engine::TextField* account_ = nullptr;
+    engine::TextField* password_ = nullptr;
 };

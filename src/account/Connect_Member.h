@@ -7,17 +7,17 @@
 namespace engine {
 class Panel;
 class Widget;
-}  // namespace engine
+} // namespace engine
 
 class Connect_Member : public CommonBasisScene {
- public:
-  static std::shared_ptr<Connect_Member> create();
+public:
+    static std::shared_ptr<Connect_Member> create();
 
-  void OpenInit() override {}
-  void OnButton_back(engine::Widget* sender);
+    void OpenInit() override {}
+    void OnButton_back(engine::Widget* sender);
 
- private:
-  bool init();
+private:
+    bool init();
 
-  engine::Panel* panelWin_ = nullptr;
+    engine::Panel* panelWin_ = nullptr;
 };

@@ -12,15 +12,15 @@ class Panel;
 }
 
 class LoginScene : public CommonBasisScene {
- public:
-  static std::shared_ptr<LoginScene> create();
+public:
+    static std::shared_ptr<LoginScene> create();
 
-  void OpenInit() override;
-  void FEventWork(TransmitterNews* news) override;
+    void OpenInit() override;
+    void FEventWork(TransmitterNews* news) override;
 
- private:
-  bool init();
-  void OnLoginResult(Sm_r& reader);
+private:
+    bool init();
+    void OnLoginResult(Sm_r& reader);
 
-  engine::Panel* panelWin_ = nullptr;
+    engine::Panel* panelWin_ = nullptr;
 };

@@ -11,11 +11,11 @@ class TransmitterNews;
 
 // A reader on the frame carried by event 101, placed after its type.
 struct ServerMessage {
-  explicit ServerMessage(const TransmitterNews& news);
-  // False when the frame is too short to carry a type.
-  bool ok = false;
-  unsigned short type = 0;
-  Sm_r reader;
+    explicit ServerMessage(const TransmitterNews& news);
+    // False when the frame is too short to carry a type.
+    bool ok = false;
+    unsigned short type = 0;
+    Sm_r reader;
 };
 
 // Builds a request with the command header and `fill`, and sends it directly.

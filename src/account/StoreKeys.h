@@ -13,4 +13,4 @@ inline constexpr const char* kLimitUnlock = "limitUnlock";
 // True shows the administrative panels.
 inline constexpr const char* kGm = "gm";
 
-}  // namespace StoreKeys
+} // namespace StoreKeys
