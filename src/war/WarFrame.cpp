@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/XmlManager.h"
 #include "war/WarArith.h"
 #include "war/WarData.h"
 #include "war/WarObject.h"
@@ -196,19 +197,19 @@ void WarObject::RunFrame_() {
         if (month % 2 == 0) RunFrame_ChooseDisaster();
         war::PostFrameEvent(war::FE_MonthUpdate, {});
     }
-    sight.clear();
-
+    // The sight is the cells around every friendly city and army, taken where
+    // each one's turn comes. Nothing in the frame reads it, so it is rebuilt
+    // once after the walks, and only when the cells it is made of changed.
+    std::vector<XY> seers;
     WalkKeys(cities, [&](int32_t id, WarCity& city) {
-        if (IsPowerFF(city.power, ownPower)) UnlockSee(city.x, city.y);
+        if (IsPowerFF(city.power, ownPower)) seers.push_back(XY{city.x, city.y});
         if (city.RunFrame(monthFlag)) DeleteCity(id);
     });
     WalkKeys(armies, [&](int32_t id, WarArmy& army) {
-        if (IsPowerFF(army.power, ownPower)) {
-            XY cell = army.GetXY();
-            UnlockSee(cell.x, cell.y);
-        }
+        if (IsPowerFF(army.power, ownPower)) seers.push_back(army.GetXY());
         if (army.RunFrame(monthFlag)) DeleteArmy(id);
     });
+    RunFrame_Sight(std::move(seers));
     WalkKeys(battlefieldIndex, [&](int32_t key, int32_t battlefieldId) {
         WarBattlefield* battlefield = GetBattlefield(battlefieldId);
         if (battlefield && battlefield->RunFrame()) DeletePBattlefield(key);
@@ -220,6 +221,17 @@ void WarObject::RunFrame_() {
         RunFrame_PowerNpc();
         RunFrame_CorrectFrame();
     }
+}
+
+void WarObject::RunFrame_Sight(std::vector<XY> seers) {
+    const int32_t radius = disaster && disaster->index == 2 ? disaster->strength : 4;
+    const bool same = radius == sightRadius_ && seers.size() == sightSeers_.size() &&
+                      std::equal(seers.begin(), seers.end(), sightSeers_.begin());
+    if (same) return;
+    sight.clear();
+    for (const XY& cell : seers) UnlockSee(cell.x, cell.y);
+    sightSeers_ = std::move(seers);
+    sightRadius_ = radius;
 }
 
 void WarObject::RunFrame_PowerNpc() {

@@ -156,7 +156,11 @@ public:
 
 private:
     void RunFrame_ChooseDisaster();
+    void RunFrame_Sight(std::vector<XY> seers);
     void GiveStartResources(WarCity& city);
     int32_t NewId();
+    // The cells and radius the current sight was built from.
+    std::vector<XY> sightSeers_;
+    int32_t sightRadius_ = -1;
     void SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList& route) const;
 };

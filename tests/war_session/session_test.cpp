@@ -261,8 +261,12 @@ TEST_F(WarSessionTest, DepartureOfTheOwnPowerEndsTheWar) {
         EXPECT_EQ(RecordsWithCode(records, kFrameEvent, 3).size(), c.ends ? 1u : 0u) << c.powerId;
         auto news = RecordsWithCode(records, kWorldInfo, 5);
         ASSERT_EQ(news.size(), c.news ? 1u : 0u) << c.powerId;
-        if (c.news) EXPECT_EQ(news[0], (std::vector<int32_t>{kWorldInfo, 5, 12, c.powerId}));
-        if (WarPower* power = War().GetPower(c.powerId)) EXPECT_EQ(power->state, 3);
+        if (c.news) {
+            EXPECT_EQ(news[0], (std::vector<int32_t>{kWorldInfo, 5, 12, c.powerId}));
+        }
+        if (WarPower* power = War().GetPower(c.powerId)) {
+            EXPECT_EQ(power->state, 3);
+        }
         EXPECT_EQ(War().GetPower(99), nullptr);
         // Frames keep running after the end if ticks keep coming.
         stream.Tick();
