@@ -338,6 +338,15 @@ std::shared_ptr<Timeline> LoadTimeline(const std::string& name) {
     return root ? BuildTimeline(root, name) : nullptr;
 }
 
+AnimatedLayout LoadAnimatedLayout(const std::string& name) {
+    AnimatedLayout out;
+    out.node = LoadLayout(name);
+    if (!out.node) return out;
+    out.timeline = LoadTimeline(name);
+    if (out.timeline) out.node->runAction(out.timeline);
+    return out;
+}
+
 NodePtr ParseLayout(const std::string& xml, const std::string& name) {
     tinyxml2::XMLDocument doc;
     const XMLElement* root = Document(xml, name, doc);

@@ -17,6 +17,14 @@ NodePtr LoadLayout(const std::string& name);
 // The layout's timeline, or null when it has none (or cannot be read).
 std::shared_ptr<Timeline> LoadTimeline(const std::string& name);
 
+// A layout with its timeline already running on the root (the timeline is
+// null when the layout has none); play an animation by name to start it.
+struct AnimatedLayout {
+    NodePtr node;
+    std::shared_ptr<Timeline> timeline;
+};
+AnimatedLayout LoadAnimatedLayout(const std::string& name);
+
 // Builds a layout from XML text (the file name is used in fault reports).
 NodePtr ParseLayout(const std::string& xml, const std::string& name);
 std::shared_ptr<Timeline> ParseTimeline(const std::string& xml, const std::string& name);

@@ -33,6 +33,18 @@ void ListView::pushBackCustomItem(const NodePtr& item) {
     layoutDirty_ = true;
 }
 
+void ListView::insertCustomItem(const NodePtr& item, std::size_t index) {
+    if (!item) return;
+    // Items are children in the order they were added: re-add the later ones.
+    std::vector<NodePtr> later;
+    auto& kids = getChildren();
+    for (std::size_t i = index; i < kids.size(); ++i) later.push_back(kids[i]);
+    for (auto& n : later) removeChild(n.get(), false);
+    addChild(item);
+    for (auto& n : later) addChild(n);
+    layoutDirty_ = true;
+}
+
 void ListView::removeItem(std::size_t index) {
     if (Node* n = getItem(index)) {
         removeChild(n, true);

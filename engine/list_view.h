@@ -29,6 +29,8 @@ public:
     float getItemsMargin() const { return margin_; }
 
     void pushBackCustomItem(const NodePtr& item);
+    // Inserts an item before position `index` (at the end when past it).
+    void insertCustomItem(const NodePtr& item, std::size_t index);
     void removeItem(std::size_t index);
     void removeLastItem();
     void removeAllItems();

@@ -41,11 +41,8 @@ void Text::setTextAreaSize(Size s) {
 }
 
 void Text::refreshSize() {
-    if (area_.width > 0 && area_.height > 0) {
-        setContentSize(area_);
-        return;
-    }
-    setContentSize(MeasureText(style_.font, style_.size, measuredString(), area_.width));
+    textSize_ = MeasureText(style_.font, style_.size, measuredString(), area_.width > 0 ? area_.width : 0);
+    setContentSize(area_.width > 0 && area_.height > 0 ? area_ : textSize_);
 }
 
 void Text::drawAligned(Renderer& r, const Transform& world, const std::string& shown,
@@ -53,7 +50,7 @@ void Text::drawAligned(Renderer& r, const Transform& world, const std::string& s
     if (shown.empty()) return;
     Size box = getContentSize();
     float wrap = area_.width > 0 ? area_.width : 0;
-    Size t = MeasureText(style_.font, style_.size, shown, wrap);
+    const Size& t = textSize_; // measured when the text or style changed
     float x = 0, y = box.height;
     if (hAlign_ == TextHAlignment::Center) x = (box.width - t.width) / 2;
     else if (hAlign_ == TextHAlignment::Right) x = box.width - t.width;

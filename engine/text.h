@@ -42,7 +42,7 @@ public:
 protected:
     Text(const Text& o)
         : Widget(o), text_(o.text_), style_(o.style_), textColor_(o.textColor_), hAlign_(o.hAlign_),
-          vAlign_(o.vAlign_), area_(o.area_) {}
+          vAlign_(o.vAlign_), area_(o.area_), textSize_(o.textSize_) {}
     NodePtr cloneSelf() const override { return NodePtr(new Text(*this)); }
     // Draws `shown` in the box with this widget's style and alignment.
     void drawAligned(Renderer& r, const Transform& world, const std::string& shown, Color3B textColor,
@@ -56,6 +56,7 @@ protected:
     TextHAlignment hAlign_ = TextHAlignment::Left;
     TextVAlignment vAlign_ = TextVAlignment::Top;
     Size area_;
+    Size textSize_;
 };
 
 enum class TextFieldEventType { AttachWithIme, DetachWithIme, InsertText, DeleteBackward };

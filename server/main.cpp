@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <sys/resource.h>
 
 #include "Database.h"
 #include "GameContent.h"
@@ -59,6 +60,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "marchfold-server: game data not loaded (%s); using one built-in map pattern\n",
                  problem.c_str());
 
+  // Every connection holds a descriptor: raise the limit as far as allowed and
+  // keep the connection count below it, so that accepting never fails for
+  // want of descriptors (a listener that cannot accept would spin the loop).
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    getrlimit(RLIMIT_NOFILE, &files);
+    const rlim_t spare = 64;
+    if (files.rlim_cur > spare && files.rlim_cur - spare < static_cast<rlim_t>(options.settings.maxConnections))
+      options.settings.maxConnections = static_cast<int>(files.rlim_cur - spare);
+  }
   auto server = mfserver::Server::Start(options.settings, content, *db, error);
   if (!server) {
     std::fprintf(stderr, "marchfold-server: %s\n", error.c_str());

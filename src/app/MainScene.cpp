@@ -6,6 +6,8 @@
 #include "app/MainEvent.h"
 #include "app/RootMenu.h"
 #include "app/TransmitterNews.h"
+#include "account/UserManager.h"
+#include "account/UserObject.h"
 #include "data/XmlManager.h"
 #include "engine/action.h"
 #include "engine/audio.h"
@@ -16,6 +18,7 @@
 #include "engine/sprite_frame.h"
 #include "engine/text.h"
 #include "net/Sm_r.h"
+#include "net/workRunSys.h"
 
 #include <string>
 
@@ -38,6 +41,15 @@ enum RootMessage : unsigned short {
 const char* const kMusic[] = {"sound/background.mp3", "sound/battlefield.mp3", "sound/begin.mp3",
                               "sound/rpg.mp3"};
 } // namespace
+
+MainScene::Services::Services()
+    : pumpNetwork([] { workRunSys::Instance()->RunNoWhile(); }),
+      playerExists([] { return UserManager::Instance()->Get() != nullptr; }),
+      playerUserId([] {
+          UserObject* user = UserManager::Instance()->Get();
+          return user ? user->userId : 0;
+      }),
+      clockSeconds([] { return externGetTimeSec(); }) {}
 
 MainScene::Services& MainScene::GetServices() {
     static Services services;

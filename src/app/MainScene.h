@@ -5,8 +5,10 @@
 // tips, and handles the server messages of notices, chat and the online list.
 //
 // The screens of later layers plug in through MainScene::Services (the scene
-// table, the node menu, the rewards dialog, the network pump, the player
-// record), which the program fills before launching.
+// table, the node menu, the rewards dialog), which the program fills before
+// launching. The network pump, the player record and the clock default to
+// the process's own (workRunSys, UserManager, the wall clock); tests may
+// replace them.
 
 #include "app/CommonBasisScene.h"
 #include "app/SceneEvent.h"
@@ -26,6 +28,7 @@ class MainScene : public engine::Node, public SceneEvent {
 public:
     using SceneFactory = std::function<std::shared_ptr<CommonBasisScene>()>;
     struct Services {
+        Services();
         // Scenes for the switch events 1 to 5.
         std::map<unsigned, SceneFactory> scenes;
         // The node menu (a CommonBasisScene that is also a RootMenu).

@@ -1,9 +1,7 @@
 #include "app/ScreenTable.h"
 
-#include "app/ExternTime.h"
-
 void RegisterScreens(MainScene::Services& services) {
-    services.clockSeconds = [] { return externGetTimeSec(); };
-    // The connect, login, world, game and monarch scenes, the node menu, the
-    // rewards dialog, the network pump and the player record join here.
+    (void)services;
+    // The connect, login, world, game and monarch scenes (events 1 to 5), the
+    // node menu and the rewards dialog join here as their screens land.
 }

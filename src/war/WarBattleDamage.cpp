@@ -105,11 +105,14 @@ void WarBattlefield::RunFrame_ToHurtA(CoordinateFightGroup& attacker, Coordinate
     const WarPower* defendPower = defendHero->power;
     const int32_t attackKind = attacker.city ? attacker.city->KindId() : -1;
     const int32_t defendKind = defender.city ? defender.city->KindId() : -1;
-    const WarPower none;
-    const WarPower& by = attackPower ? *attackPower : none;
-    const double factor = attackHero->level * 0.03 + by.GetSamsaraWork1_0() +
-                          by.GetSamsaraWork2(attacker.founded, defender.founded) + by.GetSamsaraWork4_0(attackKind) +
-                          by.GetSamsaraWork5_0() + by.GetSamsaraWork6_2();
+    // Summed left to right in double precision; a power without a skill adds zeros.
+    double factor = attackHero->level * 0.03;
+    if (attackPower) {
+        factor = factor + attackPower->GetSamsaraWork1_0() +
+                 attackPower->GetSamsaraWork2(attacker.founded, defender.founded) +
+                 attackPower->GetSamsaraWork4_0(attackKind) + attackPower->GetSamsaraWork5_0() +
+                 attackPower->GetSamsaraWork6_2();
+    }
     value = TruncD(value * (factor + 1));
     const float guard = defendPower ? defendPower->GetSamsaraWork3_0(defendKind) : 0.0f;
     value = TruncF(static_cast<float>(value) * (1 - guard));

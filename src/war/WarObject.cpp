@@ -129,6 +129,20 @@ bool WarObject::IsSee(int32_t x, int32_t y) const {
     return column != sight.end() && column->second.count(y) != 0;
 }
 
+WarPower& WarObject::AddPower(int32_t id) {
+    WarPower& power = powers[id];
+    power.id = id;
+    power.world = this;
+    return power;
+}
+
+WarPowerNpc& WarObject::AddPowerNpc(WarPower& power) {
+    WarPowerNpc& npc = powerNpcs[power.id];
+    npc.power = &power;
+    npc.world = this;
+    return npc;
+}
+
 int32_t WarObject::AddCity(int32_t x, int32_t y, int32_t kind, WarPower* power) {
     int32_t id = NewId();
     WarCity& city = cities[id];

@@ -105,6 +105,11 @@ public:
     static int32_t PackCell(int32_t x, int32_t y);
 
     // Creation and removal.
+    // The power with that id, created (bound to this war) when missing; an
+    // existing power keeps its fields.
+    WarPower& AddPower(int32_t id);
+    // The controller of a computer power, created (bound to it) when missing.
+    WarPowerNpc& AddPowerNpc(WarPower& power);
     void AddLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void CreateLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     int32_t AddCity(int32_t x, int32_t y, int32_t kind, WarPower* power);

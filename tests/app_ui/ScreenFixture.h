@@ -2,6 +2,7 @@
 // Shared fixture of the screen tests: an offscreen driver, an empty bus, the
 // root layer's services reset, and test screens that log what reaches them.
 
+#include "account/UserManager.h"
 #include "app/CommonBasisScene.h"
 #include "app/MainEvent.h"
 #include "app/MainScene.h"
@@ -62,6 +63,7 @@ struct ScreenFixture {
         MainEvent::Instance()->CreateReadList(drop);
         MainScene::GetServices() = MainScene::Services{};
         XmlManager::Instance()->Reset();
+        UserManager::Instance()->Reset();
         Log().clear();
     }
 };

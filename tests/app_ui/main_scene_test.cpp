@@ -303,6 +303,30 @@ TEST(MainSceneTest, PeriodicTickOnlyAfterLoginAndOnEvenSeconds) {
                                                           EventCode::ClockTick}));
 }
 
+TEST(MainSceneTest, ByDefaultThePlayerRecordIsTheAccountManagersOwn) {
+    RootFixture f;
+    auto& s = MainScene::GetServices();
+    s.playerExists = MainScene::Services().playerExists;
+    s.playerUserId = MainScene::Services().playerUserId;
+    f.driver.frames(1);
+    f.now = 1002;
+    f.driver.frames(1);
+    EXPECT_TRUE(f.current()->codes.empty()); // before login
+    UserManager::Instance()->SetOwnUserId(9);
+    UserManager::Instance()->Add(9);
+    f.driver.frames(1);
+    EXPECT_EQ(f.current()->codes, std::vector<unsigned>{EventCode::ClockTick});
+    f.postMessage(103, [](Sm_w& w) {
+        w.WriteBuff32(0);
+        w.WriteBuff32(1);
+        w.WriteBuff32(9);
+        w.WriteString("me");
+        w.WriteString("hello");
+    });
+    f.driver.frames(1);
+    EXPECT_EQ(f.menu->calls.back(), "chat 0 1 9 me hello 0,255,0");
+}
+
 TEST(MainSceneTest, MissingDataAndLayoutsStillGiveAWorkingRoot) {
     ScreenFixture f;
     engine::ClearLayoutCache();

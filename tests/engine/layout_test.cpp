@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace engine;
 
 namespace {
@@ -101,6 +103,26 @@ TEST(Layout, TimelinePlaysOnceOrLoopedAndCallsBackAtTheEnd) {
     EXPECT_TRUE(tl->isPlaying());
     EXPECT_NEAR(anim->getPositionY(), 75, 0.01);
     EXPECT_EQ(ends, 1);
+}
+
+TEST(Layout, AnimatedLayoutFromAFileRunsItsTimelineOnTheRoot) {
+    TestDriver driver;
+    std::string path = driver.tempDir() + "/flag.csb";
+    {
+        FILE* f = std::fopen(path.c_str(), "w");
+        std::fputs(kLayout, f);
+        std::fclose(f);
+    }
+    AnimatedLayout a = LoadAnimatedLayout(path);
+    ASSERT_NE(a.node, nullptr);
+    ASSERT_NE(a.timeline, nullptr);
+    EXPECT_EQ(a.node->getNumberOfRunningActions(), 1u);
+    Scene* scene = driver.run();
+    scene->addChild(a.node);
+    ASSERT_TRUE(a.timeline->play("default", true));
+    driver.frames(15, 1.f / 30.f);
+    EXPECT_NEAR(a.node->findByPath("Panel_win/Node_anim")->getPositionX(), 50, 0.5);
+    EXPECT_EQ(LoadAnimatedLayout("missing.csb").node, nullptr);
 }
 
 TEST(Layout, MissingOrMalformedFilesGiveNullAndAreReportedOnce) {

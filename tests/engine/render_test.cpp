@@ -1,3 +1,4 @@
+#include "engine/backend.h"
 #include "engine/director.h"
 #include "engine/renderer.h"
 #include "engine/sprite.h"
@@ -42,6 +43,46 @@ TEST(Render, PanelsDrawInZOrderWithTintAndClipping) {
     EXPECT_EQ(driver.pixelAt({425, 125}), Color3B(0, 255, 0));
     EXPECT_EQ(driver.pixelAt({625, 125}), Color3B(255, 255, 0));
     EXPECT_EQ(driver.pixelAt({700, 200}), Color3B(0, 0, 0)); // clipped away
+}
+
+TEST(Render, AWiderWindowShowsTheWholeDesignAreaWithBorders) {
+    TestDriver driver; // uses SDL's dummy video driver when no display is named
+    Director& d = Director::Instance();
+    if (!d.initWindow("test", 1920, 720)) GTEST_SKIP() << "no window back end here";
+    Scene* scene = driver.run();
+    scene->addChild(Box({0, 0}, {1280, 720}, {255, 0, 0}));
+    driver.frames(1);
+    std::string png = driver.tempDir() + "/window.png";
+    ASSERT_TRUE(driver.screenshot(png));
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    auto at = [s](int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g, &b);
+        return Color3B(r, g, b);
+    };
+    EXPECT_EQ(s->w, 1920);
+    EXPECT_EQ(at(100, 360), Color3B(0, 0, 0));   // left border
+    EXPECT_EQ(at(960, 360), Color3B(255, 0, 0)); // the design area, kept at 16:9
+    EXPECT_EQ(at(1850, 360), Color3B(0, 0, 0));  // right border
+    SDL_FreeSurface(s);
+    // A click in window pixels lands at the matching design point.
+    bool hit = false;
+    auto button = Widget::create();
+    button->setTouchEnabled(true);
+    button->setContentSize({20, 20});
+    button->setPosition(630, 350);
+    button->addClickEventListener([&](Widget*) { hit = true; });
+    scene->addChild(button);
+    float lx = 0, ly = 0;
+    auto* wb = static_cast<WindowBackend*>(d.getBackend());
+    SDL_RenderWindowToLogical(wb->renderer(), 960, 360, &lx, &ly);
+    EXPECT_NEAR(lx, 640, 1);
+    EXPECT_NEAR(ly, 360, 1);
+    driver.tapAt({lx, 720 - ly});
+    EXPECT_TRUE(hit);
 }
 
 TEST(Render, NodesOffScreenAreNotDrawn) {

@@ -160,6 +160,27 @@ TEST(ListViews, ItemsStackFromTheTopAndTapSelects) {
     EXPECT_FLOAT_EQ(list->getMaxScrollOffset(), 100);
 }
 
+TEST(ListViews, InsertPutsAnItemBeforeAPositionAndRemoveKeepsTheOrder) {
+    TestDriver driver;
+    Scene* scene = driver.run();
+    auto list = MakeList(scene, 3, false);
+    auto extra = Panel::create();
+    extra->setContentSize({200, 40});
+    extra->setTag(7);
+    list->insertCustomItem(extra, 1);
+    auto tags = [&] {
+        std::vector<int> t;
+        for (Node* n : list->getItems()) t.push_back(n->getTag());
+        return t;
+    };
+    EXPECT_EQ(tags(), (std::vector<int>{100, 7, 101, 102}));
+    list->removeItem(0);
+    EXPECT_EQ(tags(), (std::vector<int>{7, 101, 102}));
+    EXPECT_EQ(list->getIndex(extra.get()), 0);
+    list->removeAllItems();
+    EXPECT_EQ(list->getItemCount(), 0u);
+}
+
 TEST(ListViews, DragScrollsCancelsTheRowTouchAndReportsTheBottomOnce) {
     TestDriver driver;
     Scene* scene = driver.run();

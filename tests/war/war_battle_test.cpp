@@ -509,3 +509,38 @@ TEST_F(BattleTest, MarchOrdersTurnAmountsIntoPercentages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleTest, TripleDamageAgainstADefenderWithoutAMaximumCountsRatioZero) {
+    auto blow = [this](int32_t draw) {
+        war->cities.clear();
+        war->cityGrid.clear();
+        war->battlefieldIndex.clear();
+        WarBattlefield& b = Open(MakeCity(5, 10, 0, 1), MakeFounded(5, 11, 2));
+        Place(b, 0, 0, 105, 1000, 202);
+        WarHero& defender = Place(b, 1, 0, 105, 1000, 100, {-50, 0, 0, 0});
+        EXPECT_EQ(defender.GetSoldierMax(), 0);
+        SetRand({0, draw});
+        int32_t damage = 0;
+        b.RunFrame_ToHurtA(b.groups[0], b.groups[1], b.groups[0].points[0], b.groups[1].points[0], 1, 0, damage);
+        return damage;
+    };
+    // Chance int(1 x (6 x 0.1 x 130)) = 78: a draw of 78 triples, 79 does not.
+    const int32_t plain = blow(79);
+    EXPECT_EQ(blow(78), 3 * plain);
+    EXPECT_GT(plain, 100);
+}
+
+TEST_F(BattleTest, AHeroTypeBelowZeroResuppliesLikeAFighter) {
+    WarCity& own = MakeCity(5, 10, 0, 1, {{99, 5000}, {100, 5000}});
+    WarBattlefield& b = Open(own, MakeCity(5, 11, 0, 2));
+    WarHero& hero = MakeHero(101, 1, own.id, {0, 0, 0, 0});
+    xmlHero odd = *hero.record;
+    odd.type = -1;
+    hero.record = &odd;
+    b.groups[0].ChangeHeroInfo(b.groups[0].points[0], hero.id);
+    EXPECT_EQ(b.groups[0].points[0].soldierKind, 101);  // drawn from resource 99, as types 0 and 1 do
+}
+
+}  // namespace

@@ -268,14 +268,14 @@ TEST_F(CityTest, FoundedCitiesLiveWhileTheyHoldSomethingOrFight) {
 }
 
 TEST_F(CityTest, BestHeroForAPoint) {
-    struct HeroSpec {
+    struct HeroSetup {
         int32_t xmlId;
         std::vector<int16_t> attributes;
         bool resting;
     };
     struct Case {
         const char* name;
-        std::vector<HeroSpec> heroes;
+        std::vector<HeroSetup> heroes;
         int32_t point;
         int32_t winner;  // position in heroes, -1 for none
     };
@@ -297,9 +297,9 @@ TEST_F(CityTest, BestHeroForAPoint) {
         WarCity& city = MakeCity(x, 20, 0, 1, {{99, 10}, {100, 10}});
         x += 2;
         std::vector<int32_t> ids;
-        for (const HeroSpec& spec : c.heroes) {
-            WarHero& hero = MakeHero(spec.xmlId, 1, city.id, spec.attributes);
-            if (spec.resting) hero.SetWorkType(WarHero::WT_Rest);
+        for (const HeroSetup& setup : c.heroes) {
+            WarHero& hero = MakeHero(setup.xmlId, 1, city.id, setup.attributes);
+            if (setup.resting) hero.SetWorkType(WarHero::WT_Rest);
             ids.push_back(hero.id);
         }
         EXPECT_EQ(city.GoBattleGoodHero(0, c.point), c.winner < 0 ? 0 : ids[c.winner]) << c.name;
@@ -385,6 +385,7 @@ TEST_F(CityTest, OrdersThatAreShortOrNameForeignHeroesAreIgnored) {
         {120, city.id, 4, 5, 0, 0, 4, 100, 50},            // pairs cut short
         {120, city.id, 4, 5},                              // cut before the heroes
         {120, city.id + 100, 4, 5, 0, 0, 2, 100, 50},      // no such city
+        {120, city.id, 4, 5, 0, 0, -4, 100, 50},           // a negative count reads no pair
     };
     for (const auto& order : orders) war->RunFrame_CityOutArmy(order, p1);
     EXPECT_TRUE(war->armies.empty());
@@ -445,8 +446,61 @@ TEST_F(CityTest, ChangingHandsTellsTheControllers) {
     EXPECT_EQ(first.power, p1);
     EXPECT_EQ(npc.mainCity, second.id);
     EXPECT_EQ(RecordsOf(DrainRecords(), war::kBusFrameEvent, 302), (std::vector<std::vector<int32_t>>{{first.id}}));
+    WarHero& keeper = MakeHero(103, 2, second.id);
+    EXPECT_EQ(npc.heroes[2].at(keeper.id).homeCity, second.id);
     second.PowerChange(p1);
     EXPECT_EQ(npc.mainCity, -1);
+    EXPECT_EQ(npc.heroes[2].at(keeper.id).homeCity, second.id);  // homes stay as they were
+    // A hero whose type the controller has no role for is not entered.
+    xmlHero stranger = *keeper.record;
+    stranger.type = 5;
+    npc.AddHero(999001, second.id, &stranger);
+    for (const auto& byType : npc.heroes) EXPECT_EQ(byType.count(999001), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Stores near the int32 limit go through every product and sum of the
+// economy; the results wrap as 32-bit two's complement (the sanitizer build
+// checks that no step overflows a signed integer).
+TEST_F(CityTest, LargeStoresWrapWithoutUndefinedBehaviour) {
+    const int32_t big = INT32_MAX - 5;
+    WarCity& city = MakeCity(4, 4, 0, 1, {{0, big}, {10, big}, {99, big}, {100, big}});
+    WarCity& target = MakeCity(4, 6, 0, 1, {{100, big}});
+    war->CreateLine(4, 4, 4, 6);
+    city.increaseM({{100, 100}});
+    EXPECT_EQ(city.Amount(100), INT32_MIN + 94);
+    city.reduceM({{99, INT32_MIN}});
+    EXPECT_EQ(city.Amount(99), 0);  // big - INT32_MIN wraps below zero: clamped
+    city.resources[99] = big;
+    // amount x percentage wraps before the float step: 100 % of this store
+    // is -6, so the order moves nothing; 1 % stays in range.
+    EXPECT_EQ(war::Percent(big, 100), -6);
+    war->RunFrame_CityOutArmy({120, city.id, 4, 6, 1, 0, 2, 99, 100}, p1);
+    EXPECT_TRUE(war->armies.empty());
+    war->RunFrame_CityOutArmy({120, city.id, 4, 6, 1, 0, 2, 99, 1}, p1);
+    ASSERT_EQ(war->armies.size(), 1u);
+    EXPECT_EQ(war->armies.begin()->second.Amount(99), war::Percent(big, 1));
+    EXPECT_EQ(war::Percent(big, 1), 21474836);
+    for (int i = 0; i < 5; ++i) city.AddBuildingProduce(0);
+    city.buildTimer = 1;
+    war->month = 7;
+    war->disaster = XmlManager::Instance()->GetxmlDisaster(3);
+    EXPECT_FALSE(city.RunFrame(true));
+    city.AttritionSoldier(INT32_MAX);
+    EXPECT_GE(city.Amount(99), 0);
+    EXPECT_GE(city.Amount(100), 0);
+    EXPECT_GE(target.GetSoldierNum(), INT32_MIN);
+    EXPECT_GE(p1->GetMoneySoldierTotal(), INT32_MIN);
+    city.heroes.clear();
+    WarHero& hero = MakeHero(101, 1, city.id, {32767, 32767, 32767, 32767});
+    hero.level = 28;
+    hero.exp = INT32_MAX - 1;
+    hero.AddExp(INT32_MAX);
+    EXPECT_EQ(hero.level, 28);
+    EXPECT_EQ(hero.GetSoldierMax(), 20 * (32767 + 84) + 7 * (32767 + 56) + 2800 + 1000);
 }
 
 }  // namespace
