@@ -35,10 +35,9 @@ void MoveTo::start(Node* target) {
 void MoveTo::update(float t) { target_->setPosition(from_ + (to_ - from_) * t); }
 
 void MoveBy::start(Node* target) {
-    IntervalAction::start(target);
-    from_ = target->getPosition();
+    MoveTo::start(target);
+    to_ = from_ + by_;
 }
-void MoveBy::update(float t) { target_->setPosition(from_ + by_ * t); }
 
 void ScaleTo::start(Node* target) {
     IntervalAction::start(target);

@@ -63,16 +63,16 @@ protected:
     Vec2 to_, from_;
 };
 
-class MoveBy : public IntervalAction {
+// A move to the start position plus an offset.
+class MoveBy : public MoveTo {
 public:
-    MoveBy(float duration, Vec2 by) : IntervalAction(duration), by_(by) {}
+    MoveBy(float duration, Vec2 by) : MoveTo(duration, {}), by_(by) {}
     static std::shared_ptr<MoveBy> create(float d, Vec2 by) { return std::make_shared<MoveBy>(d, by); }
     void start(Node* target) override;
     ActionPtr clone() const override { return create(duration_, by_); }
 
-protected:
-    void update(float t) override;
-    Vec2 by_, from_;
+private:
+    Vec2 by_;
 };
 
 class ScaleTo : public IntervalAction {

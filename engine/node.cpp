@@ -226,6 +226,9 @@ void Node::visit(Renderer& r, const Transform& parentWorld, Color3B parentColor,
 }
 
 void Node::visitAt(Renderer& r, const Transform& world, Color3B parentColor, std::uint8_t parentOpacity) {
+    // Most nodes of a big scene are leaves off the screen: leave them early.
+    const bool onScreen = r.isOnScreen(world.applyToBox(size_));
+    if (children_.empty() && !onScreen) return;
     Color3B color{static_cast<std::uint8_t>(color_.r * parentColor.r / 255),
                   static_cast<std::uint8_t>(color_.g * parentColor.g / 255),
                   static_cast<std::uint8_t>(color_.b * parentColor.b / 255)};
@@ -241,7 +244,7 @@ void Node::visitAt(Renderer& r, const Transform& world, Color3B parentColor, std
     if (clip) r.pushClip(clipRect(world));
     for (; i < kids.size() && kids[i]->z_ < 0; ++i) visitChild(*kids[i]);
     if (clip) r.popClip();
-    if (r.isOnScreen(world.applyToBox(size_))) draw(r, world, color, opacity);
+    if (onScreen) draw(r, world, color, opacity);
     if (i < kids.size()) {
         if (clip) r.pushClip(clipRect(world));
         for (; i < kids.size(); ++i) visitChild(*kids[i]);

@@ -13,15 +13,16 @@
 namespace engine {
 
 namespace {
+// The caches live until the process ends and are never destroyed, so that
+// a renderer torn down at exit can still release its textures through them.
 std::unordered_map<std::string, PicturePtr>& Pictures() {
-    static std::unordered_map<std::string, PicturePtr> cache;
-    return cache;
+    static auto* cache = new std::unordered_map<std::string, PicturePtr>();
+    return *cache;
 }
 
 struct FontCache {
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     bool ready = false;
-    ~FontCache() { clear(); }
     void clear() {
         for (auto& [key, f] : fonts)
             if (f) TTF_CloseFont(f);
@@ -29,14 +30,12 @@ struct FontCache {
     }
 };
 FontCache& Fonts() {
-    static FontCache cache;
-    return cache;
+    static auto* cache = new FontCache();
+    return *cache;
 }
 
-bool IsOpaque(SDL_Surface* s) {
-    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !SDL_HasColorKey(s)) return true;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
+// Whether every pixel of an ARGB8888 surface is fully opaque.
+bool IsOpaque(SDL_Surface* argb) {
     bool opaque = true;
     for (int y = 0; y < argb->h && opaque; ++y) {
         const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
@@ -46,7 +45,6 @@ bool IsOpaque(SDL_Surface* s) {
                 break;
             }
     }
-    SDL_FreeSurface(argb);
     return opaque;
 }
 
@@ -65,7 +63,16 @@ PicturePtr LoadPicture(const std::string& name) {
     std::string full = FileUtils::Instance().fullPathForFilename(name);
     if (full.empty()) {
         ReportOnce("picture not found: " + name);
-    } else if (SDL_Surface* s = IMG_Load(full.c_str())) {
+    } else if (SDL_Surface* loaded = IMG_Load(full.c_str())) {
+        // One pixel format for every picture, the one the back ends draw in,
+        // so that drawing never converts pixels.
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        if (!s) {
+            ReportOnce("picture cannot be converted: " + name);
+            Pictures()[name] = nullptr;
+            return nullptr;
+        }
         pic = std::make_shared<Picture>();
         pic->name = name;
         pic->surface = s;

@@ -15,7 +15,7 @@ std::size_t Utf8Length(const std::string& s) {
 std::shared_ptr<Text> Text::create(const std::string& text, const std::string& font, int size) {
     auto t = create();
     t->style_.font = font;
-    t->style_.size = size > 0 ? size : 20;
+    t->setFontSize(size > 0 ? size : 20);
     t->setString(text);
     return t;
 }
@@ -31,7 +31,8 @@ void Text::setFontName(const std::string& f) {
 }
 
 void Text::setFontSize(int size) {
-    style_.size = size > 0 ? size : 1;
+    // Sizes beyond a screen's height make no sense and cost a lot of memory.
+    style_.size = size < 1 ? 1 : size > 720 ? 720 : size;
     refreshSize();
 }
 

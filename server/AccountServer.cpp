@@ -54,8 +54,7 @@ PlayerStart AccountServer::NewPlayerStart() const {
   return start;
 }
 
-void AccountServer::OnFrame(ConnId id, const uint8_t* frame, size_t length, int64_t nowMs) {
-  (void)nowMs;
+void AccountServer::OnFrame(ConnId id, const uint8_t* frame, size_t length) {
   auto it = conns_.find(id);
   if (it == conns_.end()) return;
   Conn& c = it->second;

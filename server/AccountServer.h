@@ -30,7 +30,7 @@ class AccountServer {
                 int gamePort);
 
   void OnOpen(ConnId id, int64_t nowMs);
-  void OnFrame(ConnId id, const uint8_t* frame, size_t length, int64_t nowMs);
+  void OnFrame(ConnId id, const uint8_t* frame, size_t length);
   void OnClosed(ConnId id);
   // Results of the password hashing.
   void OnHashDone(HashJob& job, int64_t nowMs);

@@ -163,6 +163,8 @@ void EventLoop::Accept(int listenFd, PortKind kind) {
     }
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (settings_.socketSendBuffer > 0)
+      setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &settings_.socketSendBuffer, sizeof settings_.socketSendBuffer);
     auto c = std::make_unique<Conn>();
     c->fd = fd;
     c->id = nextId_++;

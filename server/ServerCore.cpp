@@ -28,7 +28,7 @@ void ServerCore::OnFrame(ConnId id, const uint8_t* frame, size_t length) {
   auto it = kinds_.find(id);
   if (it == kinds_.end()) return;
   if (it->second == PortKind::kAccount) {
-    account_.OnFrame(id, frame, length, Now());
+    account_.OnFrame(id, frame, length);
     OnHashResults();  // inline hashing finishes at once
   } else {
     game_.OnFrame(id, frame, length, Now());

@@ -36,6 +36,7 @@ struct ServerSettings {
   int64_t keepAliveMs = 20'000;      // a quiet connection gets a keep-alive frame
   int64_t sendStallMs = 30'000;      // output that makes no progress this long drops the peer
   size_t sendBufferLimit = 2u << 20; // queued output above this drops the peer
+  int socketSendBuffer = 0;          // SO_SNDBUF of accepted sockets; 0 keeps the system's
   int maxConnections = 4096;
 
   // Password hashing cost (libsodium crypto_pwhash). Tests lower both.

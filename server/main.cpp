@@ -60,6 +60,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "marchfold-server: game data not loaded (%s); using one built-in map pattern\n",
                  problem.c_str());
 
+  if (options.settings.advertisedHost.empty() &&
+      (options.settings.host == "0.0.0.0" || options.settings.host.empty())) {
+    // Message 12 must name an address the client can reach.
+    std::fprintf(stderr, "marchfold-server: listening on every address needs --advertise-host HOST\n");
+    return 2;
+  }
   // Every connection holds a descriptor: raise the limit as far as allowed and
   // keep the connection count below it, so that accepting never fails for
   // want of descriptors (a listener that cannot accept would spin the loop).

@@ -10,25 +10,25 @@ struct UserHero;
 struct UserSamsara;
 
 struct UserCorps {
-  int id = 0;
-  int owner = 0;  // user id
-  std::map<int, UserHero*> heroes;
-  int fundsLevel = 0;
-  UserSamsara* samsara = nullptr;
+    int id = 0;
+    int owner = 0; // user id
+    std::map<int, UserHero*> heroes;
+    int fundsLevel = 0;
+    UserSamsara* samsara = nullptr;
 
-  // Sum of the heroes' group cost.
-  int GetHeroGroupLevel() const;
-  // Number of heroes of each hero type 0..3.
-  std::array<int, 4> GetHeroGroupType() const;
-  // Attribute entries of every hero, by hero id.
-  std::map<int, std::vector<short>> GetHeroGroupAttribute() const;
-  // Sum of the heroes' treasure grade factors in percent.
-  int GetHeroGroupTreasuretLevel() const;
-  int GetFundsBattleLevel() const;
-  int GetFundsEconomic() const;
-  // Heroes of the bound samsara skill that are heroes of this corps.
-  int GetSamsaraNum() const;
-  int GetSamsaraEffect() const;
-  // The corps's strength.
-  int GetFire() const;
+    // Sum of the heroes' group cost.
+    int GetHeroGroupLevel() const;
+    // Number of heroes of each hero type 0..3.
+    std::array<int, 4> GetHeroGroupType() const;
+    // Attribute entries of every hero, by hero id.
+    std::map<int, std::vector<short>> GetHeroGroupAttribute() const;
+    // Sum of the heroes' treasure grade factors in percent.
+    int GetHeroGroupTreasuretLevel() const;
+    int GetFundsBattleLevel() const;
+    int GetFundsEconomic() const;
+    // Heroes of the bound samsara skill that are heroes of this corps.
+    int GetSamsaraNum() const;
+    int GetSamsaraEffect() const;
+    // The corps's strength.
+    int GetFire() const;
 };

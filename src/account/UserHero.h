@@ -6,29 +6,29 @@ struct xmlHero;
 struct UserTreasure;
 
 struct UserHero {
-  // Entries of GetAttribute().
-  enum _Attribute {
-    kFinal0 = 0,      // 0..3: final attributes
-    kBonus0 = 4,      // 4..7: bonus applied to attributes 0..3
-    kEffectKind = 8,  // the treasure skill's effect kind
-    kGradeFactor = 9, // grade factor in percent
-    kAmount = 10,     // the treasure skill's effect amount
-    kCount = 11,
-  };
+    // Entries of GetAttribute().
+    enum _Attribute {
+        kFinal0 = 0,      // 0..3: final attributes
+        kBonus0 = 4,      // 4..7: bonus applied to attributes 0..3
+        kEffectKind = 8,  // the treasure skill's effect kind
+        kGradeFactor = 9, // grade factor in percent
+        kAmount = 10,     // the treasure skill's effect amount
+        kCount = 11,
+    };
 
-  int state = 0;   // non-zero: name shown highlighted
-  int corps = 0;   // corps number, 0 none
-  int heroId = 0;
-  const xmlHero* hero = nullptr;
-  int owner = 0;   // user id
-  int work = 0;    // non-zero while the hero works
-  UserTreasure* treasure = nullptr;
+    int state = 0; // non-zero: name shown highlighted
+    int corps = 0; // corps number, 0 none
+    int heroId = 0;
+    const xmlHero* hero = nullptr;
+    int owner = 0; // user id
+    int work = 0;  // non-zero while the hero works
+    UserTreasure* treasure = nullptr;
 
-  // The eleven attribute entries, computed from the hero record and the
-  // class treasure the hero carries.
-  std::vector<short> GetAttribute() const;
-  // Square of attribute entry i.
-  int GetEfficiency(int i) const;
-  // Work bonus of the carried treasure (effect kind 100), 0 when none.
-  int GetTreasureWork() const;
+    // The eleven attribute entries, computed from the hero record and the
+    // class treasure the hero carries.
+    std::vector<short> GetAttribute() const;
+    // Square of attribute entry i.
+    int GetEfficiency(int i) const;
+    // Work bonus of the carried treasure (effect kind 100), 0 when none.
+    int GetTreasureWork() const;
 };

@@ -10,100 +10,106 @@
 using account_math::TruncToInt;
 
 UserManager* UserManager::Instance() {
-  static UserManager instance;
-  return &instance;
+    static UserManager instance;
+    return &instance;
 }
 
 void UserManager::Reset() {
-  users.clear();
-  classTreasures.clear();
-  rankings.clear();
-  samsaraShop.clear();
-  ownUserId = 0;
+    users.clear();
+    classTreasures.clear();
+    rankings.clear();
+    samsaraShop.clear();
+    ownUserId = 0;
 }
 
 UserObject* UserManager::Get() {
-  const auto it = users.find(ownUserId);
-  return it == users.end() ? nullptr : &it->second;
+    const auto it = users.find(ownUserId);
+    return it == users.end() ? nullptr : &it->second;
 }
 
 UserObject* UserManager::Add(int id) {
-  users.erase(id);
-  UserObject& user = users.try_emplace(id).first->second;
-  user.userId = id;
-  return &user;
+    users.erase(id);
+    UserObject& user = users.try_emplace(id).first->second;
+    user.userId = id;
+    return &user;
 }
 
 ClassTreasureObject* UserManager::GetClassTreasure(int id) {
-  const auto it = classTreasures.find(id);
-  return it == classTreasures.end() ? nullptr : &it->second;
+    const auto it = classTreasures.find(id);
+    return it == classTreasures.end() ? nullptr : &it->second;
 }
 
-ClassTreasureObject* UserManager::GetClassTreasureQuality(int owner, int id, int& grade, float& factor) {
-  grade = 0;
-  factor = 0.0f;
-  ClassTreasureObject* treasure = GetClassTreasure(id);
-  if (treasure == nullptr) return nullptr;
-  grade = treasure->grade + (treasure->creator == owner ? 1 : 0);
-  static constexpr float kFactors[4] = {0.4f, 0.5f, 0.8f, 1.0f};
-  factor = grade >= 0 && grade < 4 ? kFactors[grade] : 0.0f;
-  return treasure;
+ClassTreasureObject* UserManager::GetClassTreasureQuality(int owner, int id, int& grade,
+                                                          float& factor) {
+    grade = 0;
+    factor = 0.0f;
+    ClassTreasureObject* treasure = GetClassTreasure(id);
+    if (treasure == nullptr) return nullptr;
+    grade = treasure->grade + (treasure->creator == owner ? 1 : 0);
+    static constexpr float kFactors[4] = {0.4f, 0.5f, 0.8f, 1.0f};
+    factor = grade >= 0 && grade < 4 ? kFactors[grade] : 0.0f;
+    return treasure;
 }
 
 int UserManager::GetBuyClassTreasureMoney(int skillId) const {
-  // 32-bit arithmetic that wraps instead of overflowing on grades no server sends.
-  uint32_t money = 800;
-  for (const auto& [id, treasure] : classTreasures) {
-    if (treasure.skillId != skillId) continue;
-    const uint32_t step = static_cast<uint32_t>(treasure.grade) + 1u;
-    money += step * step * 50u;
-  }
-  return static_cast<int>(money);
+    // 32-bit arithmetic that wraps instead of overflowing on grades no server sends.
+    uint32_t money = 800;
+    for (const auto& [id, treasure] : classTreasures) {
+        if (treasure.skillId != skillId) continue;
+        const uint32_t step = static_cast<uint32_t>(treasure.grade) + 1u;
+        money += step * step * 50u;
+    }
+    return static_cast<int>(money);
 }
 
 int UserManager::GetBuyClassTreasureUMoney(int type, int n) {
-  switch (type) {
-    case 1: return 65 - n;
-    case 2: return 70 - n;
-    case 3: return 120 - n;
-    default: return 63 - n;
-  }
+    switch (type) {
+    case 1:
+        return 65 - n;
+    case 2:
+        return 70 - n;
+    case 3:
+        return 120 - n;
+    default:
+        return 63 - n;
+    }
 }
 
 SellSamsaraObject* UserManager::GetSellSamsara(int id) {
-  const auto it = samsaraShop.find(id);
-  return it == samsaraShop.end() ? nullptr : &it->second;
+    const auto it = samsaraShop.find(id);
+    return it == samsaraShop.end() ? nullptr : &it->second;
 }
 
 int UserManager::GetSamsaraBuyMoney(int endTime, int heroes) {
-  const UserObject* user = Get();
-  const long long serverTime = user ? user->serverTime : 0;
-  long long days = (static_cast<long long>(endTime) - serverTime) / 86400;
-  if (days <= 0) days = 1;
-  const float heroCost = static_cast<float>(3LL * heroes);
-  return TruncToInt(heroCost * (static_cast<float>(days) * 0.1f));
+    const UserObject* user = Get();
+    const long long serverTime = user ? user->serverTime : 0;
+    long long days = (static_cast<long long>(endTime) - serverTime) / 86400;
+    if (days <= 0) days = 1;
+    const float heroCost = static_cast<float>(3LL * heroes);
+    return TruncToInt(heroCost * (static_cast<float>(days) * 0.1f));
 }
 
 int UserManager::GetSamsaraEffect(int n) {
-  // The exponent is the single-precision 1.15 widened to double.
-  const double exponent = static_cast<double>(1.15f);
-  return TruncToInt(200000.0 / ((26.00256736919556 - std::pow(static_cast<double>(n), exponent)) + 20.0));
+    // The exponent is the single-precision 1.15 widened to double.
+    const double exponent = static_cast<double>(1.15f);
+    return TruncToInt(200000.0 /
+                      ((26.00256736919556 - std::pow(static_cast<double>(n), exponent)) + 20.0));
 }
 
 int UserManager::GetSamsaraQuality(int heroes) {
-  if (heroes >= 18) return 3;
-  if (heroes >= 14) return 2;
-  if (heroes >= 10) return 1;
-  return 0;
+    if (heroes >= 18) return 3;
+    if (heroes >= 14) return 2;
+    if (heroes >= 10) return 1;
+    return 0;
 }
 
 std::string UserManager::GetSamsaraTips(const xmlSamsaraSkill* skill, int n) {
-  if (skill == nullptr) return std::string();
-  const float e = static_cast<float>(GetSamsaraEffect(n)) * 0.0001f;
-  const float a = e + 1.0f;
-  const float b = e * 0.15f + 1.0f;
-  const float p3 = static_cast<float>(skill->value3);
-  const float p4 = static_cast<float>(skill->value4);
-  return externToSprintf(skill->tips.c_str(), a * p3 * 0.01f, b * p3 * 0.01f, a * p4 * 0.01f, b * p4 * 0.01f,
-                         0.0f, 0.0f);
+    if (skill == nullptr) return std::string();
+    const float e = static_cast<float>(GetSamsaraEffect(n)) * 0.0001f;
+    const float a = e + 1.0f;
+    const float b = e * 0.15f + 1.0f;
+    const float p3 = static_cast<float>(skill->value3);
+    const float p4 = static_cast<float>(skill->value4);
+    return externToSprintf(skill->tips.c_str(), a * p3 * 0.01f, b * p3 * 0.01f, a * p4 * 0.01f,
+                           b * p4 * 0.01f, 0.0f, 0.0f);
 }

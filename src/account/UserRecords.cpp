@@ -3,5 +3,5 @@
 #include <algorithm>
 
 bool ClassTreasureObject::IsTerritory(int territoryId) const {
-  return std::find(territories.begin(), territories.end(), territoryId) != territories.end();
+    return std::find(territories.begin(), territories.end(), territoryId) != territories.end();
 }

@@ -199,9 +199,15 @@ std::size_t MainScene::GetShownTipCount() const {
 }
 
 void MainScene::RunCloseTips(float dt) {
+    if (!tipsTemplate_) {
+        // Without the template (reported at start-up) no tip can show; do not
+        // let them pile up.
+        tips_.clear();
+        return;
+    }
     tipCountdown_ -= dt;
     for (auto it = tips_.begin(); it != tips_.end();) {
-        if (!it->widget && tipCountdown_ <= 0 && tipsTemplate_) {
+        if (!it->widget && tipCountdown_ <= 0) {
             it->widget = tipsTemplate_->clone();
             if (auto* text = engine::FindAs<engine::Text>(it->widget.get(), "Text_tips")) {
                 text->setString(it->news.text);

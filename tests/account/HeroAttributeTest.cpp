@@ -12,40 +12,40 @@ constexpr int kClassTreasure = 50;
 constexpr int kSkill = 9;
 
 struct AttributeCase {
-  const char* name;
-  std::array<int, 4> base;
-  int type;
-  int quality;
-  int grade;         // stored grade of the class treasure
-  bool ownCreator;   // the hero's owner created it (grade counts one higher)
-  int kind;
-  int amount;
-  std::array<int, 4> bonus;
-  std::array<int, 4> attribute;
-  int factorPercent;
+    const char* name;
+    std::array<int, 4> base;
+    int type;
+    int quality;
+    int grade;       // stored grade of the class treasure
+    bool ownCreator; // the hero's owner created it (grade counts one higher)
+    int kind;
+    int amount;
+    std::array<int, 4> bonus;
+    std::array<int, 4> attribute;
+    int factorPercent;
 };
 
 class HeroAttributeTest : public AccountTest {
- protected:
-  // The player owns one hero carrying one treasure of the given class treasure.
-  UserHero& Equip(const AttributeCase& c) {
-    LoadHeroes({{kHero, c.type, c.quality, {c.base[0], c.base[1], c.base[2], c.base[3]}, 10}});
-    LoadTreasureSkill(kSkill, c.kind, c.amount);
-    UserObject& user = Login();
-    ClassTreasureObject& ct = Manager().classTreasures[kClassTreasure];
-    ct.id = kClassTreasure;
-    ct.skillId = kSkill;
-    ct.skill = XmlManager::Instance()->GetxmlTreasureSkill(kSkill);
-    ct.grade = c.grade;
-    ct.creator = c.ownCreator ? kPlayer : kPlayer + 1;
-    UserHero* hero = user.AddHero(kHero);
-    hero->owner = kPlayer;
-    UserTreasure* treasure = user.AddTreasure(3);
-    treasure->classTreasureId = kClassTreasure;
-    treasure->heroId = kHero;
-    hero->treasure = treasure;
-    return *hero;
-  }
+protected:
+    // The player owns one hero carrying one treasure of the given class treasure.
+    UserHero& Equip(const AttributeCase& c) {
+        LoadHeroes({{kHero, c.type, c.quality, {c.base[0], c.base[1], c.base[2], c.base[3]}, 10}});
+        LoadTreasureSkill(kSkill, c.kind, c.amount);
+        UserObject& user = Login();
+        ClassTreasureObject& ct = Manager().classTreasures[kClassTreasure];
+        ct.id = kClassTreasure;
+        ct.skillId = kSkill;
+        ct.skill = XmlManager::Instance()->GetxmlTreasureSkill(kSkill);
+        ct.grade = c.grade;
+        ct.creator = c.ownCreator ? kPlayer : kPlayer + 1;
+        UserHero* hero = user.AddHero(kHero);
+        hero->owner = kPlayer;
+        UserTreasure* treasure = user.AddTreasure(3);
+        treasure->classTreasureId = kClassTreasure;
+        treasure->heroId = kHero;
+        hero->treasure = treasure;
+        return *hero;
+    }
 };
 
 // clang-format off
@@ -81,59 +81,59 @@ const AttributeCase kCases[] = {
 // clang-format on
 
 TEST_F(HeroAttributeTest, TableOfKinds) {
-  for (const AttributeCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    SetUp();
-    const std::vector<short> a = Equip(c).GetAttribute();
-    ASSERT_EQ(a.size(), 11u);
-    for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(a[i], c.attribute[i]) << "attribute " << i;
-      EXPECT_EQ(a[4 + i], c.bonus[i]) << "bonus " << i;
+    for (const AttributeCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const std::vector<short> a = Equip(c).GetAttribute();
+        ASSERT_EQ(a.size(), 11u);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(a[i], c.attribute[i]) << "attribute " << i;
+            EXPECT_EQ(a[4 + i], c.bonus[i]) << "bonus " << i;
+        }
+        EXPECT_EQ(a[8], c.kind);
+        EXPECT_EQ(a[9], c.factorPercent);
+        EXPECT_EQ(a[10], c.amount);
     }
-    EXPECT_EQ(a[8], c.kind);
-    EXPECT_EQ(a[9], c.factorPercent);
-    EXPECT_EQ(a[10], c.amount);
-  }
 }
 
 TEST_F(HeroAttributeTest, WithoutTreasureOnlyBaseValues) {
-  LoadHeroes({{kHero, 0, 0, {30, 20, 10, 40}, 10}});
-  UserHero* hero = Login().AddHero(kHero);
-  EXPECT_EQ(hero->GetAttribute(), (std::vector<short>{30, 20, 10, 40, 0, 0, 0, 0, 0, 0, 0}));
+    LoadHeroes({{kHero, 0, 0, {30, 20, 10, 40}, 10}});
+    UserHero* hero = Login().AddHero(kHero);
+    EXPECT_EQ(hero->GetAttribute(), (std::vector<short>{30, 20, 10, 40, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(HeroAttributeTest, TreasureOfUnknownClassTreasureOnlyBaseValues) {
-  UserHero& hero = Equip(kCases[0]);
-  Manager().classTreasures.clear();
-  EXPECT_EQ(hero.GetAttribute(), (std::vector<short>{30, 20, 10, 40, 0, 0, 0, 0, 0, 0, 0}));
+    UserHero& hero = Equip(kCases[0]);
+    Manager().classTreasures.clear();
+    EXPECT_EQ(hero.GetAttribute(), (std::vector<short>{30, 20, 10, 40, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(HeroAttributeTest, HeroMissingFromDataHasZeroAttributes) {
-  UserHero* hero = Login().AddHero(999);
-  EXPECT_EQ(hero->hero, nullptr);
-  EXPECT_EQ(hero->GetAttribute(), std::vector<short>(11, 0));
+    UserHero* hero = Login().AddHero(999);
+    EXPECT_EQ(hero->hero, nullptr);
+    EXPECT_EQ(hero->GetAttribute(), std::vector<short>(11, 0));
 }
 
 TEST_F(HeroAttributeTest, EfficiencyIsSquareOfEntry) {
-  AttributeCase c = kCases[0];
-  c.base = {5, 12, 7, 9};
-  c.kind = 100;  // no attribute bonus
-  UserHero& hero = Equip(c);
-  EXPECT_EQ(hero.GetEfficiency(1), 144);
-  EXPECT_EQ(hero.GetEfficiency(11), 0);
+    AttributeCase c = kCases[0];
+    c.base = {5, 12, 7, 9};
+    c.kind = 100; // no attribute bonus
+    UserHero& hero = Equip(c);
+    EXPECT_EQ(hero.GetEfficiency(1), 144);
+    EXPECT_EQ(hero.GetEfficiency(11), 0);
 }
 
 TEST_F(HeroAttributeTest, TreasureWorkBonusOnlyForKind100) {
-  AttributeCase c = kCases[0];
-  c.kind = 100;
-  c.amount = 250;  // 250 * 0.8 * 0.01 = 2
-  EXPECT_EQ(Equip(c).GetTreasureWork(), 2);
-  SetUp();
-  c.kind = 12;
-  EXPECT_EQ(Equip(c).GetTreasureWork(), 0);
-  SetUp();
-  LoadHeroes({{kHero, 0, 0, {1, 1, 1, 1}, 10}});
-  EXPECT_EQ(Login().AddHero(kHero)->GetTreasureWork(), 0);
+    AttributeCase c = kCases[0];
+    c.kind = 100;
+    c.amount = 250; // 250 * 0.8 * 0.01 = 2
+    EXPECT_EQ(Equip(c).GetTreasureWork(), 2);
+    SetUp();
+    c.kind = 12;
+    EXPECT_EQ(Equip(c).GetTreasureWork(), 0);
+    SetUp();
+    LoadHeroes({{kHero, 0, 0, {1, 1, 1, 1}, 10}});
+    EXPECT_EQ(Login().AddHero(kHero)->GetTreasureWork(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -4,11 +4,17 @@
 #include "app/EventCode.h"
 #include "app/RootMenu.h"
 #include "engine/file_utils.h"
+#include "engine/audio.h"
 #include "engine/layout.h"
+#include "engine/report.h"
+#include "engine/sprite_frame.h"
 #include "engine/text.h"
 #include "net/Sm_w.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -327,6 +333,34 @@ TEST(MainSceneTest, ByDefaultThePlayerRecordIsTheAccountManagersOwn) {
     EXPECT_EQ(f.menu->calls.back(), "chat 0 1 9 me hello 0,255,0");
 }
 
+TEST(MainSceneTest, StartUpLoadsTheDataAndRegistersEverySpriteFrameWhosePictureExists) {
+    ScreenFixture f;
+    // A data folder searched before the shipped one supplies the frame table.
+    std::string dir = f.driver.tempDir();
+    std::filesystem::create_directories(dir + "/xml");
+    std::ofstream(dir + "/xml/spriteFrame.xml")
+        << "<spriteFrames><spriteFrame frameName=\"row\" imageFile=\"UI_wjbz_dikuang_004_c.png\"/>"
+           "<spriteFrame frameName=\"ghost\" imageFile=\"no/such.png\"/></spriteFrames>";
+    engine::SpriteFrameCache::Instance().removeSpriteFrames();
+    engine::FileUtils::Instance().setSearchPaths({dir, "res"});
+    auto scene = MainScene::createScene();
+    engine::FileUtils::Instance().setSearchPaths({"res"});
+    auto& cache = engine::SpriteFrameCache::Instance();
+    ASSERT_TRUE(cache.hasSpriteFrame("row"));
+    EXPECT_EQ(cache.getSpriteFrameByName("row")->getSize(), engine::Size(64, 32));
+    EXPECT_FALSE(cache.hasSpriteFrame("ghost"));
+    EXPECT_TRUE(engine::WasReported("picture not found: no/such.png"));
+    // The shipped text table came through the same start-up.
+    EXPECT_EQ(XmlManager::Instance()->GetText(22004), "%s: %s");
+    EXPECT_TRUE(engine::Audio::Instance().isPreloaded("sound/begin.mp3"));
+    // The first frame's event is waiting on the bus.
+    std::list<TransmitterNews> batch;
+    MainEvent::Instance()->CreateReadList(batch);
+    ASSERT_EQ(batch.size(), 1u);
+    EXPECT_EQ(batch.front().GetCode(), EventCode::SwitchToConnectScene);
+    cache.removeSpriteFrames();
+}
+
 TEST(MainSceneTest, MissingDataAndLayoutsStillGiveAWorkingRoot) {
     ScreenFixture f;
     engine::ClearLayoutCache();
@@ -339,8 +373,9 @@ TEST(MainSceneTest, MissingDataAndLayoutsStillGiveAWorkingRoot) {
     f.driver.run(scene);
     TipsNews tip("x", {});
     root->AddTips(&tip);
-    f.driver.frames(3); // no template: the tip waits, nothing breaks
+    f.driver.frames(3); // no template: the tip cannot show, nothing breaks
     EXPECT_EQ(root->GetShownTipCount(), 0u);
+    EXPECT_EQ(root->GetTipCount(), 0u);
 }
 
 TEST(LaunchHook, SetsUpTheDirectorAndBackgroundStopsTheFrameLoop) {

@@ -125,6 +125,36 @@ TEST(Layout, AnimatedLayoutFromAFileRunsItsTimelineOnTheRoot) {
     EXPECT_EQ(LoadAnimatedLayout("missing.csb").node, nullptr);
 }
 
+TEST(Layout, FrameTracksSwapSpriteAndImagePictures) {
+    TestDriver driver;
+    const char* xml = R"(<Layout>
+      <Sprite name="Sprite_a" image="UI_wjbz_dikuang_004.png"/>
+      <ImageView name="Image_b"/>
+      <Timeline>
+        <Animation name="blink" start="0" end="1"/>
+        <Track target="Sprite_a" property="frame">
+          <Key time="0" value="UI_wjbz_dikuang_004.png"/><Key time="0.5" value="UI_wjbz_dikuang_004_c.png"/>
+        </Track>
+        <Track target="Image_b" property="frame"><Key time="0.5" value="UI_wjbz_dikuang_004_b.png"/></Track>
+        <Track target="Sprite_a" property="visible"><Key time="0" value="true"/><Key time="0.75" value="false"/></Track>
+      </Timeline></Layout>)";
+    NodePtr root = ParseLayout(xml, "frames.csb");
+    auto tl = ParseTimeline(xml, "frames.csb");
+    ASSERT_TRUE(root && tl);
+    root->runAction(tl);
+    tl->play("blink", false);
+    auto* sprite = FindAs<Sprite>(root.get(), "Sprite_a");
+    auto* image = FindAs<ImageView>(root.get(), "Image_b");
+    EXPECT_EQ(sprite->getSpriteFrameName(), "UI_wjbz_dikuang_004.png");
+    root->stepActions(0.6f);
+    EXPECT_EQ(sprite->getSpriteFrameName(), "UI_wjbz_dikuang_004_c.png");
+    EXPECT_EQ(image->getTextureName(), "UI_wjbz_dikuang_004_b.png");
+    EXPECT_EQ(image->getContentSize(), Size(64, 32));
+    EXPECT_TRUE(sprite->isVisible());
+    root->stepActions(0.2f);
+    EXPECT_FALSE(sprite->isVisible());
+}
+
 TEST(Layout, MissingOrMalformedFilesGiveNullAndAreReportedOnce) {
     TestDriver driver;
     EXPECT_EQ(LoadLayout("no/such/layout.csb"), nullptr);

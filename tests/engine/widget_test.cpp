@@ -90,6 +90,24 @@ TEST(Widgets, TouchesNoWidgetTakesReachTheListeners) {
     EXPECT_FLOAT_EQ(began[0].x, 900);
 }
 
+TEST(Widgets, TwoFingersAtOnceEachGoWhereTheyBegan) {
+    Fixture f;
+    std::vector<int> mapTouches;
+    auto l = std::make_shared<TouchListener>();
+    l->onTouchesMoved = [&](const std::vector<Touch>& t) { mapTouches.push_back(t[0].id); };
+    l->onTouchesEnded = [&](const std::vector<Touch>& t) { mapTouches.push_back(-t[0].id); };
+    f.scene->setTouchListener(l);
+    Director& d = Director::Instance();
+    d.touchBegan(1, {200, 200}); // on the button
+    d.touchBegan(2, {900, 500}); // on the map
+    d.touchMoved(2, {950, 500});
+    d.touchMoved(1, {205, 200});
+    d.touchEnded(1, {205, 200});
+    d.touchEnded(2, {950, 520});
+    EXPECT_EQ(f.clicks, 1);
+    EXPECT_EQ(mapTouches, (std::vector<int>{2, -2}));
+}
+
 TEST(Widgets, TextFieldTypesAndNeverShowsAPassword) {
     TestDriver driver;
     Scene* scene = driver.run();

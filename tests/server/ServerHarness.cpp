@@ -67,8 +67,9 @@ std::string TempDbPath() {
 }
 }  // namespace
 
-RunningServer::RunningServer(mfserver::ServerSettings settings, std::string dbPath)
-    : settings_(std::move(settings)), content_(TestContent()), dbPath_(std::move(dbPath)) {
+RunningServer::RunningServer(mfserver::ServerSettings settings, std::string dbPath,
+                             mfserver::GameContent content)
+    : settings_(std::move(settings)), content_(std::move(content)), dbPath_(std::move(dbPath)) {
   if (dbPath_.empty()) {
     dbPath_ = TempDbPath();
     ownsDb_ = true;
@@ -115,6 +116,7 @@ bool TestClient::Connect(int port) {
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   int one = 1;
   setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  if (receiveBuffer_ > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer_, sizeof receiveBuffer_);
   pending_.clear();
   return connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
 }

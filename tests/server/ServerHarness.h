@@ -34,7 +34,7 @@ mfserver::GameContent TestContent();
 class RunningServer {
  public:
   explicit RunningServer(mfserver::ServerSettings settings = TestSettings(),
-                         std::string dbPath = "");
+                         std::string dbPath = "", mfserver::GameContent content = TestContent());
   ~RunningServer();
   int AccountPort() const { return server_->AccountPort(); }
   int GamePort() const { return server_->GamePort(); }
@@ -61,6 +61,8 @@ class TestClient {
   TestClient& operator=(const TestClient&) = delete;
 
   bool Connect(int port);
+  // A small receive buffer for the connections made from now on (0: the system's).
+  void LimitReceiveBuffer(int bytes) { receiveBuffer_ = bytes; }
   void Close();
   void SendRaw(const void* data, size_t size);
   void Send(const Sm_w& w) { SendRaw(w.GetBuff(), w.GetLen()); }
@@ -95,6 +97,7 @@ class TestClient {
 
  private:
   int fd_ = -1;
+  int receiveBuffer_ = 0;
   std::vector<uint8_t> pending_;
 };
 

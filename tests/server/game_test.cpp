@@ -283,3 +283,28 @@ TEST(Invitation, FromARoomReachesTheInvitedPlayer) {
   EXPECT_NE(r.ReadString().find("invites you to room"), std::string::npos);
   EXPECT_TRUE(a.WaitFor(C::kNoticeGreen));
 }
+
+TEST(SlowReader, IsDroppedWhenItsOutputPilesUpAndTheOthersGoOn) {
+  auto settings = TestSettings();
+  settings.sendBufferLimit = 32 * 1024;
+  settings.socketSendBuffer = 4096;
+  RunningServer server(settings);
+  TestClient reader, talker;
+  reader.LimitReceiveBuffer(4096);
+  ASSERT_NE(reader.Enter(server, "sleepy", "sleepy-pass"), 0);
+  ASSERT_NE(talker.Enter(server, "talker", "talker-pass"), 0);
+  // The reader stops reading; the talker fills the world channel, reading
+  // its own echo of every line.
+  const std::string text(180, 'x');
+  for (int i = 0; i < 1500; ++i) {
+    auto line = Request(S::kChatLine, {0});
+    line->WriteString(text);
+    talker.SendWrapped(1, *line);
+    ASSERT_TRUE(talker.WaitFor(C::kChatLine)) << i;
+  }
+  EXPECT_TRUE(reader.WaitClosed(2000));
+  talker.SendWrapped(1, *Request(S::kOnlineListRequest, {0}));
+  auto list = talker.WaitFor(C::kOnlineList, 4000);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(BodyOf(*list).ReadBuff32(), 1);  // only the talker is left
+}

@@ -7,6 +7,9 @@
 // receive the same stream or a client lost its connection.
 //
 //   server_load [--clients 200] [--rooms 50] [--seconds 60] [--frame-ms 300]
+//               [--pattern 3] [--content DIR]
+// The pattern must have two slots per team; the content defaults to the
+// shipped game data.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -34,7 +37,8 @@ namespace S = net::ToServer;
 namespace {
 
 struct Args {
-  int clients = 200, rooms = 50, seconds = 60, frameMs = 300;
+  int clients = 200, rooms = 50, seconds = 60, frameMs = 300, pattern = 3;
+  std::string content = MARCHFOLD_SOURCE_DIR "/res";
 };
 
 struct ServerChild {
@@ -44,17 +48,17 @@ struct ServerChild {
   std::string lastLines;
 };
 
-bool StartServer(const std::string& db, int frameMs, ServerChild& child) {
+bool StartServer(const std::string& db, const Args& args, ServerChild& child) {
   int pipeFd[2];
   if (pipe(pipeFd) != 0) return false;
   child.pid = fork();
   if (child.pid == 0) {
     dup2(pipeFd[1], 1);
     close(pipeFd[0]);
-    const std::string frame = std::to_string(frameMs);
+    const std::string frame = std::to_string(args.frameMs);
     execl(MARCHFOLD_SERVER_BINARY, "marchfold-server", "--db", db.c_str(), "--account-port", "0",
           "--game-port", "0", "--frame-ms", frame.c_str(), "--pwhash-ops", "1", "--pwhash-mem", "8192",
-          "--content", "/nonexistent", static_cast<char*>(nullptr));
+          "--content", args.content.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(pipeFd[1]);
@@ -109,6 +113,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string k = argv[i];
     const int v = std::atoi(argv[i + 1]);
+    if (k == "--content") args.content = argv[i + 1];
+    if (k == "--pattern") args.pattern = v;
     if (k == "--clients") args.clients = std::clamp(v, 4, 1000);
     if (k == "--rooms") args.rooms = std::clamp(v, 1, 250);
     if (k == "--seconds") args.seconds = std::clamp(v, 1, 600);
@@ -118,7 +124,7 @@ int main(int argc, char** argv) {
   const std::string db =
       (std::filesystem::temp_directory_path() / ("mf-load-" + std::to_string(getpid()) + ".sqlite")).string();
   ServerChild server;
-  if (!StartServer(db, args.frameMs, server)) {
+  if (!StartServer(db, args, server)) {
     std::fprintf(stderr, "server_load: the server did not start\n");
     return 1;
   }
@@ -139,8 +145,13 @@ int main(int argc, char** argv) {
   for (int r = 0; r < args.rooms; ++r) {
     Player* m[4];
     for (int k = 0; k < 4; ++k) m[k] = &players[static_cast<size_t>(r * 4 + k)];
-    m[0]->net.SendWrapped(1, *Request(S::kCreateRoom, {1}));
+    m[0]->net.SendWrapped(1, *Request(S::kCreateRoom, {args.pattern}));
     const int32_t room = RoomOf(m[0]->net);
+    if (!room) {
+      std::fprintf(stderr, "server_load: no room on pattern %d (it needs two slots a team)\n", args.pattern);
+      kill(server.pid, SIGTERM);
+      return 1;
+    }
     for (int k = 1; k < 4; ++k) {
       m[k]->net.SendWrapped(1, *Request(S::kJoinRoom, {room}));
       RoomOf(m[k]->net);
@@ -242,8 +253,8 @@ int main(int argc, char** argv) {
   waitpid(server.pid, &status, 0);
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
 
-  std::printf("clients %d in %d rooms, %d s of war at %d ms a frame (logins took %.1f s)\n", args.clients,
-              args.rooms, args.seconds, args.frameMs, loginSeconds);
+  std::printf("clients %d in %d rooms on pattern %d, %d s of war at %d ms a frame (logins took %.1f s)\n",
+              args.clients, args.rooms, args.pattern, args.seconds, args.frameMs, loginSeconds);
   std::printf("ticks received %llu, on time %llu (%.3f%%), worst tick delay %.1f ms, orders sent %llu\n",
               static_cast<unsigned long long>(ticks), static_cast<unsigned long long>(onTime),
               ticks ? 100.0 * static_cast<double>(onTime) / static_cast<double>(ticks) : 0.0, worstMs,

@@ -1,0 +1,170 @@
+#include "account/ConnectScene.h"
+
+#include "account/Connect_Member.h"
+#include "account/ServerMessage.h"
+#include "account/StoreKeys.h"
+#include "app/EventCode.h"
+#include "app/MainEvent.h"
+#include "app/TransmitterNews.h"
+#include "data/XmlManager.h"
+#include "engine/audio.h"
+#include "engine/controls.h"
+#include "engine/secret_store.h"
+#include "engine/text.h"
+#include "engine/user_default.h"
+#include "engine/widget.h"
+#include "net/MessageNumber.h"
+#include "net/workRunSys.h"
+
+namespace {
+
+constexpr engine::Color3B kRefusalColour{255, 0, 0};
+constexpr int kTextVersionRefused = 50004;
+constexpr int kTextAccountUnknown = 50005;
+constexpr int kTextAccountBarred = 50008;
+
+} // namespace
+
+std::shared_ptr<ConnectScene> ConnectScene::create() {
+    auto scene = std::make_shared<ConnectScene>();
+    return scene->init() ? scene : nullptr;
+}
+
+bool ConnectScene::init() {
+    engine::UserDefault& store = engine::UserDefault::Instance();
+    if (store.getBoolForKey(StoreKeys::kBackground, false))
+        engine::Audio::Instance().playBackgroundMusic("sound/begin.mp3", true);
+
+    LoadRoot("ConnectScene.csb");
+    panelWin_ = Seek<engine::Panel>("Panel_win");
+    engine::Node* panelB = Seek<engine::Panel>("Panel_b", panelWin_);
+    Seek<engine::Button>("Button_0", panelB)->addClickEventListener([this](engine::Widget* w) {
+        onButton_0(w);
+    });
+    Seek<engine::Button>("Button_1", panelWin_)->addClickEventListener([this](engine::Widget* w) {
+        onButton_1(w);
+    });
+    account_ = Seek<engine::TextField>("TextField_0", panelB);
+    password_ = Seek<engine::TextField>("TextField_1", panelB);
+
+    account_->setString(store.getStringForKey(StoreKeys::kAccounts, ""));
+    password_->setString(engine::ProtectedStore::GetString(StoreKeys::kPassword));
+    return true;
+}
+
+void ConnectScene::OpenInit() {
+    workRunSys::Instance()->loginState = 1;
+}
+
+void ConnectScene::onButton_0(engine::Widget*) {
+    engine::UserDefault& store = engine::UserDefault::Instance();
+    store.setBoolForKey(StoreKeys::kLimitUnlock, true);
+    store.flush();
+    store.setBoolForKey(StoreKeys::kGm, false);
+    store.flush();
+    // Success shows up as event 100, failure as event 102 in a later frame.
+    workRunSys::Instance()->StartAccountServer();
+}
+
+void ConnectScene::onButton_1(engine::Widget*) {
+    OpenSon(_Son::Member, {});
+}
+
+CommonBasisScene* ConnectScene::OpenSon(_Son son, std::vector<int> list) {
+    return OpenSonWith(static_cast<int>(son), std::move(list),
+                       [son]() -> std::shared_ptr<CommonBasisScene> {
+                           switch (son) {
+                           case _Son::Member:
+                               return Connect_Member::create();
+                           }
+                           return nullptr;
+                       });
+}
+
+void ConnectScene::FEventWork(TransmitterNews* news) {
+    switch (news->GetCode()) {
+    case EventCode::NetConnected:
+        SendDirect(net::ToServer::kVersionCheck, [](Sm_w& w) { w.WriteBuff32(kClientVersion); });
+        return;
+    case EventCode::NetClosed:
+        if (workRunSys::Instance()->loginState == kAccepted)
+            MainEvent::Instance()->AddNews(EventCode::SwitchToLoginScene);
+        return;
+    case EventCode::NetMessage:
+        break;
+    default:
+        return;
+    }
+    ServerMessage message(*news);
+    if (!message.ok) return;
+    switch (message.type) {
+    case net::ToClient::kVersionResult:
+        OnVersionResult(message.reader);
+        break;
+    case net::ToClient::kAccountResult:
+        OnAccountResult(message.reader);
+        break;
+    case net::ToClient::kGameServerAddress:
+        OnGameServer(message.reader);
+        break;
+    default:
+        break;
+    }
+}
+
+void ConnectScene::OnVersionResult(Sm_r& reader) {
+    const int result = reader.ReadBuff32();
+    if (reader.EndIsErr()) return;
+    if (result != 0) {
+        AddTips(XmlManager::Instance()->GetText(kTextVersionRefused), kRefusalColour);
+        return;
+    }
+    const std::string account = account_->getString();
+    const std::string password = password_->getString();
+    engine::UserDefault& store = engine::UserDefault::Instance();
+    store.setStringForKey(StoreKeys::kAccounts, account);
+    // Only the protected form is ever stored; when it cannot be made the
+    // password is simply not remembered.
+    engine::ProtectedStore::SetString(StoreKeys::kPassword, password);
+    store.flush();
+    SendDirect(net::ToServer::kAccountCheck, [&](Sm_w& w) {
+        w.WriteString(account);
+        w.WriteString(password);
+    });
+}
+
+void ConnectScene::OnAccountResult(Sm_r& reader) {
+    workRunSys& net = *workRunSys::Instance();
+    const int status = reader.ReadBuff32();
+    // A reply cut short changes nothing: in particular it never counts as accepted.
+    if (reader.EndIsErr()) return;
+    if (status == kRefusedUnknown || status == kRefusedBarred) {
+        net.loginState = status;
+        AddTips(XmlManager::Instance()->GetText(status == kRefusedUnknown ? kTextAccountUnknown
+                                                                          : kTextAccountBarred),
+                kRefusalColour);
+        return;
+    }
+    std::string ticket = reader.ReadString();
+    if (reader.EndIsErr()) return;
+    net.loginState = status;
+    net.loginTicket = std::move(ticket);
+}
+
+void ConnectScene::OnGameServer(Sm_r& reader) {
+    workRunSys& net = *workRunSys::Instance();
+    const int count = reader.ReadBuff32();
+    // Every whole entry overwrites the previous one: the last entry wins.
+    for (int i = 0; i < count && !reader.EndIsErr(); ++i) {
+        std::string name = reader.ReadString();
+        std::string host = reader.ReadString();
+        const int port = reader.ReadBuff32();
+        if (reader.EndIsErr()) break;
+        net.gameServerName = std::move(name);
+        net.gameServerHost = std::move(host);
+        net.gameServerPort = port;
+    }
+    if (reader.EndIsErr()) return;
+    // Reported as event 102 in the next frame, which leads on to the login scene.
+    net.Close();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The connect scene (scene code 1): the player's account name and password,
+// the version and account checks with the account server, and the hand-over
+// of the login ticket and the game server's address to the login scene.
+#include <memory>
+#include <vector>
+
+#include "app/CommonBasisScene.h"
+
+class Sm_r;
+namespace engine {
+class Panel;
+class TextField;
+class Widget;
+} // namespace engine
+
+class ConnectScene : public CommonBasisScene {
+public:
+    enum class _Son { Member = 0 };
+
+    // The version this client announces to the account server.
+    static constexpr int kClientVersion = 30;
+    // What the account server's reply 11 says about the account.
+    static constexpr int kAccepted = 0;
+    static constexpr int kRefusedUnknown = 1;
+    static constexpr int kRefusedBarred = 2;
+
+    static std::shared_ptr<ConnectScene> create();
+
+    void OpenInit() override;
+    void FEventWork(TransmitterNews* news) override;
+
+    // The connect button.
+    void onButton_0(engine::Widget* sender);
+    // Opens the information panel.
+    void onButton_1(engine::Widget* sender);
+    CommonBasisScene* OpenSon(_Son son, std::vector<int> list);
+
+private:
+    bool init();
+    void OnVersionResult(Sm_r& reader);
+    void OnAccountResult(Sm_r& reader);
+    void OnGameServer(Sm_r& reader);
+
+    engine::Panel* panelWin_ = nullptr;
+    engine::TextField* account_ = nullptr;
+    engine::TextField* password_ = nullptr;
+};

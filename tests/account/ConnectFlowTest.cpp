@@ -1,0 +1,330 @@
+// The connect and login scenes under the root layer, against two scripted
+// servers on loopback: the account server and the game server.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <list>
+#include <sstream>
+
+#include "Frame.h"
+#include "FramePeer.h"
+#include "account/AccountScreens.h"
+#include "account/ConnectScene.h"
+#include "account/Connect_Member.h"
+#include "account/LoginScene.h"
+#include "account/UserManager.h"
+#include "app/EventCode.h"
+#include "app/MainEvent.h"
+#include "app/MainScene.h"
+#include "app/TipsDialog.h"
+#include "app/TransmitterNews.h"
+#include "data/XmlManager.h"
+#include "engine/audio.h"
+#include "engine/secret_store.h"
+#include "engine/testing/test_driver.h"
+#include "engine/text.h"
+#include "engine/user_default.h"
+#include "net/Sm_r.h"
+#include "net/workRunSys.h"
+
+namespace {
+
+constexpr engine::Color3B kRed{255, 0, 0};
+
+// Stands in for the world scene: the flow ends when it becomes current.
+class WorldStandIn : public CommonBasisScene {
+public:
+    void OpenInit() override {}
+};
+
+// A frame the client sent, read back.
+struct Sent {
+    unsigned short type = 0;
+    std::vector<uint8_t> bytes;
+    Sm_r Reader() const {
+        Sm_r r(bytes.data(), bytes.size());
+        r.SetReadPosition(4);
+        return r;
+    }
+};
+
+class ConnectFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSingletons();
+        MainScene::Services& services = MainScene::GetServices();
+        services = MainScene::Services{};
+        RegisterAccountScreens(services);
+        services.scenes[EventCode::SwitchToWorldScene] = [] {
+            return std::make_shared<WorldStandIn>();
+        };
+        UseAccountPeer();
+        Start();
+    }
+    void UseAccountPeer() {
+        NetSettings settings;
+        settings.accountServerHost = "127.0.0.1";
+        settings.accountServerPort = account.Port();
+        workRunSys::Instance()->SetSettings(settings);
+    }
+    void TearDown() override {
+        driver.run(); // the root layer and its scenes go before the singletons are emptied
+        ResetSingletons();
+        MainScene::GetServices() = MainScene::Services{};
+    }
+    static void ResetSingletons() {
+        std::list<TransmitterNews> drop;
+        MainEvent::Instance()->CreateReadList(drop);
+        workRunSys::Instance()->Reset();
+        UserManager::Instance()->Reset();
+        XmlManager::Instance()->Reset();
+    }
+    // Runs the root layer; its first frame opens the connect scene.
+    void Start() {
+        driver.run(MainScene::createScene());
+        Frames(1);
+    }
+    // The program starts again: the store is read back from its file.
+    void Restart() {
+        driver.run();
+        engine::UserDefault::Instance().setFilePath(engine::UserDefault::Instance().getFilePath());
+        workRunSys::Instance()->Reset();
+        UseAccountPeer();
+        Start();
+    }
+
+    MainScene* Root() const {
+        return dynamic_cast<MainScene*>(driver.scene()->getChildren().at(0).get());
+    }
+    CommonBasisScene* Current() const { return Root()->GetCurrentScene(); }
+    template <class T> bool CurrentIs() const { return dynamic_cast<T*>(Current()) != nullptr; }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            driver.frames(1);
+            account.Poll();
+            game.Poll();
+        }
+    }
+    // Frames until `done` holds; false after three seconds of frames.
+    bool RunUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 90; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    // The next frame the client sent to a peer.
+    Sent Next(FramePeer& peer) {
+        Sent sent;
+        if (!RunUntil([&] { return !peer.Received().empty(); })) return sent;
+        peer.Take(sent.bytes);
+        if (sent.bytes.size() >= 4)
+            sent.type = static_cast<unsigned short>(sent.bytes[2] | (sent.bytes[3] << 8));
+        return sent;
+    }
+
+    // Connect button pressed with the given account and password; the account
+    // server accepts the version.
+    void ConnectAndPassVersion(const std::string& name, const std::string& password) {
+        ASSERT_TRUE(CurrentIs<ConnectScene>());
+        ASSERT_TRUE(driver.type("**/TextField_0", name));
+        ASSERT_TRUE(driver.type("**/TextField_1", password));
+        ASSERT_TRUE(driver.tap("**/Button_0"));
+        const Sent version = Next(account);
+        ASSERT_EQ(version.type, 10);
+        EXPECT_EQ(version.Reader().ReadBuff32(), 30);
+        account.Send(Frame(10).I32(0).Bytes());
+    }
+    // ... then the account check with status and ticket.
+    void PassAccount(const std::string& name, const std::string& password, int status,
+                     const std::string& ticket) {
+        ConnectAndPassVersion(name, password);
+        const Sent check = Next(account);
+        ASSERT_EQ(check.type, 11);
+        Sm_r r = check.Reader();
+        EXPECT_EQ(r.ReadString(), name);
+        EXPECT_EQ(r.ReadString(), password);
+        account.Send(Frame(11).I32(status).Str(ticket).Bytes());
+    }
+
+    // The texts of the tips shown by the current scene, with their colours.
+    std::vector<std::pair<std::string, engine::Color3B>> SceneTips() {
+        Frames(2);
+        std::vector<std::pair<std::string, engine::Color3B>> tips;
+        for (const auto& child : Current()->getChildren()) {
+            if (auto* tip = dynamic_cast<TipsDialog*>(child.get()))
+                tips.emplace_back(tip->GetText()->getString(), tip->GetText()->getTextColor());
+        }
+        return tips;
+    }
+    static std::string Contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    FramePeer account;
+    FramePeer game;
+    engine::TestDriver driver;
+};
+
+TEST_F(ConnectFlowTest, ConnectButtonLeadsThroughLoginToTheWorldScene) {
+    EXPECT_EQ(workRunSys::Instance()->loginState, 1);
+    PassAccount("alice", "s3cret-word", 0, "ticket-1");
+    account.Send(Frame(12)
+                     .I32(2)
+                     .Str("first")
+                     .Str("127.0.0.1")
+                     .I32(1)
+                     .Str("second")
+                     .Str("127.0.0.1")
+                     .I32(game.Port())
+                     .Bytes());
+
+    // The client closes the account connection itself and moves on.
+    ASSERT_TRUE(RunUntil([&] { return CurrentIs<LoginScene>(); }));
+    EXPECT_TRUE(account.ClientClosed());
+    EXPECT_EQ(workRunSys::Instance()->gameServerName, "second");
+    const Sent login = Next(game);
+    ASSERT_EQ(login.type, 30);
+    EXPECT_EQ(login.Reader().ReadString(), "ticket-1");
+
+    game.Send(Frame(30).I32(0).I32(4242).Bytes());
+    game.Send(Frame(107).Str("Alice").I32(2).I32(1700000000).I32(1700003600).Bytes());
+    ASSERT_TRUE(RunUntil([&] { return CurrentIs<WorldStandIn>(); }));
+    EXPECT_EQ(UserManager::Instance()->GetOwnUserId(), 4242);
+    ASSERT_NE(UserManager::Instance()->Get(), nullptr);
+    EXPECT_EQ(UserManager::Instance()->Get()->name, "Alice");
+
+    engine::UserDefault& store = engine::UserDefault::Instance();
+    EXPECT_TRUE(store.getBoolForKey("limitUnlock", false));
+    EXPECT_FALSE(store.getBoolForKey("gm", true));
+    EXPECT_EQ(store.getStringForKey("accounts"), "alice");
+    EXPECT_EQ(engine::ProtectedStore::GetString("password"), "s3cret-word");
+    // Nothing on disk holds the password in clear.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(driver.tempDir())) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_EQ(Contents(entry.path()).find("s3cret-word"), std::string::npos) << entry.path();
+    }
+    EXPECT_NE(Contents(store.getFilePath()).find("alice"), std::string::npos);
+}
+
+TEST_F(ConnectFlowTest, FieldsArePrefilledOnTheNextStart) {
+    ConnectAndPassVersion("bob", "hunter22");
+    ASSERT_TRUE(
+        RunUntil([&] { return !account.Received().empty(); })); // the account check went out
+    Restart();
+    ASSERT_TRUE(CurrentIs<ConnectScene>());
+    EXPECT_EQ(driver.findAs<engine::TextField>("**/TextField_0")->getString(), "bob");
+    EXPECT_EQ(driver.findAs<engine::TextField>("**/TextField_1")->getString(), "hunter22");
+    EXPECT_EQ(driver.textOf("**/TextField_1"), "********");
+}
+
+// Refusals show a red tip with their text and leave the player on the connect scene.
+TEST_F(ConnectFlowTest, RefusalsShowRedTips) {
+    const struct {
+        const char* name;
+        int version;
+        int status;
+        int text;
+    } cases[] = {{"version", 1, 0, 50004},
+                 {"unknown account", 0, 1, 50005},
+                 {"barred account", 0, 2, 50008}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.version != 0) {
+            ASSERT_TRUE(driver.tap("**/Button_0"));
+            ASSERT_EQ(Next(account).type, 10);
+            account.Send(Frame(10).I32(c.version).Bytes());
+        } else {
+            PassAccount("carol", "pw", c.status, "");
+        }
+        const auto tips = SceneTips();
+        ASSERT_EQ(tips.size(), 1u);
+        EXPECT_EQ(tips[0].first, XmlManager::Instance()->GetText(c.text));
+        EXPECT_FALSE(tips[0].first.empty());
+        EXPECT_EQ(tips[0].second, kRed);
+        // The server ends the connection; the player stays and may try again.
+        account.Disconnect();
+        Frames(3);
+        EXPECT_TRUE(CurrentIs<ConnectScene>());
+        EXPECT_EQ(workRunSys::Instance()->loginState, c.status == 0 ? 1 : c.status);
+        engine::UserDefault::Instance().deleteValueForKey("accounts");
+        engine::UserDefault::Instance().deleteValueForKey("password");
+        engine::UserDefault::Instance().flush();
+        Restart();
+    }
+}
+
+TEST_F(ConnectFlowTest, StatusThreeReadsTheTicketButDoesNotLogIn) {
+    PassAccount("dave", "pw", 3, "ticket-3");
+    ASSERT_TRUE(RunUntil([&] { return workRunSys::Instance()->loginTicket == "ticket-3"; }));
+    EXPECT_EQ(workRunSys::Instance()->loginState, 3);
+    account.Disconnect();
+    Frames(5);
+    EXPECT_TRUE(CurrentIs<ConnectScene>());
+}
+
+TEST_F(ConnectFlowTest, AccountReplyCutShortIsNotAnAcceptance) {
+    ConnectAndPassVersion("erin", "pw");
+    ASSERT_EQ(Next(account).type, 11);
+    account.Send(Frame(11).Bytes()); // no status at all
+    Frames(3);
+    EXPECT_EQ(workRunSys::Instance()->loginState, 1);
+    account.Disconnect();
+    Frames(5);
+    EXPECT_TRUE(CurrentIs<ConnectScene>());
+}
+
+TEST_F(ConnectFlowTest, GameServerReplyWithoutEntriesKeepsFieldsAndStillCloses) {
+    PassAccount("frank", "pw", 0, "ticket-4");
+    account.Send(Frame(12).I32(0).Bytes());
+    // The connection closes and the login scene tries the (empty) game server
+    // address, fails, and returns to the connect scene.
+    ASSERT_TRUE(RunUntil([&] { return account.ClientClosed(); }));
+    EXPECT_EQ(workRunSys::Instance()->gameServerHost, "");
+    EXPECT_EQ(workRunSys::Instance()->gameServerPort, 0);
+    bool sawLogin = false;
+    ASSERT_TRUE(RunUntil([&] {
+        sawLogin = sawLogin || CurrentIs<LoginScene>();
+        return sawLogin && CurrentIs<ConnectScene>();
+    }));
+    EXPECT_EQ(workRunSys::Instance()->loginState, 1);
+}
+
+TEST_F(ConnectFlowTest, LostGameServerConnectionReturnsToTheConnectScene) {
+    PassAccount("gina", "pw", 0, "ticket-5");
+    account.Send(Frame(12).I32(1).Str("only").Str("127.0.0.1").I32(game.Port()).Bytes());
+    ASSERT_TRUE(RunUntil([&] { return CurrentIs<LoginScene>(); }));
+    ASSERT_EQ(Next(game).type, 30);
+    game.Send(Frame(30).I32(5).Bytes()); // refused: nothing changes
+    Frames(3);
+    EXPECT_TRUE(CurrentIs<LoginScene>());
+    EXPECT_EQ(UserManager::Instance()->Get(), nullptr);
+    game.Disconnect();
+    ASSERT_TRUE(RunUntil([&] { return CurrentIs<ConnectScene>(); }));
+    EXPECT_EQ(workRunSys::Instance()->loginState, 1);
+}
+
+TEST_F(ConnectFlowTest, InformationPanelOpensAndCloses) {
+    ASSERT_TRUE(driver.tap("**/Button_1"));
+    Frames(1);
+    ASSERT_TRUE(Current()->IsSon());
+    EXPECT_NE(dynamic_cast<Connect_Member*>(Current()->GetSon()), nullptr);
+    ASSERT_TRUE(driver.tap("**/Button_back"));
+    Frames(1);
+    EXPECT_FALSE(Current()->IsSon());
+}
+
+TEST_F(ConnectFlowTest, BackgroundFlagStartsTheMusic) {
+    EXPECT_FALSE(engine::Audio::Instance().isBackgroundMusicPlaying());
+    engine::UserDefault::Instance().setBoolForKey("background", true);
+    engine::UserDefault::Instance().flush();
+    Restart();
+    EXPECT_TRUE(engine::Audio::Instance().isBackgroundMusicPlaying());
+}
+
+} // namespace
