@@ -158,6 +158,9 @@ public:
     }
     std::optional<Frame> WaitFor(unsigned short type) { return WaitFor({type}); }
     const std::vector<Frame>& Received() const { return received_; }
+    // WaitFor scans forward from a mark; Rewind makes it scan those frames again.
+    std::size_t Mark() const { return scanned_; }
+    void Rewind(std::size_t mark) { scanned_ = mark; }
 
 private:
     ClientNewsManager events_;
@@ -337,11 +340,19 @@ TEST_F(ServerContract, WarMessagesReachBothPlayersInOneOrderAndOrdersAreRelayedT
     ready.CreateUser(up::kRoomReady, 0);
     b.SendRoute(net::kRouteWorld, ready);
     ASSERT_TRUE(b.WaitFor(down::kRoomDetail));
-    std::this_thread::sleep_for(100ms);
 
+    // B's ready may still be on its way when the first start request arrives:
+    // ask again until the server starts the war.
     Sm_w start(256);
     start.CreateUser(up::kStartRoomWar, 0);
-    a.SendRoute(net::kRouteWorld, start);
+    const std::size_t beforeStart = a.Mark();
+    bool started = false;
+    for (int attempt = 0; attempt < 20 && !started; ++attempt) {
+        a.SendRoute(net::kRouteWorld, start);
+        started = a.WaitFor({down::kWarSetup}, 500ms).has_value();
+    }
+    ASSERT_TRUE(started);
+    a.Rewind(beforeStart);
     for (Client* c : {&a, &b}) {
         ASSERT_TRUE(c->WaitFor(down::kWarSetup));
         ASSERT_TRUE(c->WaitFor(down::kWarRandTable));

@@ -287,4 +287,15 @@ std::unique_ptr<Sm_w> Request(uint16_t type, std::initializer_list<int32_t> valu
   return w;
 }
 
+bool StartRoomWar(TestClient& master) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    master.SendWrapped(1, *Request(net::ToServer::kStartRoomWar));
+    if (auto setup = master.WaitFor(net::ToClient::kWarSetup, 500)) {
+      master.Unread(*setup);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace mftest

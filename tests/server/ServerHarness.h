@@ -75,6 +75,8 @@ class TestClient {
   std::optional<Frame> WaitFor(uint16_t type, int timeoutMs = 10000, std::vector<Frame>* seen = nullptr);
   // True when the server closed the connection within the time.
   bool WaitClosed(int timeoutMs = 10000);
+  // Puts a frame back in front of what has arrived; the next read returns it.
+  void Unread(const Frame& f) { pending_.insert(pending_.begin(), f.begin(), f.end()); }
 
   // Account check against the account server; the ticket when accepted.
   // status receives the reply's status (or -1 when none came).
@@ -103,5 +105,10 @@ class TestClient {
 
 // A request with a user header and 32-bit values.
 std::unique_ptr<Sm_w> Request(uint16_t type, std::initializer_list<int32_t> values = {});
+
+// The room master asks for the war's start until the server accepts it (a
+// member's ready request may still be on its way when the first one arrives).
+// The accepted war's set-up stays unread. False when no start came.
+bool StartRoomWar(TestClient& master);
 
 }  // namespace mftest

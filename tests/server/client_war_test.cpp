@@ -79,7 +79,7 @@ TEST(ClientWar, BothPlayersComputeTheSameWarFromTheServersStream) {
   a.SendWrapped(1, *Request(S::kRoomSlotLevel, {5, 4}));
   b.SendWrapped(1, *Request(S::kRoomReady));
   ASSERT_TRUE(b.WaitFor(C::kRoomDetail));
-  a.SendWrapped(1, *Request(S::kStartRoomWar));
+  ASSERT_TRUE(StartRoomWar(a));
   a.SendWrapped(2, *Request(S::kWarReady));
   b.SendWrapped(2, *Request(S::kWarReady));
   // An order for an army that does not exist: relayed, and ignored by every client.

@@ -52,9 +52,7 @@ Duel StartDuel(const RunningServer& server, TestClient& a, TestClient& b) {
   b.SendWrapped(1, *Request(S::kJoinRoom, {room}));
   EnteredRoom(b);
   b.SendWrapped(1, *Request(S::kRoomReady));
-  b.WaitFor(C::kRoomDetail);
-  a.SendWrapped(1, *Request(S::kStartRoomWar));
-  if (!a.WaitFor(C::kWarStart) || !b.WaitFor(C::kWarStart)) d = Duel{};
+  if (!StartRoomWar(a) || !a.WaitFor(C::kWarStart) || !b.WaitFor(C::kWarStart)) d = Duel{};
   return d;
 }
 
