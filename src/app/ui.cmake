@@ -13,6 +13,5 @@ target_link_libraries(mf_app_ui PUBLIC mf_engine mf_app_core mf_data mf_net mf_a
 add_executable(marchfold
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenTable.cpp)
-# The screen libraries are defined after this folder; they are linked by name.
-target_link_libraries(marchfold PRIVATE mf_app_ui mf_account_ui)
+target_link_libraries(marchfold PRIVATE mf_app_ui)
 target_compile_definitions(marchfold PRIVATE MARCHFOLD_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

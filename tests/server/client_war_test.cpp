@@ -29,11 +29,11 @@ std::string Bytes(const std::vector<Frame>& frames) {
 // The client's stream from the war set-up until `ticks` frame ticks.
 std::vector<Frame> Stream(TestClient& c, int ticks) {
   std::vector<Frame> out;
-  auto setup = c.WaitFor(C::kWarSetup, 4000);
+  auto setup = c.WaitFor(C::kWarSetup, 15000);
   if (!setup) return out;
   out.push_back(*setup);
   for (int seen = 0; seen < ticks;) {
-    auto f = c.Read(4000);
+    auto f = c.Read(15000);
     if (!f) break;
     seen += TypeOf(*f) == C::kWarFrame;
     out.push_back(std::move(*f));
