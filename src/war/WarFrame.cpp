@@ -228,8 +228,36 @@ void WarObject::RunFrame_Sight(std::vector<XY> seers) {
     const bool same = radius == sightRadius_ && seers.size() == sightSeers_.size() &&
                       std::equal(seers.begin(), seers.end(), sightSeers_.begin());
     if (same) return;
-    sight.clear();
-    for (const XY& cell : seers) UnlockSee(cell.x, cell.y);
+    // The union of the cells around every seer (what UnlockSee adds), written
+    // over the sight of the frame before: cells already seen keep their entries.
+    // Marked on a grid of the map, then read column by column: ascending x, then y.
+    const int32_t width = std::max(Width(), 0), height = std::max(Height(), 0);
+    std::vector<XY> around;
+    std::vector<bool> seen(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (const XY& seer : seers) {
+        around.clear();
+        GetSpace(seer.x, seer.y, radius, around);
+        for (const XY& cell : around) seen[static_cast<size_t>(cell.x) * height + static_cast<size_t>(cell.y)] = true;
+    }
+    std::vector<XY> cells;
+    for (int32_t x = 0; x < width; ++x)
+        for (int32_t y = 0; y < height; ++y)
+            if (seen[static_cast<size_t>(x) * height + static_cast<size_t>(y)]) cells.push_back(XY{x, y});
+    auto column = sight.begin();
+    for (size_t i = 0; i < cells.size(); ++column) {
+        const int32_t x = cells[i].x;
+        while (column != sight.end() && column->first < x) column = sight.erase(column);
+        if (column == sight.end() || column->first != x) column = sight.emplace_hint(column, x, std::map<int32_t, int32_t>{});
+        std::map<int32_t, int32_t>& rows = column->second;
+        auto row = rows.begin();
+        for (; i < cells.size() && cells[i].x == x; ++i) {
+            while (row != rows.end() && row->first < cells[i].y) row = rows.erase(row);
+            if (row == rows.end() || row->first != cells[i].y) row = rows.emplace_hint(row, cells[i].y, 0);
+            ++row;
+        }
+        rows.erase(row, rows.end());
+    }
+    sight.erase(column, sight.end());
     sightSeers_ = std::move(seers);
     sightRadius_ = radius;
 }

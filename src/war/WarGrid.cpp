@@ -95,6 +95,10 @@ void WarObject::GetSpace(int32_t x, int32_t y, int32_t r, WarCellMap& out) const
     VisitSpace(x, y, r, Width(), Height(), [&out](int32_t cx, int32_t cy) { out[cx][cy] = 0; });
 }
 
+void WarObject::GetSpace(int32_t x, int32_t y, int32_t r, XYList& out) const {
+    VisitSpace(x, y, r, Width(), Height(), [&out](int32_t cx, int32_t cy) { out.push_back(XY{cx, cy}); });
+}
+
 void WarObject::GetSpaceCity(int32_t x, int32_t y, int32_t r, std::vector<int32_t>& list) const {
     VisitSpace(x, y, r, Width(), Height(), [&](int32_t cx, int32_t cy) {
         auto column = cityGrid.find(cx);

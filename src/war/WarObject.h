@@ -97,6 +97,8 @@ public:
     bool IsCity(int32_t x, int32_t y) const;
     void GetArmy(int32_t x, int32_t y, std::vector<int32_t>& list) const;
     void GetSpace(int32_t x, int32_t y, int32_t r, WarCellMap& out) const;
+    // The same cells appended to a list, in ascending x, then y.
+    void GetSpace(int32_t x, int32_t y, int32_t r, XYList& out) const;
     void GetSpaceCity(int32_t x, int32_t y, int32_t r, std::vector<int32_t>& list) const;
     void GetSpaceLine(int32_t x, int32_t y, int32_t r, XYList& list) const;
     WarCity* GetRecentlyCity(const WarPower* power, int32_t x, int32_t y, int32_t excludeId);
