@@ -72,55 +72,71 @@ class Canvas:
         self.draw = ImageDraw.Draw(self.im)
 
     # ------------------------------------------------------------ shapes
+    def _paint(self, colour, paint):
+        """Runs paint(draw) with the colour; a see-through colour is drawn on
+        its own layer and laid over, so that it blends instead of replacing."""
+        if colour is None or rgba(colour)[3] == 255:
+            paint(self.draw)
+            return
+        layer = Image.new("RGBA", self.im.size, (0, 0, 0, 0))
+        paint(ImageDraw.Draw(layer))
+        self.im.alpha_composite(layer)
+
     @staticmethod
     def _pts(pts):
         return [(x * SS, y * SS) for x, y in pts]
 
     def poly(self, pts, fill=None, line=None, width=1.0):
-        self.draw.polygon(self._pts(pts), fill=fill and rgba(fill))
+        if fill is not None:
+            self._paint(fill, lambda d: d.polygon(self._pts(pts), fill=rgba(fill)))
         if line is not None:
             self.stroke(list(pts) + [pts[0]], line, width)
 
     def ellipse(self, cx, cy, rx, ry, fill=None, line=None, width=1.0):
         box = [(cx - rx) * SS, (cy - ry) * SS, (cx + rx) * SS, (cy + ry) * SS]
-        self.draw.ellipse(box, fill=fill and rgba(fill), outline=line and rgba(line),
-                          width=int(round(width * SS)) if line else 0)
+        if fill is not None:
+            self._paint(fill, lambda d: d.ellipse(box, fill=rgba(fill)))
+        if line is not None:
+            self._paint(line, lambda d: d.ellipse(box, outline=rgba(line), width=int(round(width * SS))))
 
     def circle(self, cx, cy, r, fill=None, line=None, width=1.0):
         self.ellipse(cx, cy, r, r, fill, line, width)
 
     def rect(self, x0, y0, x1, y1, fill=None, line=None, width=1.0, radius=0.0):
         box = [x0 * SS, y0 * SS, x1 * SS, y1 * SS]
-        w = int(round(width * SS)) if line else 0
-        if radius > 0:
-            self.draw.rounded_rectangle(box, radius * SS, fill=fill and rgba(fill),
-                                        outline=line and rgba(line), width=w)
-        else:
-            self.draw.rectangle(box, fill=fill and rgba(fill), outline=line and rgba(line), width=w)
+        w = int(round(width * SS))
+        for colour, kw in ((fill, {"fill": fill and rgba(fill)}), (line, {"outline": line and rgba(line), "width": w})):
+            if colour is not None:
+                self._paint(colour, lambda d, kw=kw: d.rounded_rectangle(box, radius * SS, **kw) if radius > 0
+                            else d.rectangle(box, **kw))
 
     def stroke(self, pts, colour, width, caps=True):
         """A polyline with round joints and, when caps is true, round ends."""
         p = self._pts(pts)
         w = width * SS
-        self.draw.line(p, fill=rgba(colour), width=max(1, int(round(w))), joint="curve")
-        if caps:
-            r = w / 2.0
-            for x, y in (p[0], p[-1]):
-                self.draw.ellipse([x - r, y - r, x + r, y + r], fill=rgba(colour))
+
+        def paint(d):
+            d.line(p, fill=rgba(colour), width=max(1, int(round(w))), joint="curve")
+            if caps:
+                r = w / 2.0
+                for x, y in (p[0], p[-1]):
+                    d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(colour))
+        self._paint(colour, paint)
 
     def arc(self, cx, cy, rx, ry, start, end, colour, width):
         box = [(cx - rx) * SS, (cy - ry) * SS, (cx + rx) * SS, (cy + ry) * SS]
-        self.draw.arc(box, start, end, fill=rgba(colour), width=max(1, int(round(width * SS))))
+        self._paint(colour, lambda d: d.arc(box, start, end, fill=rgba(colour),
+                                            width=max(1, int(round(width * SS)))))
 
     def pieslice(self, cx, cy, rx, ry, start, end, fill):
         box = [(cx - rx) * SS, (cy - ry) * SS, (cx + rx) * SS, (cy + ry) * SS]
-        self.draw.pieslice(box, start, end, fill=rgba(fill))
+        self._paint(fill, lambda d: d.pieslice(box, start, end, fill=rgba(fill)))
 
     def text(self, x, y, s, size, fill=WHITE, bold=True, line=None, width=1.0, mono=False):
         """Text centred on (x, y), with an optional outline of the given width."""
-        self.draw.text((x * SS, y * SS), s, font=font(size, bold, mono), fill=rgba(fill), anchor="mm",
-                       stroke_width=int(round(width * SS)) if line else 0,
-                       stroke_fill=line and rgba(line))
+        self._paint(fill, lambda d: d.text((x * SS, y * SS), s, font=font(size, bold, mono), fill=rgba(fill),
+                                           anchor="mm", stroke_width=int(round(width * SS)) if line else 0,
+                                           stroke_fill=line and rgba(line)))
 
     # ------------------------------------------------------------ fills
     def gradient_mask(self, mask, top, bottom, y0=0.0, y1=None):

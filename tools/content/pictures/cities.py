@@ -118,12 +118,12 @@ ROAD_EXIT = {1: (1, -1), 2: (1, 1), 3: (-1, 1), 4: (-1, -1)}
 
 def battle_end(direction, founded):
     """A city end of the battle view, its road leaving towards the fight."""
-    c = Canvas(128, 112)
-    x, y = 64, 76
+    c = Canvas(144, 120)
     sx, sy = ROAD_EXIT[direction]
-    end = (x + sx * 64, y - 6 + sy * 32)
+    x, y = 72 - sx * 15, 92  # the city stands back from the side it faces
+    end = (72 + sx * 74, 86 + sy * 36)
     start = (x, y - 6)
-    for colour, width in ((DIRT_DARK, 13), (DIRT, 9)):
+    for colour, width in ((DIRT_DARK, 15), (DIRT, 10), (lighter(DIRT, 0.18), 3)):
         c.stroke([start, end], colour, width)
     c.ellipse(x, y, 50, 12, SHADOW)
     t = c.layer()
