@@ -4,7 +4,8 @@ by figure direction (sCity1..4, sCityS1..4: 1 up-right, 2 down-right,
 3 down-left, 4 up-left, the road leaving towards the battle), and the small
 city-kind icons of the information lists (cityInfo16_0_k) and of the agent
 dialog (cityInfo0_k)."""
-from .canvas import (Canvas, CLOTH, DIRT, DIRT_DARK, GOLD, INK, ROOF, ROOF_BLUE, SHADOW, STONE,
+from .icons import badge
+from .canvas import (Canvas, CLOTH, DIRT, DIRT_DARK, GOLD, ROOF, ROOF_BLUE, SHADOW, STONE,
                      STONE_DARK, WALL, WOOD, WOOD_DARK, darker, lighter, rgba)
 
 OUTLINE = 1.4
@@ -166,7 +167,6 @@ KIND_BADGE = [(176, 138, 60), (126, 110, 92), (104, 112, 120), (120, 132, 80)]
 
 
 def kind_icon(kind, size):
-    from .icons import badge
     c = Canvas(size, size)
     badge(c, KIND_BADGE[kind])
     t = c.layer()

@@ -9,8 +9,8 @@ import random
 
 from PIL import Image
 
-from .canvas import (SS, Canvas, DIRT, DIRT_DARK, GRASS, GRASS_DARK, GRASS_LIGHT, INK, STONE,
-                     STONE_DARK, WATER, WATER_LIGHT, WHITE, darker, lighter, mix, rgba)
+from .canvas import (Canvas, DIRT, DIRT_DARK, GRASS, GRASS_DARK, GRASS_LIGHT, STONE, STONE_DARK,
+                     WATER, WATER_LIGHT, WHITE, darker, lighter, rgba)
 
 TILE_W, TILE_H = 112, 58
 CELL_HALF_W, CELL_HALF_H = 54, 27

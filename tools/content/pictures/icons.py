@@ -4,9 +4,9 @@ city-level mark. Round badges stand for people (hero types), rounded squares
 for troops; resources are drawn as the thing itself."""
 import math
 
-from .canvas import (ATTRIBUTE, Canvas, CLOTH, DIRT, GOLD, GOLD_DARK, INK, IRON, IRON_DARK, LEAF,
-                     ROOF, ROOF_BLUE, SILVER, SILVER_DARK, STONE, STONE_DARK, WALL, WATER, WHITE, WOOD,
-                     WOOD_DARK, darker, lighter, rgba)
+from .canvas import (ATTRIBUTE, Canvas, CLOTH, GOLD, GOLD_DARK, INK, IRON, IRON_DARK, ROOF,
+                     ROOF_BLUE, SILVER, SILVER_DARK, STONE, WALL, WHITE, WOOD, WOOD_DARK, darker,
+                     lighter)
 
 
 def badge(c, colour, square=False):

@@ -2,13 +2,15 @@
 way up from its bottom edge, so every picture stands on the point at three
 quarters of its height, centred. Numbers 0 to 7 are the large pieces (the map
 keeps them away from cities and roads); 8 to 26 are small ones."""
+import math
 import random
 
-from .canvas import (Canvas, DIRT, DIRT_DARK, GRASS, GRASS_DARK, GRASS_LIGHT, INK, LEAF, LEAF_DARK,
-                     PINE, PINE_DARK, SHADOW, STONE, STONE_DARK, WALL, WATER, WATER_LIGHT, WOOD,
-                     WOOD_DARK, darker, lighter, mix, rgba)
+from .canvas import (Canvas, DIRT, DIRT_DARK, GRASS, GRASS_LIGHT, LEAF, LEAF_DARK, PINE, PINE_DARK,
+                     SHADOW, STONE, STONE_DARK, WATER, WATER_LIGHT, WOOD, WOOD_DARK, darker,
+                     lighter, mix, rgba)
 
 OUTLINE = 1.3
+MUSHROOM_STEM = (238, 228, 206)
 
 
 def base(c):
@@ -92,9 +94,15 @@ def mountain(c, x, y, w, h, snow=True, colour=(142, 132, 120)):
 
 
 def hill(c, x, y, w, h, colour=GRASS):
+    """A grassy mound: a tall half-ellipse on a flat one, so its foot is round."""
     t = c.layer()
-    t.pieslice(x, y, w / 2, h, 180, 360, lighter(colour, 0.08))
-    t.pieslice(x + w * 0.08, y, w * 0.42, h * 0.9, 270, 360, rgba(darker(colour, 0.12)))
+    dome = [(x + w / 2 * math.cos(math.radians(a)), y - h * math.sin(math.radians(a))) for a in range(0, 181, 6)]
+    foot = [(x + w / 2 * math.cos(math.radians(a)), y + h * 0.18 * math.sin(math.radians(a)))
+            for a in range(186, 360, 6)]
+    t.gpoly(dome[::-1] + foot[::-1], lighter(colour, 0.12), darker(colour, 0.05))
+    shade = [(x + w * 0.1 + w * 0.4 * math.cos(math.radians(a)), y - h * 0.9 * math.sin(math.radians(a)))
+             for a in range(0, 91, 6)]
+    t.poly([(x + w * 0.1, y + h * 0.17)] + shade + [(x + w / 2, y)], rgba(darker(colour, 0.12)))
     t.outline(OUTLINE)
     c.paste(t)
 
@@ -264,7 +272,7 @@ def small(n):
         x, y = base(c)
         t = c.layer()
         for dx, dy, r in ((-6, 0, 4.5), (3, 1, 5.5), (8, -1, 3.5)):
-            t.rect(x + dx - r * 0.3, y + dy - r * 1.2, x + dx + r * 0.3, y + dy, CLOTH_STEM)
+            t.rect(x + dx - r * 0.3, y + dy - r * 1.2, x + dx + r * 0.3, y + dy, MUSHROOM_STEM)
             t.pieslice(x + dx, y + dy - r * 1.1, r, r * 0.8, 180, 360, (200, 52, 40))
             t.circle(x + dx - r * 0.35, y + dy - r * 1.35, r * 0.18, (250, 240, 230))
         t.outline(0.9)
@@ -303,8 +311,6 @@ def small(n):
         c.paste(t)
     return c.image()
 
-
-CLOTH_STEM = (238, 228, 206)
 
 
 def pictures():

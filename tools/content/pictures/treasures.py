@@ -4,8 +4,8 @@ green Stewardship, purple Charisma, gold all of them) and the treasure drawn
 in front."""
 import math
 
-from .canvas import (ATTRIBUTE, Canvas, CLOTH, GOLD, GOLD_DARK, INK, IRON, SILVER, SILVER_DARK, WALL,
-                     WHITE, WOOD, WOOD_DARK, darker, lighter)
+from .canvas import (ATTRIBUTE, Canvas, CLOTH, GOLD, GOLD_DARK, INK, SILVER, SILVER_DARK, WHITE,
+                     WOOD, WOOD_DARK, darker, lighter)
 from . import icons
 
 SIZE = 64
