@@ -1,8 +1,9 @@
 // Player orders reach the war from the network: any values, in any order,
 // between frames. This target plays a small war on fixture data and feeds it
 // orders made of the input's 32-bit values: armies sent out, moved and
-// settled, production queued and cancelled, battle points commanded and
-// automatic placement switched, with frames run in between.
+// settled, production queued and cancelled, battle points commanded,
+// automatic placement switched and any order queued for the frame, with
+// frames run in between.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -80,7 +81,7 @@ void Play(Input& in) {
         const std::vector<int32_t> heroIds = Keys(war.heroes);
         const std::vector<int32_t> fieldIds = Keys(war.battlefields);
         WarPower* issuer = war.GetPower(in.Pick(powerIds));
-        switch (in.Byte() % 8) {
+        switch (in.Byte() % 9) {
             case 0: {  // order 120 with a fuzzed tail
                 std::vector<int32_t> order = {120, in.Pick(cityIds), in.Byte() % 24, in.Byte() % 24, in.Byte() % 2};
                 const int tail = in.Byte() % 12;
@@ -126,9 +127,19 @@ void Play(Input& in) {
                     city->GoAgent();
                 }
                 break;
+            case 7: {  // any order through the frame queue
+                const int32_t kinds[] = {101, 102, 103, 104, 115, 116, 120, 130, 131, 140, 141, 7};
+                WarFrame::OpData op{issuer, {kinds[in.Byte() % 12]}};
+                const std::vector<int32_t> objects = in.Byte() & 1 ? cityIds : (in.Byte() & 1 ? armyIds : fieldIds);
+                op.data.push_back(in.Pick(objects));
+                const int tail = in.Byte() % 14;
+                for (int i = 0; i < tail; ++i) op.data.push_back(in.Pick(heroIds));
+                war.frame.ops.push_back(op);
+                break;
+            }
             default: {
                 const int frames = 1 + in.Byte() % 40;
-                for (int i = 0; i < frames; ++i) RunTestFrame(war);
+                for (int i = 0; i < frames; ++i) war.RunFrame();
                 break;
             }
         }

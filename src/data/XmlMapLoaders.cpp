@@ -91,6 +91,9 @@ XmlLoadResult XmlManager::load_xmlWarMoneyData(const char* text, const char* fil
             if (amount > 0) record.cost[kind] = amount;
         }
         record.yield = f.Int();
+        // A repeated kind merges its costs: the new amounts win, earlier kinds stay.
+        if (auto earlier = m_warMoney.find(record.id); earlier != m_warMoney.end())
+            record.cost.insert(earlier->second.cost.begin(), earlier->second.cost.end());
         m_warMoney[record.id] = std::move(record);
     });
 }

@@ -35,6 +35,11 @@ XmlLoadResult XmlManager::load_xmlHeroData(const char* text, const char* fileNam
         record.soldierKinds.push_back(f.Int());
         record.soldierKinds.push_back(f.Int());
         ReadFields(f, record, &xmlHero::value19, &xmlHero::value20, &xmlHero::groupCost);
+        // A repeated hero id overwrites the scalar fields and appends its soldier kinds.
+        if (auto earlier = m_hero.find(record.id); earlier != m_hero.end())
+            record.soldierKinds.insert(record.soldierKinds.begin(),
+                                       earlier->second.soldierKinds.begin(),
+                                       earlier->second.soldierKinds.end());
 
         // The map node keeps its address, so the derived indexes can point at it.
         const xmlHero& stored = m_hero[record.id] = std::move(record);

@@ -5,10 +5,15 @@
 #include "war/WarRecords.h"
 
 XY WarArmy::GetXY() {
-    XY cell = WarObject::GetGeXY(px, py);
-    x = cell.x;
-    y = cell.y;
-    return cell;
+    if (!cellKnown_ || px != cellPx_ || py != cellPy_) {
+        cell_ = WarObject::GetGeXY(px, py);
+        cellPx_ = px;
+        cellPy_ = py;
+        cellKnown_ = true;
+    }
+    x = cell_.x;
+    y = cell_.y;
+    return cell_;
 }
 
 bool WarArmy::RunFrame(bool monthFlag) {

@@ -20,4 +20,12 @@ public:
     // The cell under the pixel position, stored in x and y.
     XY GetXY();
     bool RunFrame(bool monthFlag);
+
+private:
+    // The cell last computed and the position it was computed for: the cell
+    // is asked for far more often than the army moves.
+    bool cellKnown_ = false;
+    float cellPx_ = 0.0f;
+    float cellPy_ = 0.0f;
+    XY cell_;
 };

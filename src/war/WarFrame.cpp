@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/XmlManager.h"
 #include "war/WarArith.h"
 #include "war/WarData.h"
 #include "war/WarObject.h"
@@ -196,19 +197,19 @@ void WarObject::RunFrame_() {
         if (month % 2 == 0) RunFrame_ChooseDisaster();
         war::PostFrameEvent(war::FE_MonthUpdate, {});
     }
-    sight.clear();
-
+    // The sight is the cells around every friendly city and army, taken where
+    // each one's turn comes. Nothing in the frame reads it, so it is rebuilt
+    // once after the walks, and only when the cells it is made of changed.
+    std::vector<XY> seers;
     WalkKeys(cities, [&](int32_t id, WarCity& city) {
-        if (IsPowerFF(city.power, ownPower)) UnlockSee(city.x, city.y);
+        if (IsPowerFF(city.power, ownPower)) seers.push_back(XY{city.x, city.y});
         if (city.RunFrame(monthFlag)) DeleteCity(id);
     });
     WalkKeys(armies, [&](int32_t id, WarArmy& army) {
-        if (IsPowerFF(army.power, ownPower)) {
-            XY cell = army.GetXY();
-            UnlockSee(cell.x, cell.y);
-        }
+        if (IsPowerFF(army.power, ownPower)) seers.push_back(army.GetXY());
         if (army.RunFrame(monthFlag)) DeleteArmy(id);
     });
+    RunFrame_Sight(std::move(seers));
     WalkKeys(battlefieldIndex, [&](int32_t key, int32_t battlefieldId) {
         WarBattlefield* battlefield = GetBattlefield(battlefieldId);
         if (battlefield && battlefield->RunFrame()) DeletePBattlefield(key);
@@ -220,6 +221,45 @@ void WarObject::RunFrame_() {
         RunFrame_PowerNpc();
         RunFrame_CorrectFrame();
     }
+}
+
+void WarObject::RunFrame_Sight(std::vector<XY> seers) {
+    const int32_t radius = disaster && disaster->index == 2 ? disaster->strength : 4;
+    const bool same = radius == sightRadius_ && seers.size() == sightSeers_.size() &&
+                      std::equal(seers.begin(), seers.end(), sightSeers_.begin());
+    if (same) return;
+    // The union of the cells around every seer (what UnlockSee adds), written
+    // over the sight of the frame before: cells already seen keep their entries.
+    // Marked on a grid of the map, then read column by column: ascending x, then y.
+    const int32_t width = std::max(Width(), 0), height = std::max(Height(), 0);
+    std::vector<XY> around;
+    std::vector<bool> seen(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (const XY& seer : seers) {
+        around.clear();
+        GetSpace(seer.x, seer.y, radius, around);
+        for (const XY& cell : around) seen[static_cast<size_t>(cell.x) * height + static_cast<size_t>(cell.y)] = true;
+    }
+    std::vector<XY> cells;
+    for (int32_t x = 0; x < width; ++x)
+        for (int32_t y = 0; y < height; ++y)
+            if (seen[static_cast<size_t>(x) * height + static_cast<size_t>(y)]) cells.push_back(XY{x, y});
+    auto column = sight.begin();
+    for (size_t i = 0; i < cells.size(); ++column) {
+        const int32_t x = cells[i].x;
+        while (column != sight.end() && column->first < x) column = sight.erase(column);
+        if (column == sight.end() || column->first != x) column = sight.emplace_hint(column, x, std::map<int32_t, int32_t>{});
+        std::map<int32_t, int32_t>& rows = column->second;
+        auto row = rows.begin();
+        for (; i < cells.size() && cells[i].x == x; ++i) {
+            while (row != rows.end() && row->first < cells[i].y) row = rows.erase(row);
+            if (row == rows.end() || row->first != cells[i].y) row = rows.emplace_hint(row, cells[i].y, 0);
+            ++row;
+        }
+        rows.erase(row, rows.end());
+    }
+    sight.erase(column, sight.end());
+    sightSeers_ = std::move(seers);
+    sightRadius_ = radius;
 }
 
 void WarObject::RunFrame_PowerNpc() {

@@ -97,6 +97,8 @@ public:
     bool IsCity(int32_t x, int32_t y) const;
     void GetArmy(int32_t x, int32_t y, std::vector<int32_t>& list) const;
     void GetSpace(int32_t x, int32_t y, int32_t r, WarCellMap& out) const;
+    // The same cells appended to a list, in ascending x, then y.
+    void GetSpace(int32_t x, int32_t y, int32_t r, XYList& out) const;
     void GetSpaceCity(int32_t x, int32_t y, int32_t r, std::vector<int32_t>& list) const;
     void GetSpaceLine(int32_t x, int32_t y, int32_t r, XYList& list) const;
     WarCity* GetRecentlyCity(const WarPower* power, int32_t x, int32_t y, int32_t excludeId);
@@ -161,7 +163,11 @@ public:
 
 private:
     void RunFrame_ChooseDisaster();
+    void RunFrame_Sight(std::vector<XY> seers);
     void GiveStartResources(WarCity& city);
     int32_t NewId();
+    // The cells and radius the current sight was built from.
+    std::vector<XY> sightSeers_;
+    int32_t sightRadius_ = -1;
     void SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList& route) const;
 };

@@ -92,6 +92,20 @@ TEST_F(XmlManagerTest, WarMoneyCostPairs) {
     }
 }
 
+TEST_F(XmlManagerTest, RepeatedWarMoneyKindMergesItsCosts) {
+    std::string doc = XmlDoc(
+        "<w a1=\"100\" a2=\"1\" a3=\"Pikes\" a4=\"\" a5=\"\" a6=\"0\" a7=\"10\" a8=\"1\" "
+        "a9=\"20\" a10=\"0\" a11=\"0\" a12=\"25\"/>"
+        "<w a1=\"100\" a2=\"1\" a3=\"Pikes2\" a4=\"\" a5=\"\" a6=\"1\" a7=\"5\" a8=\"2\" "
+        "a9=\"3\" a10=\"0\" a11=\"0\" a12=\"30\"/>");
+    ASSERT_TRUE(xml.load_xmlWarMoneyData(doc.c_str()));
+    const xmlWarMoney* money = xml.GetxmlWarMoney(100);
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->name, "Pikes2");
+    EXPECT_EQ(money->yield, 30);
+    EXPECT_EQ(money->cost, (std::map<int, int>{{0, 10}, {1, 5}, {2, 3}}));
+}
+
 TEST_F(XmlManagerTest, PatternTotals) {
     struct Case {
         int team0, team1, mirrored, c1, c2, c3;

@@ -74,14 +74,14 @@ TEST_F(XmlManagerTest, ComputerHeroPoolKeepsFileOrder) {
     EXPECT_EQ(index, (std::vector<int>{10, 20}));
 }
 
-TEST_F(XmlManagerTest, DuplicateHeroReplacesValuesAndKeepsOneRecord) {
+TEST_F(XmlManagerTest, DuplicateHeroReplacesValuesAppendsSoldierKindsAndKeepsOneRecord) {
     std::string second = HeroRecord(9, "Second", 1);
     second.replace(second.find("v17=\"17\""), 8, "v17=\"300\"");
     ASSERT_TRUE(xml.load_xmlHeroData(XmlDoc(HeroRecord(9, "First", 1) + second).c_str()));
     EXPECT_EQ(xml.Heroes().size(), 1u);
     const xmlHero* hero = xml.GetXmlHero(9);
     EXPECT_EQ(hero->name, "Second");
-    EXPECT_EQ(hero->soldierKinds, (std::vector<int>{300, 18}));
+    EXPECT_EQ(hero->soldierKinds, (std::vector<int>{17, 18, 300, 18}));
     ASSERT_EQ(xml.HeroIndex().size(), 1u);
     EXPECT_EQ(xml.HeroIndex().at(9), hero);
 }

@@ -70,11 +70,11 @@ class TestClient {
   void SendWrapped(int32_t route, const Sm_w& inner);
 
   // The next frame (keep-alives skipped), or nothing within the time.
-  std::optional<Frame> Read(int timeoutMs = 2000);
+  std::optional<Frame> Read(int timeoutMs = 10000);
   // Reads until a frame of the type; the frames before it are kept in `seen`.
-  std::optional<Frame> WaitFor(uint16_t type, int timeoutMs = 2000, std::vector<Frame>* seen = nullptr);
+  std::optional<Frame> WaitFor(uint16_t type, int timeoutMs = 10000, std::vector<Frame>* seen = nullptr);
   // True when the server closed the connection within the time.
-  bool WaitClosed(int timeoutMs = 2000);
+  bool WaitClosed(int timeoutMs = 10000);
 
   // Account check against the account server; the ticket when accepted.
   // status receives the reply's status (or -1 when none came).

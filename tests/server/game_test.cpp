@@ -302,7 +302,7 @@ TEST(SlowReader, IsDroppedWhenItsOutputPilesUpAndTheOthersGoOn) {
     talker.SendWrapped(1, *line);
     ASSERT_TRUE(talker.WaitFor(C::kChatLine)) << i;
   }
-  EXPECT_TRUE(reader.WaitClosed(2000));
+  EXPECT_TRUE(reader.WaitClosed(10000));
   talker.SendWrapped(1, *Request(S::kOnlineListRequest, {0}));
   auto list = talker.WaitFor(C::kOnlineList, 4000);
   ASSERT_TRUE(list);

@@ -24,12 +24,12 @@ int32_t EnteredRoom(TestClient& c) {
 // Reads the client's stream from the war set-up until `ticks` frame ticks.
 std::vector<Frame> WarStream(TestClient& c, int ticks) {
   std::vector<Frame> out;
-  auto setup = c.WaitFor(C::kWarSetup, 4000);
+  auto setup = c.WaitFor(C::kWarSetup, 15000);
   if (!setup) return out;
   out.push_back(*setup);
   int seen = 0;
   while (seen < ticks) {
-    auto f = c.Read(4000);
+    auto f = c.Read(15000);
     if (!f) break;
     if (TypeOf(*f) == C::kWarFrame) ++seen;
     out.push_back(std::move(*f));

@@ -102,25 +102,3 @@ void LoadWarFixtureData() {
                                           XmlRecord({"Plague", "", "", "20", "0", "0"})})
                                  .c_str());
 }
-
-void RunTestFrame(WarObject& war) {
-    const bool month = war.frameNum % 200 == 0;
-    if (month) war.month = war.frameNum / 200;
-    for (auto it = war.cities.begin(); it != war.cities.end();) {
-        const int32_t id = it->first;
-        const bool remove = it->second.RunFrame(month);
-        ++it;
-        if (remove) war.DeleteCity(id);
-    }
-    for (auto it = war.armies.begin(); it != war.armies.end();) {
-        const int32_t id = it->first;
-        const bool remove = it->second.RunFrame(month);
-        ++it;
-        if (remove) war.DeleteArmy(id);
-    }
-    const std::map<int32_t, int32_t> open = war.battlefieldIndex;
-    for (const auto& [key, id] : open)
-        if (war.battlefields.at(id).RunFrame()) war.DeletePBattlefield(key);
-    for (auto& [id, hero] : war.heroes) hero.RunFrame(month);
-    war.frameNum += 1;
-}

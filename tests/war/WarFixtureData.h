@@ -1,6 +1,4 @@
-// Fixture game data for the war tests and the war fuzz target, and the war's
-// frame walk (cities, armies, open battlefields, heroes) for driving a war
-// without the session.
+// Fixture game data for the war tests and the war fuzz target.
 #pragma once
 
 #include <initializer_list>
@@ -21,6 +19,3 @@ void LoadWarFixtureData();
 //   104 governor type 3 (200/100), 105 type 0 with attributes 10/20 (100/101).
 // Fixture soldier kinds: 100, 200, 203 count as resource 100; 101, 201, 202, 300 as 99.
 
-// One frame of the war's units: cities, armies, open battlefields and heroes,
-// in that order, with the month tick every 200 frames.
-void RunTestFrame(WarObject& war);

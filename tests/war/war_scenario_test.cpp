@@ -1,8 +1,7 @@
 // Whole frames of a small war: an army marches on an enemy city, stops before
-// it, founds a camp, the battlefield opens and is fought to the end. The
-// frame walk here follows the war's frame order (cities, armies, open
-// battlefields, heroes). Every hero stays in exactly one place on every
-// frame, and two runs from the same start post the same records.
+// it, founds a camp, the battlefield opens and is fought to the end, frame by
+// frame. No hero is ever in two places, and two runs from the same start post
+// the same records.
 //
 // The heroes of a captured city move to the nearest other map city of their
 // team; with none left they are lost, as the defender's hero is here.
@@ -14,7 +13,7 @@ namespace {
 
 class ScenarioTest : public WarTest {
 protected:
-    void Frame() { RunTestFrame(*war); }
+    void Frame() { war->RunFrame(); }
 
     // No hero is listed by two units or stands on a point while listed; a hero
     // is in no place only once his city fell with no other city of his team.

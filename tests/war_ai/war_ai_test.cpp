@@ -409,6 +409,14 @@ TEST_F(AiTest, TheFirstCityBecomesTheMainCityAndHomeOfEveryKnownHero) {
     EXPECT_EQ(Home(104002), first.id);
     AiCity(6, 10, 0);
     EXPECT_EQ(npc->mainCity, first.id);
+
+    // A hero whose type is outside 0..3 has no role: the controller leaves him out.
+    xmlHero odd = *XmlManager::Instance()->GetXmlHero(101);
+    for (int32_t type : {-1, 4}) {
+        odd.type = type;
+        npc->AddHero(777000 + type, first.id, &odd);
+        EXPECT_EQ(Home(777000 + type), 0);
+    }
 }
 
 TEST_F(AiTest, LosingCitiesReHomesHeroesAndLosingTheLastLeavesNoMainCity) {

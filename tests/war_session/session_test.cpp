@@ -71,6 +71,29 @@ TEST_F(WarSessionTest, SetUpCreatesPowersSlotsNeutralAndMap) {
     EXPECT_EQ(war.disaster, nullptr);
 }
 
+TEST_F(WarSessionTest, SightIsEveryCellAroundTheFriendlyCitiesAndArmies) {
+    StartSkirmish();
+    const WarCity& home = FirstCityOf(1);
+    const WarCity& target = FirstCityOf(2);
+    stream.Order(1, {120, home.id, target.x, target.y, 0, 1, home.heroes.begin()->first, 0});
+    for (int frame = 0; frame < 40; ++frame) {
+        stream.Tick();
+        Feed();
+        WarObject& war = War();
+        WarCellMap expected;
+        for (const auto& [id, city] : war.cities)
+            if (war.IsPowerFF(city.power, war.ownPower)) war.GetSpace(city.x, city.y, 4, expected);
+        // An army adds the cells around the one it stood on when its turn came.
+        if (war.armies.empty()) {
+            EXPECT_EQ(war.sight, expected) << "frame " << frame;
+        } else {
+            for (const auto& [x, column] : expected)
+                for (const auto& [y, unused] : column) EXPECT_TRUE(war.IsSee(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_FALSE(War().IsSee(-1, 0));
+}
+
 TEST_F(WarSessionTest, SecondStartSignalIsIgnored) {
     StartSkirmish();
     std::string before = Dump(War());
@@ -261,8 +284,12 @@ TEST_F(WarSessionTest, DepartureOfTheOwnPowerEndsTheWar) {
         EXPECT_EQ(RecordsWithCode(records, kFrameEvent, 3).size(), c.ends ? 1u : 0u) << c.powerId;
         auto news = RecordsWithCode(records, kWorldInfo, 5);
         ASSERT_EQ(news.size(), c.news ? 1u : 0u) << c.powerId;
-        if (c.news) EXPECT_EQ(news[0], (std::vector<int32_t>{kWorldInfo, 5, 12, c.powerId}));
-        if (WarPower* power = War().GetPower(c.powerId)) EXPECT_EQ(power->state, 3);
+        if (c.news) {
+            EXPECT_EQ(news[0], (std::vector<int32_t>{kWorldInfo, 5, 12, c.powerId}));
+        }
+        if (WarPower* power = War().GetPower(c.powerId)) {
+            EXPECT_EQ(power->state, 3);
+        }
         EXPECT_EQ(War().GetPower(99), nullptr);
         // Frames keep running after the end if ticks keep coming.
         stream.Tick();

@@ -67,7 +67,7 @@ void WarReplay::Handle(int32_t type, Sm_r& body) {
     const WarObject* war = manager_.Get();
     if (!war) return;
     if (type == net::ToClient::kWarStart && war == before && !wasStarted && war->patternInfo) {
-        WriteLine(*war, "start", true);
+        if (options_.dump) WriteLine(*war, "start", true);
     } else if (war == before && war->frameNum != frameBefore) {
         ++framesRun_;
         int32_t frame = war->frameNum;

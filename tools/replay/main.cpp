@@ -79,6 +79,14 @@ double PeakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// Processor time used so far, which a busy machine disturbs less than wall time.
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,9 +119,11 @@ int main(int argc, char** argv) {
     args.options.dump = !args.bench;
     WarReplay replay(args.options, [out](const std::string& line) { std::fwrite(line.data(), 1, line.size(), out); });
 
+    const double cpuBefore = CpuSeconds();
     auto started = std::chrono::steady_clock::now();
     WarStreamResult result = replay.Run(stream.data(), stream.size());
     std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+    const double cpu = CpuSeconds() - cpuBefore;
 
     if (out != stdout) std::fclose(out);
     if (args.bench) {
@@ -125,6 +135,8 @@ int main(int argc, char** argv) {
         std::printf("frames_per_second %.0f\n", seconds > 0 ? frames / seconds : 0.0);
         std::printf("simulated_seconds %.0f\n", simulated);
         std::printf("speedup %.0f\n", seconds > 0 ? simulated / seconds : 0.0);
+        std::printf("cpu_seconds %.3f\n", cpu);
+        std::printf("cpu_speedup %.0f\n", cpu > 0 ? simulated / cpu : 0.0);
         std::printf("peak_memory_mb %.1f\n", PeakMegabytes());
     }
     if (!result.ok) {

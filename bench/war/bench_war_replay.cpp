@@ -1,0 +1,102 @@
+// Replays a whole war on the largest shipped map, four against four (one
+// human and three computer powers per team), over 12 000 frames, without
+// printing: frames per second, speed-up over real time and peak memory.
+// With --write-stream FILE it writes the stream instead, for
+// `marchfold-replay --res res --user 1001 --in FILE --bench`.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "WarReplay.h"
+#include "WarStreamGen.h"
+#include "data/XmlManager.h"
+
+namespace {
+
+constexpr int32_t kLargestPattern = 7;
+constexpr int32_t kFrames = 12000;
+constexpr int32_t kFramePeriod = 300;
+constexpr int32_t kViewer = 1001;
+
+WarScenario LargestWar() {
+    WarScenario scenario;
+    scenario.patternId = kLargestPattern;
+    scenario.framePeriod = kFramePeriod;
+    scenario.userId = kViewer;
+    scenario.randTable = GenerateRandTable(2027, 2000);
+    scenario.frames = kFrames;
+    scenario.seed = 7;
+    scenario.ordersPerMille = 400;
+    for (int32_t id = 1; id <= 8; ++id) {
+        WarStreamPower power;
+        power.id = id;
+        power.team = id <= 4 ? 0 : 1;
+        const bool human = id == 1 || id == 5;
+        power.kind = human ? 0 : 1;
+        power.powerType = human ? 0 : 3;
+        power.userId = human ? 1000 + id : 0;
+        power.name = (human ? "Player" : "Computer") + std::to_string(id);
+        power.levelId = 20 + 5 * id;
+        if (human)
+            for (int32_t hero = 1; hero <= 6; ++hero)
+                power.heroes.push_back({hero + 6 * id, {int16_t(60 + hero), 55, 50, int16_t(45 + hero)}});
+        scenario.powers.push_back(power);
+    }
+    return scenario;
+}
+
+const std::vector<char>& Stream() {
+    static const std::vector<char> stream = GenerateWarStream(LargestWar());
+    return stream;
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_ReplayLargestWar(benchmark::State& state) {
+    const std::vector<char>& stream = Stream();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        WarReplayOptions options;
+        options.userId = kViewer;
+        options.dump = false;
+        WarReplay replay(options, [](const std::string&) {});
+        WarStreamResult result = replay.Run(stream.data(), stream.size());
+        if (!result.ok) state.SkipWithError(result.error.c_str());
+        frames += replay.FramesRun();
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    // Simulated milliseconds per wall second / 1000: how many times faster than the war runs live.
+    state.counters["speedup"] =
+        benchmark::Counter(static_cast<double>(frames) * kFramePeriod / 1000.0, benchmark::Counter::kIsRate);
+    state.counters["peak_memory_mb"] = PeakMegabytes();
+}
+BENCHMARK(BM_ReplayLargestWar)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    XmlManager::Instance()->SetReportSink([](const std::string&) {});
+    XmlLoadResult loaded = XmlManager::Instance()->LoadFromFolder(MARCHFOLD_RES_DIR);
+    if (!loaded.ok) {
+        std::fprintf(stderr, "bench_war_replay: %s\n", loaded.message.c_str());
+        return 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--write-stream") == 0) {
+        FILE* out = std::fopen(argv[2], "wb");
+        if (!out) return 1;
+        std::fwrite(Stream().data(), 1, Stream().size(), out);
+        return std::fclose(out) == 0 ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
