@@ -1,0 +1,12 @@
+"""Every picture the generator writes: file name under res/ to a function
+that draws it."""
+from . import cities, effects, ground, icons, scenery, treasures
+
+
+def pictures():
+    out = {}
+    for module in (ground, scenery, cities, icons, treasures, effects):
+        for name, draw in module.pictures().items():
+            assert name not in out, name
+            out[name] = draw
+    return out
