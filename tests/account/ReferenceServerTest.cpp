@@ -2,10 +2,6 @@
 // a child process on loopback: a new account is made on first sign-in and
 // the player's data arrives before the world scene opens.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,51 +20,13 @@
 #include "data/XmlManager.h"
 #include "engine/testing/test_driver.h"
 #include "net/workRunSys.h"
+#include "ServerProcess.h"
 
 namespace {
 
 class WorldStandIn : public CommonBasisScene {
 public:
     void OpenInit() override {}
-};
-
-// A loopback port that was free a moment ago.
-int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
-// The server program with its own database, stopped at the end.
-class ServerProcess {
-public:
-    ServerProcess(const std::string& folder, int accountPort, int gamePort) {
-        const std::string db = folder + "/server.sqlite";
-        const std::string account = std::to_string(accountPort);
-        const std::string game = std::to_string(gamePort);
-        pid_ = fork();
-        if (pid_ == 0) {
-            execl(MARCHFOLD_SERVER_PATH, MARCHFOLD_SERVER_PATH, "--db", db.c_str(), "--host",
-                  "127.0.0.1", "--account-port", account.c_str(), "--game-port", game.c_str(),
-                  "--pwhash-ops", "1", "--pwhash-mem", "8192", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~ServerProcess() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    bool Started() const { return pid_ > 0; }
-
-private:
-    pid_t pid_ = -1;
 };
 
 TEST(ReferenceServerTest, NewAccountSignsInAndReachesTheWorldScene) {
@@ -79,8 +37,9 @@ TEST(ReferenceServerTest, NewAccountSignsInAndReachesTheWorldScene) {
     XmlManager::Instance()->Reset();
 
     engine::TestDriver driver;
-    const int accountPort = FreePort();
-    ServerProcess server(driver.tempDir(), accountPort, FreePort());
+    const int accountPort = mftest::FreeLoopbackPort();
+    mftest::ServerProcess server(MARCHFOLD_SERVER_PATH, driver.tempDir(), accountPort,
+                                 mftest::FreeLoopbackPort());
     ASSERT_TRUE(server.Started());
     NetSettings settings;
     settings.accountServerPort = accountPort;

@@ -7,9 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -26,6 +24,7 @@
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
+#include "ServerProcess.h"
 
 namespace {
 
@@ -47,60 +46,40 @@ Sm_r BodyOf(const Frame& frame) {
     return r;
 }
 
-int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
-}
+// A folder of its own for one test's server, removed at the end.
+class TempFolder {
+public:
+    explicit TempFolder(int tag)
+        : path_(std::filesystem::temp_directory_path() /
+                ("marchfold-contract-" + std::to_string(getpid()) + "-" + std::to_string(tag))) {
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string Path() const { return path_.string(); }
 
-// The reference server, started for one test and stopped by its process id.
+private:
+    std::filesystem::path path_;
+};
+
+// The reference server, started for one test on the shipped content with a
+// short frame period; stopped before its folder is removed (member order).
 class ReferenceServer {
 public:
-    ReferenceServer() : accountPort_(FreePort()), gamePort_(FreePort()) {
-        dir_ =
-            std::filesystem::temp_directory_path() /
-            ("marchfold-contract-" + std::to_string(getpid()) + "-" + std::to_string(accountPort_));
-        std::filesystem::create_directories(dir_);
-        const std::string db = (dir_ / "server.sqlite").string();
-        const std::string content = std::string(MARCHFOLD_SOURCE_ROOT) + "/res";
-        const std::string account = std::to_string(accountPort_);
-        const std::string game = std::to_string(gamePort_);
-        pid_ = fork();
-        if (pid_ == 0) {
-            execl(MARCHFOLD_SERVER_EXE, MARCHFOLD_SERVER_EXE, "--db", db.c_str(), "--host",
-                  "127.0.0.1", "--account-port", account.c_str(), "--game-port", game.c_str(),
-                  "--content", content.c_str(), "--frame-ms", "50", "--pwhash-ops", "1",
-                  "--pwhash-mem", "8192", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~ReferenceServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            for (int i = 0; i < 200 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(10ms);
-            if (waitpid(pid_, &status, WNOHANG) == 0) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, &status, 0);
-            }
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    ReferenceServer()
+        : accountPort_(mftest::FreeLoopbackPort()), gamePort_(mftest::FreeLoopbackPort()),
+          folder_(accountPort_),
+          process_(MARCHFOLD_SERVER_EXE, folder_.Path(), accountPort_, gamePort_,
+                   {"--content", std::string(MARCHFOLD_SOURCE_ROOT) + "/res", "--frame-ms", "50"}) {}
     int AccountPort() const { return accountPort_; }
 
 private:
     int accountPort_;
     int gamePort_;
-    std::filesystem::path dir_;
-    pid_t pid_ = -1;
+    TempFolder folder_;
+    mftest::ServerProcess process_;
 };
 
 // One client connection as the game makes it: LSocket and its event queue.
