@@ -19,6 +19,7 @@ XY WarArmy::GetXY() {
 bool WarArmy::RunFrame(bool monthFlag) {
     if (!world) return false;
     if (monthFlag) DisasterLoss();
+    world->IndexArmy(*this);
     if (moving == 0) {
         XY cell = GetXY();
         if (world->AroundIsHostile(cell.x, cell.y, power) || moveMode == 1) {
@@ -44,6 +45,7 @@ bool WarArmy::RunFrame(bool monthFlag) {
         }
         auto [centreX, centreY] = WarObject::GetXYB(next.x, next.y);
         budget = externTwoPointMove(px, py, centreX, centreY, static_cast<float>(budget), px, py);
+        world->IndexArmy(*this);
         if (!(budget > 0.0)) break;
         path.pop_front();
     }

@@ -21,6 +21,11 @@ public:
     XY GetXY();
     bool RunFrame(bool monthFlag);
 
+    // Whether the war's army index holds this army, and under which cell
+    // (kept by WarObject::IndexArmy).
+    bool indexed = false;
+    XY indexedCell;
+
 private:
     // The cell last computed and the position it was computed for: the cell
     // is asked for far more often than the army moves.

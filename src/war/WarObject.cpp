@@ -212,7 +212,7 @@ int32_t WarObject::AddArmy(WarPower* power, int32_t x, int32_t y, const WarIdSet
     army.world = this;
     std::tie(army.px, army.py) = GetXYB(x, y);
     army.power = power;
-    army.GetXY();
+    IndexArmy(army);
     army.increaseHM(heroMap, resourceMap);
     const WarHero* leader = army.heroes.empty() ? nullptr : GetHero(army.heroes.begin()->first);
     if (army.heroes.empty()) {
@@ -251,6 +251,7 @@ int32_t WarObject::AddBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2
 }
 
 void WarObject::DeleteArmy(int32_t id) {
+    if (WarArmy* army = GetArmy(id)) UnindexArmy(*army);
     armies.erase(id);
     war::PostFrameEvent(war::FE_ArmyDelete, {id});
 }
@@ -284,10 +285,32 @@ bool WarObject::IsPowerFF(const WarPower* a, const WarPower* b) const { return a
 
 bool WarObject::IsHostile(int32_t x, int32_t y, const WarPower* power) {
     if (WarCity* city = GetCity(x, y); city && !IsPowerFF(city->power, power)) return true;
-    for (auto& [id, army] : armies) {
-        if (army.GetXY() == XY{x, y} && !IsPowerFF(army.power, power)) return true;
+    auto cell = armyGrid_.find({x, y});
+    if (cell == armyGrid_.end()) return false;
+    for (int32_t id : cell->second) {
+        WarArmy* army = GetArmy(id);
+        if (army && army->GetXY() == XY{x, y} && !IsPowerFF(army->power, power)) return true;
     }
     return false;
+}
+
+void WarObject::IndexArmy(WarArmy& army) {
+    const XY cell = army.GetXY();
+    if (army.indexed && army.indexedCell == cell) return;
+    UnindexArmy(army);
+    armyGrid_[{cell.x, cell.y}].insert(army.id);
+    army.indexed = true;
+    army.indexedCell = cell;
+}
+
+void WarObject::UnindexArmy(WarArmy& army) {
+    if (!army.indexed) return;
+    auto cell = armyGrid_.find({army.indexedCell.x, army.indexedCell.y});
+    if (cell != armyGrid_.end()) {
+        cell->second.erase(army.id);
+        if (cell->second.empty()) armyGrid_.erase(cell);
+    }
+    army.indexed = false;
 }
 
 bool WarObject::AroundIsHostile(int32_t x, int32_t y, const WarPower* power) {

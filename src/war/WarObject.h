@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +122,8 @@ public:
     int32_t AddArmy(WarPower* power, int32_t x, int32_t y, const WarIdSet& heroMap, const WarAmounts& resourceMap);
     int32_t AddBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void DeleteArmy(int32_t id);
+    // Files the army under the cell it stands on now (after it was created or moved).
+    void IndexArmy(WarArmy& army);
     void DeleteCity(int32_t id);
     void DeletePBattlefield(int32_t key);
     void UnlockSee(int32_t x, int32_t y);
@@ -166,6 +169,10 @@ private:
     void RunFrame_Sight(std::vector<XY> seers);
     void GiveStartResources(WarCity& city);
     int32_t NewId();
+    // The ids of the armies standing on each cell, so that the hostility
+    // checks look at one cell's armies instead of every army.
+    std::map<std::pair<int32_t, int32_t>, std::set<int32_t>> armyGrid_;
+    void UnindexArmy(WarArmy& army);
     // The cells and radius the current sight was built from.
     std::vector<XY> sightSeers_;
     int32_t sightRadius_ = -1;
