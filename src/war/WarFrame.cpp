@@ -1,6 +1,7 @@
 // The lockstep frame: the queued player orders, then one update of every
 // city, army, battlefield, power, hero and computer controller.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "data/XmlManager.h"
@@ -225,41 +226,44 @@ void WarObject::RunFrame_() {
 
 void WarObject::RunFrame_Sight(std::vector<XY> seers) {
     const int32_t radius = disaster && disaster->index == 2 ? disaster->strength : 4;
-    const bool same = radius == sightRadius_ && seers.size() == sightSeers_.size() &&
-                      std::equal(seers.begin(), seers.end(), sightSeers_.begin());
-    if (same) return;
-    // The union of the cells around every seer (what UnlockSee adds), written
-    // over the sight of the frame before: cells already seen keep their entries.
-    // Marked on a grid of the map, then read column by column: ascending x, then y.
-    const int32_t width = std::max(Width(), 0), height = std::max(Height(), 0);
-    std::vector<XY> around;
-    std::vector<bool> seen(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (const XY& seer : seers) {
-        around.clear();
-        GetSpace(seer.x, seer.y, radius, around);
-        for (const XY& cell : around) seen[static_cast<size_t>(cell.x) * height + static_cast<size_t>(cell.y)] = true;
+    const size_t cells = static_cast<size_t>(std::max(Width(), 0)) * static_cast<size_t>(std::max(Height(), 0));
+    // The sight is the union of the cells around every seer (what UnlockSee
+    // adds). Each cell counts the seers around it; only the seers that came or
+    // went since the frame before change the counts, and a cell enters the
+    // sight when its count leaves 0 and leaves it when the count returns to 0.
+    if (radius != sightRadius_ || sightCover_.size() != cells) {
+        sight.clear();
+        sightCover_.assign(cells, 0);
+        sightSeers_.clear();
+        sightRadius_ = radius;
     }
-    std::vector<XY> cells;
-    for (int32_t x = 0; x < width; ++x)
-        for (int32_t y = 0; y < height; ++y)
-            if (seen[static_cast<size_t>(x) * height + static_cast<size_t>(y)]) cells.push_back(XY{x, y});
-    auto column = sight.begin();
-    for (size_t i = 0; i < cells.size(); ++column) {
-        const int32_t x = cells[i].x;
-        while (column != sight.end() && column->first < x) column = sight.erase(column);
-        if (column == sight.end() || column->first != x) column = sight.emplace_hint(column, x, std::map<int32_t, int32_t>{});
-        std::map<int32_t, int32_t>& rows = column->second;
-        auto row = rows.begin();
-        for (; i < cells.size() && cells[i].x == x; ++i) {
-            while (row != rows.end() && row->first < cells[i].y) row = rows.erase(row);
-            if (row == rows.end() || row->first != cells[i].y) row = rows.emplace_hint(row, cells[i].y, 0);
-            ++row;
-        }
-        rows.erase(row, rows.end());
-    }
-    sight.erase(column, sight.end());
+    auto before = [](const XY& a, const XY& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+    std::sort(seers.begin(), seers.end(), before);
+    std::vector<XY> gone, came;
+    std::set_difference(sightSeers_.begin(), sightSeers_.end(), seers.begin(), seers.end(), std::back_inserter(gone),
+                        before);
+    std::set_difference(seers.begin(), seers.end(), sightSeers_.begin(), sightSeers_.end(), std::back_inserter(came),
+                        before);
+    for (const XY& seer : gone) CoverSight(seer, -1);
+    for (const XY& seer : came) CoverSight(seer, 1);
     sightSeers_ = std::move(seers);
-    sightRadius_ = radius;
+}
+
+void WarObject::CoverSight(XY seer, int32_t delta) {
+    const size_t height = static_cast<size_t>(std::max(Height(), 0));
+    std::vector<XY> around;
+    GetSpace(seer.x, seer.y, sightRadius_, around);
+    for (const XY& cell : around) {
+        int32_t& cover = sightCover_[static_cast<size_t>(cell.x) * height + static_cast<size_t>(cell.y)];
+        cover += delta;
+        if (delta > 0 && cover == 1) sight[cell.x][cell.y] = 0;
+        if (delta < 0 && cover == 0) {
+            auto column = sight.find(cell.x);
+            if (column == sight.end()) continue;
+            column->second.erase(cell.y);
+            if (column->second.empty()) sight.erase(column);
+        }
+    }
 }
 
 void WarObject::RunFrame_PowerNpc() {

@@ -279,6 +279,7 @@ void WarObject::DeletePBattlefield(int32_t key) {
 void WarObject::UnlockSee(int32_t x, int32_t y) {
     int32_t r = disaster && disaster->index == 2 ? disaster->strength : 4;
     GetSpace(x, y, r, sight);
+    sightRadius_ = -1;  // the sight is no longer the seers' alone: rebuilt whole next frame
 }
 
 bool WarObject::IsPowerFF(const WarPower* a, const WarPower* b) const { return a && b && a->team == b->team; }

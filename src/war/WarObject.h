@@ -173,8 +173,12 @@ private:
     // checks look at one cell's armies instead of every army.
     std::map<std::pair<int32_t, int32_t>, std::set<int32_t>> armyGrid_;
     void UnindexArmy(WarArmy& army);
-    // The cells and radius the current sight was built from.
+    // Adds (delta 1) or takes (delta -1) one seer's cells to the sight counts.
+    void CoverSight(XY seer, int32_t delta);
+    // The seers the current sight was built from (sorted), its radius, and how
+    // many of them see each cell of the map (x * height + y).
     std::vector<XY> sightSeers_;
     int32_t sightRadius_ = -1;
+    std::vector<int32_t> sightCover_;
     void SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList& route) const;
 };
