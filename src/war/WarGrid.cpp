@@ -162,12 +162,20 @@ const WarLine* WarObject::GetLine(int32_t x, int32_t y) const {
     return cell == column->second.end() ? nullptr : &cell->second;
 }
 
-void WarObject::GetLineJoinLine(int32_t x, int32_t y, XYList& list) const {
+int32_t WarObject::GetLineJoins(int32_t x, int32_t y, std::array<XY, 4>& joins) const {
     const WarLine* line = GetLine(x, y);
-    if (!line) return;
+    if (!line) return 0;
+    int32_t count = 0;
     for (int32_t dir : {1, 2, 4, 8}) {
         int32_t nx = 0;
         int32_t ny = 0;
-        if ((line->joins & dir) && GetXY(x, y, dir, nx, ny)) list.push_back(XY{nx, ny});
+        if ((line->joins & dir) && GetXY(x, y, dir, nx, ny)) joins[count++] = XY{nx, ny};
     }
+    return count;
+}
+
+void WarObject::GetLineJoinLine(int32_t x, int32_t y, XYList& list) const {
+    std::array<XY, 4> joins;
+    const int32_t count = GetLineJoins(x, y, joins);
+    list.insert(list.end(), joins.begin(), joins.begin() + count);
 }

@@ -315,15 +315,16 @@ void WarObject::UnindexArmy(WarArmy& army) {
 }
 
 bool WarObject::AroundIsHostile(int32_t x, int32_t y, const WarPower* power) {
-    XYList joined;
-    GetLineJoinLine(x, y, joined);
-    return std::any_of(joined.begin(), joined.end(), [&](const XY& c) { return IsHostile(c.x, c.y, power); });
+    std::array<XY, 4> joins;
+    const int32_t count = GetLineJoins(x, y, joins);
+    return std::any_of(joins.begin(), joins.begin() + count, [&](const XY& c) { return IsHostile(c.x, c.y, power); });
 }
 
 void WarObject::GetDangerous(const WarPower* power, int32_t x, int32_t y, XYList& list) {
-    XYList joined;
-    GetLineJoinLine(x, y, joined);
-    for (const XY& cell : joined) {
+    std::array<XY, 4> joins;
+    const int32_t count = GetLineJoins(x, y, joins);
+    for (int32_t i = 0; i < count; ++i) {
+        const XY& cell = joins[i];
         WarCity* city = GetCity(cell.x, cell.y);
         if (city && !IsPowerFF(city->power, power)) list.push_back(cell);
     }

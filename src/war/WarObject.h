@@ -3,6 +3,7 @@
 // client holds an identical copy; every walk goes in ascending key order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -94,6 +95,8 @@ public:
     const WarLine* GetLine(int32_t x, int32_t y) const;
     bool IsLine(int32_t x, int32_t y) const { return GetLine(x, y) != nullptr; }
     void GetLineJoinLine(int32_t x, int32_t y, XYList& list) const;
+    // The same cells, into a fixed array; returns how many.
+    int32_t GetLineJoins(int32_t x, int32_t y, std::array<XY, 4>& joins) const;
     WarCity* GetCity(int32_t x, int32_t y);
     bool IsCity(int32_t x, int32_t y) const;
     void GetArmy(int32_t x, int32_t y, std::vector<int32_t>& list) const;

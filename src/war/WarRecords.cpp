@@ -9,10 +9,10 @@ namespace war {
 
 namespace {
 
+// The words go out as their bytes in memory order (the bus copies them).
 void Post(uint32_t busCode, const std::vector<int32_t>& words) {
-    std::vector<char> bytes(words.size() * sizeof(int32_t));
-    if (!bytes.empty()) std::memcpy(bytes.data(), words.data(), bytes.size());
-    MainEvent::Instance()->AddNews(busCode, bytes.data(), static_cast<unsigned>(bytes.size()));
+    const char* bytes = words.empty() ? nullptr : reinterpret_cast<const char*>(words.data());
+    MainEvent::Instance()->AddNews(busCode, bytes, static_cast<unsigned>(words.size() * sizeof(int32_t)));
 }
 
 }  // namespace
