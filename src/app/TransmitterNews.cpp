@@ -3,15 +3,16 @@
 #include <cstring>
 
 TransmitterNews::TransmitterNews(unsigned code, const char* data, unsigned length)
-    : code_(code), payload_(length, '\0') {
-    if (data != nullptr && length > 0) std::memcpy(payload_.data(), data, length);
+    : code_(code), length_(length), heap_(length > kInlineBytes ? length : 0, '\0') {
+    if (data != nullptr && length > 0) std::memcpy(MutableData(), data, length);
 }
 
 bool TransmitterNews::ReadNumber(int32_t& out) const {
-    if (payload_.size() < 4) return false;
+    if (length_ < 4) return false;
+    const char* payload = GetData();
     uint32_t value = 0;
     for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(payload_[i]);
+        value = (value << 8) | static_cast<unsigned char>(payload[i]);
     out = static_cast<int32_t>(value);
     return true;
 }

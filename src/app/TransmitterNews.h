@@ -2,6 +2,7 @@
 // One event of the in-process bus and the first-in first-out list that holds
 // events between the moment they are posted and the next main-loop frame.
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -15,8 +16,8 @@ public:
 
     unsigned GetCode() const { return code_; }
     // The payload bytes; valid as long as this event lives.
-    const char* GetData() const { return payload_.data(); }
-    unsigned GetLength() const { return static_cast<unsigned>(payload_.size()); }
+    const char* GetData() const { return IsInline() ? inline_.data() : heap_.data(); }
+    unsigned GetLength() const { return length_; }
 
     // Reads a payload that carries one 32-bit number (little-endian, as posted
     // by ListTransmitter::AddNewsNumber). False, with `out` untouched, when the
@@ -24,8 +25,17 @@ public:
     bool ReadNumber(int32_t& out) const;
 
 private:
+    // Most events are a few words: their bytes live inside the event, so
+    // posting one costs no allocation beyond the list node.
+    static constexpr unsigned kInlineBytes = 64;
+
+    bool IsInline() const { return length_ <= kInlineBytes; }
+    char* MutableData() { return IsInline() ? inline_.data() : heap_.data(); }
+
     unsigned code_;
-    std::vector<char> payload_;
+    unsigned length_;
+    std::array<char, kInlineBytes> inline_{};
+    std::vector<char> heap_;  // the bytes of a payload longer than kInlineBytes
 };
 
 // Events in posting order. Posting and taking never move queued events.
