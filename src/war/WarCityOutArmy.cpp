@@ -4,29 +4,12 @@
 
 #include "war/WarArith.h"
 #include "war/WarObject.h"
+#include "war/WarOrderFields.h"
 #include "war/WarRecords.h"
 
-namespace {
-
-// Reads the order's values one by one; a read past the end fails the order.
-class OrderReader {
-public:
-    explicit OrderReader(const std::vector<int32_t>& data) : data_(data) {}
-    bool Read(int32_t& value) {
-        if (next_ >= data_.size()) return false;
-        value = data_[next_++];
-        return true;
-    }
-
-private:
-    const std::vector<int32_t>& data_;
-    size_t next_ = 0;
-};
-
-}  // namespace
 
 void WarObject::RunFrame_CityOutArmy(const std::vector<int32_t>& order, WarPower* power) {
-    OrderReader reader(order);
+    war::OrderFields reader(order);
     int32_t kind = 0, cityId = 0, x = 0, y = 0, mode = 0, heroCount = 0;
     if (!reader.Read(kind) || !reader.Read(cityId) || !reader.Read(x) || !reader.Read(y) || !reader.Read(mode) ||
         !reader.Read(heroCount))

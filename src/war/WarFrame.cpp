@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/XmlManager.h"
+#include "war/WarOrderFields.h"
 #include "war/WarArith.h"
 #include "war/WarData.h"
 #include "war/WarObject.h"
@@ -28,40 +29,10 @@ void WalkKeys(Map& map, Visit visit) {
     }
 }
 
-// Reads an order's values field by field; a read past the end fails.
-class OrderFields {
-public:
-    explicit OrderFields(const std::vector<int32_t>& data) : data_(data) {}
-    bool Read(int32_t& value) {
-        if (next_ >= data_.size()) return false;
-        value = data_[next_++];
-        return true;
-    }
-    // A count: negative counts count as 0.
-    bool ReadCount(int32_t& value) {
-        if (!Read(value)) return false;
-        value = std::max(value, 0);
-        return true;
-    }
-    bool ReadList(std::vector<int32_t>& out) {
-        int32_t count = 0;
-        if (!ReadCount(count)) return false;
-        for (int32_t i = 0; i < count; ++i) {
-            int32_t value = 0;
-            if (!Read(value)) return false;
-            out.push_back(value);
-        }
-        return true;
-    }
-
-private:
-    const std::vector<int32_t>& data_;
-    size_t next_ = 0;
-};
 
 // Order 116: the standing orders of a city, replaced and run at once.
 void ApplyAgentOrder(WarObject& war, const WarFrame::OpData& op) {
-    OrderFields fields(op.data);
+    war::OrderFields fields(op.data);
     int32_t kind = 0, cityId = 0, pairs = 0, targetCity = 0;
     WarCity::Agent agent;
     if (!fields.Read(kind) || !fields.Read(cityId) || !fields.ReadList(agent.builds) ||
