@@ -37,12 +37,22 @@ struct Map {
             for (size_t j = i + 1; j < std::min(cities.size(), i + 4); ++j)
                 war.CreateLine(cities[i].x, cities[i].y, cities[j].x, cities[j].y);
     }
+    // The first and the last road cell (ascending x, then y).
+    std::pair<WarLine, WarLine> Ends() const {
+        std::pair<WarLine, WarLine> ends;
+        bool any = false;
+        war.lines.ForEach([&](int32_t, int32_t, const WarLine& line) {
+            if (!any) ends.first = line;
+            ends.second = line;
+            any = true;
+        });
+        return ends;
+    }
 };
 
 void BM_SelectLine(benchmark::State& state) {
     Map map(state.range(0) == 1);
-    const auto& first = map.war.lines.begin()->second.begin()->second;
-    const auto& last = map.war.lines.rbegin()->second.rbegin()->second;
+    const auto [first, last] = map.Ends();
     size_t cells = 0;
     for (auto _ : state) {
         XYList route;
@@ -50,8 +60,7 @@ void BM_SelectLine(benchmark::State& state) {
         cells = route.size();
         benchmark::DoNotOptimize(route.data());
     }
-    size_t roadCells = 0;
-    for (const auto& [x, column] : map.war.lines) roadCells += column.size();
+    const size_t roadCells = map.war.lines.size();
     state.counters["routeCells"] = static_cast<double>(cells);
     state.counters["roadCells"] = static_cast<double>(roadCells);
 }
@@ -59,8 +68,7 @@ BENCHMARK(BM_SelectLine)->Arg(1)->Arg(0)->ArgName("mesh");
 
 void BM_ReferenceSearch(benchmark::State& state) {
     Map map(state.range(0) == 1);
-    const auto& first = map.war.lines.begin()->second.begin()->second;
-    const auto& last = map.war.lines.rbegin()->second.rbegin()->second;
+    const auto [first, last] = map.Ends();
     for (auto _ : state) {
         XYList route = ReferenceRoute(map.war, {first.x, first.y}, {{last.x, last.y}});
         benchmark::DoNotOptimize(route.data());

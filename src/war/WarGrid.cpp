@@ -101,10 +101,7 @@ void WarObject::GetSpace(int32_t x, int32_t y, int32_t r, XYList& out) const {
 
 void WarObject::GetSpaceCity(int32_t x, int32_t y, int32_t r, std::vector<int32_t>& list) const {
     VisitSpace(x, y, r, Width(), Height(), [&](int32_t cx, int32_t cy) {
-        auto column = cityGrid.find(cx);
-        if (column == cityGrid.end()) return;
-        auto cell = column->second.find(cy);
-        if (cell != column->second.end()) list.push_back(cell->second);
+        if (const int32_t* id = cityGrid.Find(cx, cy)) list.push_back(*id);
     });
 }
 
@@ -127,11 +124,11 @@ int32_t WarObject::GetPairKey(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void WarObject::AddLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     int32_t d = GetPosition(x1, y1, x2, y2);
     int32_t e = GetPosition(x2, y2, x1, y1);
-    WarLine& first = lines[x1][y1];
+    WarLine& first = lines.At(x1, y1);
     first.x = x1;
     first.y = y1;
     first.joins |= d;
-    WarLine& second = lines[x2][y2];
+    WarLine& second = lines.At(x2, y2);
     second.x = x2;
     second.y = y2;
     second.joins |= e;
@@ -156,10 +153,7 @@ void WarObject::CreateLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 const WarLine* WarObject::GetLine(int32_t x, int32_t y) const {
-    auto column = lines.find(x);
-    if (column == lines.end()) return nullptr;
-    auto cell = column->second.find(y);
-    return cell == column->second.end() ? nullptr : &cell->second;
+    return lines.Find(x, y);
 }
 
 int32_t WarObject::GetLineJoins(int32_t x, int32_t y, std::array<XY, 4>& joins) const {

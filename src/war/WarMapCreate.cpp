@@ -186,15 +186,13 @@ void WarObject::ImageTDUnit() {
 
     std::vector<WarLine> mirroredLines;
     std::map<int32_t, XY> mirrorLinks;
-    for (const auto& [x, column] : lines) {
-        for (const auto& [y, line] : column) {
-            XY cell = MirrorCell(x, y, width, height);
-            mirroredLines.push_back(WarLine{cell.x, cell.y, MirrorJoins(line.joins)});
-            auto link = linkCities.find(x);
-            if (link != linkCities.end() && link->second == XY{x, y}) mirrorLinks[cell.x] = cell;
-        }
-    }
-    for (const WarLine& line : mirroredLines) lines[line.x][line.y] = line;
+    lines.ForEach([&](int32_t x, int32_t y, const WarLine& line) {
+        XY cell = MirrorCell(x, y, width, height);
+        mirroredLines.push_back(WarLine{cell.x, cell.y, MirrorJoins(line.joins)});
+        auto link = linkCities.find(x);
+        if (link != linkCities.end() && link->second == XY{x, y}) mirrorLinks[cell.x] = cell;
+    });
+    for (const WarLine& line : mirroredLines) lines.At(line.x, line.y) = line;
 
     auto link = linkCities.begin();
     auto mirror = mirrorLinks.begin();

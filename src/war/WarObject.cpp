@@ -91,15 +91,12 @@ bool WarObject::IsXYBattlefield(int32_t x, int32_t y) {
 }
 
 WarCity* WarObject::GetCity(int32_t x, int32_t y) {
-    auto column = cityGrid.find(x);
-    if (column == cityGrid.end()) return nullptr;
-    auto cell = column->second.find(y);
-    return cell == column->second.end() ? nullptr : GetCity(cell->second);
+    const int32_t* id = cityGrid.Find(x, y);
+    return id ? GetCity(*id) : nullptr;
 }
 
 bool WarObject::IsCity(int32_t x, int32_t y) const {
-    auto column = cityGrid.find(x);
-    return column != cityGrid.end() && column->second.count(y) != 0;
+    return cityGrid.Contains(x, y);
 }
 
 void WarObject::GetArmy(int32_t x, int32_t y, std::vector<int32_t>& list) const {
@@ -154,7 +151,7 @@ int32_t WarObject::AddCity(int32_t x, int32_t y, int32_t kind, WarPower* power) 
     city.kind = war::XmlCity(kind);
     city.power = power;
     city.name = GetRandCityName(kind);
-    cityGrid[x][y] = id;
+    cityGrid.At(x, y) = id;
     if (WarPowerNpc* npc = GetPowerNpc(power)) npc->AddCity(id);
     return id;
 }
@@ -180,7 +177,7 @@ int32_t WarObject::AddCityS(WarPower* power, int32_t x, int32_t y, const WarIdSe
     city.power = power;
     city.name = GetRandCityName(3);
     city.target = target;
-    cityGrid[x][y] = id;
+    cityGrid.At(x, y) = id;
     city.increaseHM(heroMap, resourceMap);
     if (WarPowerNpc* npc = GetPowerNpc(power)) npc->AddCity(id);
     war::PostFrameEvent(war::FE_CitySAdd, {id});
@@ -260,11 +257,7 @@ void WarObject::DeleteCity(int32_t id) {
     WarCity* city = GetCity(id);
     if (!city || city->founded != 1) return;
     if (WarPowerNpc* npc = GetPowerNpc(city->power)) npc->DeleteCity(id);
-    auto column = cityGrid.find(city->x);
-    if (column != cityGrid.end()) {
-        column->second.erase(city->y);
-        if (column->second.empty()) cityGrid.erase(column);
-    }
+    cityGrid.Erase(city->x, city->y);
     cities.erase(id);
     war::PostFrameEvent(war::FE_CitySDelete, {id});
 }
@@ -286,9 +279,9 @@ bool WarObject::IsPowerFF(const WarPower* a, const WarPower* b) const { return a
 
 bool WarObject::IsHostile(int32_t x, int32_t y, const WarPower* power) {
     if (WarCity* city = GetCity(x, y); city && !IsPowerFF(city->power, power)) return true;
-    auto cell = armyGrid_.find({x, y});
-    if (cell == armyGrid_.end()) return false;
-    for (int32_t id : cell->second) {
+    const std::vector<int32_t>* cell = armyGrid_.Find(x, y);
+    if (!cell) return false;
+    for (int32_t id : *cell) {
         WarArmy* army = GetArmy(id);
         if (army && army->GetXY() == XY{x, y} && !IsPowerFF(army->power, power)) return true;
     }
@@ -299,17 +292,19 @@ void WarObject::IndexArmy(WarArmy& army) {
     const XY cell = army.GetXY();
     if (army.indexed && army.indexedCell == cell) return;
     UnindexArmy(army);
-    armyGrid_[{cell.x, cell.y}].insert(army.id);
+    std::vector<int32_t>& ids = armyGrid_.At(cell.x, cell.y);
+    ids.insert(std::lower_bound(ids.begin(), ids.end(), army.id), army.id);
     army.indexed = true;
     army.indexedCell = cell;
 }
 
 void WarObject::UnindexArmy(WarArmy& army) {
     if (!army.indexed) return;
-    auto cell = armyGrid_.find({army.indexedCell.x, army.indexedCell.y});
-    if (cell != armyGrid_.end()) {
-        cell->second.erase(army.id);
-        if (cell->second.empty()) armyGrid_.erase(cell);
+    // A cell keeps its (maybe empty) list, so that armies passing through
+    // reuse it instead of allocating again.
+    if (std::vector<int32_t>* ids = armyGrid_.Find(army.indexedCell.x, army.indexedCell.y)) {
+        auto found = std::lower_bound(ids->begin(), ids->end(), army.id);
+        if (found != ids->end() && *found == army.id) ids->erase(found);
     }
     army.indexed = false;
 }

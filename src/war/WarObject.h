@@ -15,6 +15,7 @@
 #include "data/XmlMapRecords.h"
 #include "war/WarArmy.h"
 #include "war/WarBattlefield.h"
+#include "war/WarCellGrid.h"
 #include "war/WarCity.h"
 #include "war/WarFrame.h"
 #include "war/WarHero.h"
@@ -51,9 +52,9 @@ public:
     int32_t month = 0;
     const xmlDisaster* disaster = nullptr;
     std::map<int32_t, int32_t> groupCityCount;
-    std::map<int32_t, std::map<int32_t, WarLine>> lines;
+    WarCellGrid<WarLine> lines;
     std::map<int32_t, WarCity> cities;
-    std::map<int32_t, std::map<int32_t, int32_t>> cityGrid;
+    WarCellGrid<int32_t> cityGrid;  // the id of the city on each cell
     std::map<int32_t, WarPower> powers;
     std::map<int32_t, WarHero> heroes;
     std::map<int32_t, WarArmy> armies;
@@ -174,7 +175,7 @@ private:
     int32_t NewId();
     // The ids of the armies standing on each cell, so that the hostility
     // checks look at one cell's armies instead of every army.
-    std::map<std::pair<int32_t, int32_t>, std::set<int32_t>> armyGrid_;
+    WarCellGrid<std::vector<int32_t>> armyGrid_;
     void UnindexArmy(WarArmy& army);
     // Adds (delta 1) or takes (delta -1) one seer's cells to the sight counts.
     void CoverSight(XY seer, int32_t delta);

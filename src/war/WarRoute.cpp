@@ -8,6 +8,7 @@
 // search over cells. Here a path is the tip node of a parent-pointer tree, so
 // growing or branching costs one node instead of a copy of the path.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "war/WarObject.h"
@@ -27,31 +28,13 @@ void WarObject::SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList&
     const int32_t height = Height();
     const size_t cells = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
     auto index = [height](const XY& c) { return static_cast<size_t>(c.x) * static_cast<size_t>(height) + c.y; };
-    // The road joins of the legal cells, flattened once per search so that the
-    // search itself does no map lookups.
-    std::vector<uint8_t> joins(cells, 0);
-    for (const auto& [cx, column] : lines)
-        for (const auto& [cy, line] : column)
-            if (IsLegalXY(cx, cy)) joins[index(XY{cx, cy})] = static_cast<uint8_t>(line.joins & 15);
     // Every cell reached through joins is legal; only the start may lie off the map.
     std::vector<uint8_t> visited(cells, 0);
     auto seen = [&](const XY& c) { return IsLegalXY(c.x, c.y) ? visited[index(c)] != 0 : c == XY{x, y}; };
     auto mark = [&](const XY& c) {
         if (IsLegalXY(c.x, c.y)) visited[index(c)] = 1;
     };
-    auto joined = [&](const XY& c, XYList& out) {
-        out.clear();
-        if (!IsLegalXY(c.x, c.y)) {
-            GetLineJoinLine(c.x, c.y, out);
-            return;
-        }
-        const uint8_t bits = joins[index(c)];
-        for (int32_t dir : {1, 2, 4, 8}) {
-            int32_t nx = 0;
-            int32_t ny = 0;
-            if ((bits & dir) && GetXY(c.x, c.y, dir, nx, ny)) out.push_back(XY{nx, ny});
-        }
-    };
+    std::array<XY, 4> neighbours;
     auto isTarget = [&](const XY& c) { return std::find(targets.begin(), targets.end(), c) != targets.end(); };
 
     std::vector<RouteNode> nodes;
@@ -60,7 +43,6 @@ void WarObject::SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList&
     std::vector<int32_t> frontier = {0};
     std::vector<int32_t> next;
     std::vector<int32_t> branches;
-    XYList neighbours;
     while (!frontier.empty()) {
         next.clear();
         branches.clear();
@@ -72,9 +54,10 @@ void WarObject::SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList&
                 std::reverse(route.begin() + static_cast<std::ptrdiff_t>(first), route.end());
                 return;
             }
-            joined(cell, neighbours);
+            const int32_t count = GetLineJoins(cell.x, cell.y, neighbours);
             int32_t grown = -1;
-            for (const XY& c : neighbours) {
+            for (int32_t i = 0; i < count; ++i) {
+                const XY& c = neighbours[i];
                 if (seen(c)) continue;
                 nodes.push_back(RouteNode{c, tip});
                 int32_t node = static_cast<int32_t>(nodes.size()) - 1;

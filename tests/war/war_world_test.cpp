@@ -114,8 +114,9 @@ TEST_F(WorldTest, RoadsZigzagAndLayingTwiceChangesNothing) {
     war->CreateLine(2, 4, 5, 4);
     auto snapshot = [this] {
         std::vector<std::array<int32_t, 3>> cells;
-        for (const auto& [x, column] : war->lines)
-            for (const auto& [y, line] : column) cells.push_back({line.x, line.y, line.joins});
+        war->lines.ForEach([&cells](int32_t, int32_t, const WarLine& line) {
+            cells.push_back({line.x, line.y, line.joins});
+        });
         return cells;
     };
     auto first = snapshot();
@@ -132,17 +133,15 @@ TEST_F(WorldTest, RoadsZigzagAndLayingTwiceChangesNothing) {
 
 TEST_F(WorldTest, RoadsAreUndirected) {
     war->CreateLine(8, 3, 2, 15);
-    for (const auto& [x, column] : war->lines) {
-        for (const auto& [y, line] : column) {
-            XYList joined;
-            war->GetLineJoinLine(x, y, joined);
-            for (const XY& n : joined) {
-                XYList back;
-                war->GetLineJoinLine(n.x, n.y, back);
-                EXPECT_NE(std::find(back.begin(), back.end(), XY{x, y}), back.end());
-            }
+    war->lines.ForEach([this](int32_t x, int32_t y, const WarLine&) {
+        XYList joined;
+        war->GetLineJoinLine(x, y, joined);
+        for (const XY& n : joined) {
+            XYList back;
+            war->GetLineJoinLine(n.x, n.y, back);
+            EXPECT_NE(std::find(back.begin(), back.end(), XY{x, y}), back.end());
         }
-    }
+    });
     EXPECT_TRUE(war->IsLine(2, 15));
 }
 

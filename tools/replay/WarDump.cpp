@@ -240,8 +240,9 @@ void AppendWarDumpLine(const WarObject& war, const WarDumpInput& input, std::str
     json.Key("lines");
     if (input.withLines) {
         json.BeginArray();
-        for (const auto& [x, column] : war.lines)
-            for (const auto& [y, line] : column) json.BeginArray().Int(line.x).Int(line.y).Int(line.joins).EndArray();
+        war.lines.ForEach([&json](int32_t, int32_t, const WarLine& line) {
+            json.BeginArray().Int(line.x).Int(line.y).Int(line.joins).EndArray();
+        });
         json.EndArray();
     } else {
         json.Null();

@@ -17,8 +17,7 @@ bool IsWarRecord(unsigned code) {
 
 void FlattenLines(const WarObject& war, std::vector<WarLine>& out) {
     out.clear();
-    for (const auto& [x, column] : war.lines)
-        for (const auto& [y, line] : column) out.push_back(line);
+    war.lines.ForEach([&out](int32_t, int32_t, const WarLine& line) { out.push_back(line); });
 }
 
 bool SameLines(const std::vector<WarLine>& a, const std::vector<WarLine>& b) {
