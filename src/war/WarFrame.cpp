@@ -10,6 +10,7 @@
 #include "war/WarData.h"
 #include "war/WarObject.h"
 #include "war/WarRecords.h"
+#include "war/WarSpace.h"
 
 namespace {
 
@@ -18,14 +19,18 @@ constexpr int32_t kFramesPerMonth = 200;
 // Walks the keys that exist when the walk starts, in ascending order, visiting
 // each one that still exists when its turn comes. Entries may be erased on the
 // way; entries added on the way are left to the next frame.
+// `removals` counts the removals from the map: while it stands still the
+// current entry is still there and the walk steps on directly; otherwise it
+// looks up the key after the current one.
 template <typename Map, typename Visit>
-void WalkKeys(Map& map, Visit visit) {
+void WalkKeys(Map& map, const uint64_t& removals, Visit visit) {
     if (map.empty()) return;
     const auto last = map.rbegin()->first;
     for (auto it = map.begin(); it != map.end() && it->first <= last;) {
         const auto key = it->first;
+        const uint64_t before = removals;
         visit(key, it->second);
-        it = map.upper_bound(key);
+        it = removals == before ? std::next(it) : map.upper_bound(key);
     }
 }
 
@@ -172,30 +177,30 @@ void WarObject::RunFrame_() {
     // The sight is the cells around every friendly city and army, taken where
     // each one's turn comes. Nothing in the frame reads it, so it is rebuilt
     // once after the walks, and only when the cells it is made of changed.
-    std::vector<XY> seers;
-    WalkKeys(cities, [&](int32_t id, WarCity& city) {
-        if (IsPowerFF(city.power, ownPower)) seers.push_back(XY{city.x, city.y});
+    frameSeers_.clear();
+    WalkKeys(cities, removals_, [&](int32_t id, WarCity& city) {
+        if (IsPowerFF(city.power, ownPower)) frameSeers_.push_back(XY{city.x, city.y});
         if (city.RunFrame(monthFlag)) DeleteCity(id);
     });
-    WalkKeys(armies, [&](int32_t id, WarArmy& army) {
-        if (IsPowerFF(army.power, ownPower)) seers.push_back(army.GetXY());
+    WalkKeys(armies, removals_, [&](int32_t id, WarArmy& army) {
+        if (IsPowerFF(army.power, ownPower)) frameSeers_.push_back(army.GetXY());
         if (army.RunFrame(monthFlag)) DeleteArmy(id);
     });
-    RunFrame_Sight(std::move(seers));
-    WalkKeys(battlefieldIndex, [&](int32_t key, int32_t battlefieldId) {
+    RunFrame_Sight();
+    WalkKeys(battlefieldIndex, removals_, [&](int32_t key, int32_t battlefieldId) {
         WarBattlefield* battlefield = GetBattlefield(battlefieldId);
         if (battlefield && battlefield->RunFrame()) DeletePBattlefield(key);
     });
     for (auto& [id, power] : powers) power.RunFrame(monthFlag);
     for (auto& [id, hero] : heroes) hero.RunFrame(monthFlag);
-    WalkKeys(powerNpcs, [&](int32_t, WarPowerNpc& npc) { npc.RunFrame(); });
+    WalkKeys(powerNpcs, removals_, [&](int32_t, WarPowerNpc& npc) { npc.RunFrame(); });
     if (monthFlag) {
         RunFrame_PowerNpc();
         RunFrame_CorrectFrame();
     }
 }
 
-void WarObject::RunFrame_Sight(std::vector<XY> seers) {
+void WarObject::RunFrame_Sight() {
     const int32_t radius = disaster && disaster->index == 2 ? disaster->strength : 4;
     const size_t cells = static_cast<size_t>(std::max(Width(), 0)) * static_cast<size_t>(std::max(Height(), 0));
     // The sight is the union of the cells around every seer (what UnlockSee
@@ -206,8 +211,13 @@ void WarObject::RunFrame_Sight(std::vector<XY> seers) {
         sight.clear();
         sightCover_.assign(cells, 0);
         sightSeers_.clear();
+        lastFrameSeers_.clear();
         sightRadius_ = radius;
+    } else if (frameSeers_ == lastFrameSeers_) {
+        return;  // the same seers on the same cells as the frame before
     }
+    lastFrameSeers_ = frameSeers_;
+    std::vector<XY> seers = frameSeers_;
     auto before = [](const XY& a, const XY& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
     std::sort(seers.begin(), seers.end(), before);
     std::vector<XY> gone, came;
@@ -222,19 +232,17 @@ void WarObject::RunFrame_Sight(std::vector<XY> seers) {
 
 void WarObject::CoverSight(XY seer, int32_t delta) {
     const size_t height = static_cast<size_t>(std::max(Height(), 0));
-    std::vector<XY> around;
-    GetSpace(seer.x, seer.y, sightRadius_, around);
-    for (const XY& cell : around) {
-        int32_t& cover = sightCover_[static_cast<size_t>(cell.x) * height + static_cast<size_t>(cell.y)];
+    war::VisitSpace(seer.x, seer.y, sightRadius_, Width(), Height(), [&](int32_t x, int32_t y) {
+        int32_t& cover = sightCover_[static_cast<size_t>(x) * height + static_cast<size_t>(y)];
         cover += delta;
-        if (delta > 0 && cover == 1) sight[cell.x][cell.y] = 0;
+        if (delta > 0 && cover == 1) sight[x][y] = 0;
         if (delta < 0 && cover == 0) {
-            auto column = sight.find(cell.x);
-            if (column == sight.end()) continue;
-            column->second.erase(cell.y);
+            auto column = sight.find(x);
+            if (column == sight.end()) return;
+            column->second.erase(y);
             if (column->second.empty()) sight.erase(column);
         }
-    }
+    });
 }
 
 void WarObject::RunFrame_PowerNpc() {
@@ -286,7 +294,7 @@ void WarObject::RunFrame_PowerNpc() {
 }
 
 void WarObject::RunFrame_CorrectFrame() {
-    WalkKeys(cities, [&](int32_t, WarCity& city) {
+    WalkKeys(cities, removals_, [&](int32_t, WarCity& city) {
         if (city.power && city.power->kind == 0) city.ElseHeroGoHome();
     });
 }

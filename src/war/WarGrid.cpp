@@ -6,6 +6,7 @@
 #include "app/ExternNumber.h"
 #include "war/WarArith.h"
 #include "war/WarObject.h"
+#include "war/WarSpace.h"
 
 namespace {
 
@@ -68,45 +69,22 @@ int32_t WarObject::GetPosition(int32_t x1, int32_t y1, int32_t x2, int32_t y2) c
     return 0;
 }
 
-namespace {
-
-// Visits the legal cells within r diagonal steps of (x, y) in ascending x,
-// then y, without building a map: the centre of a cell differs from that of
-// (x, y) by at most r half cells (54 pixels) across and r rows down or up.
-template <typename Visit>
-void VisitSpace(int32_t x, int32_t y, int32_t r, int32_t width, int32_t height, Visit visit) {
-    if (r < 0) return;
-    const int64_t centre = 2 * static_cast<int64_t>(x) + (IsOddRow(y) ? 1 : 0);
-    const int64_t firstRow = std::max<int64_t>(static_cast<int64_t>(y) - r, 0);
-    const int64_t lastRow = std::min<int64_t>(static_cast<int64_t>(y) + r, static_cast<int64_t>(height) - 1);
-    const int64_t firstColumn = std::max<int64_t>((centre - r - 1) >> 1, 0);
-    const int64_t lastColumn = std::min<int64_t>((centre + r) >> 1, static_cast<int64_t>(width) - 1);
-    for (int64_t column = firstColumn; column <= lastColumn; ++column) {
-        for (int64_t row = firstRow; row <= lastRow; ++row) {
-            const int64_t across = 2 * column + (IsOddRow(static_cast<int32_t>(row)) ? 1 : 0) - centre;
-            if (across >= -r && across <= r) visit(static_cast<int32_t>(column), static_cast<int32_t>(row));
-        }
-    }
-}
-
-}  // namespace
-
 void WarObject::GetSpace(int32_t x, int32_t y, int32_t r, WarCellMap& out) const {
-    VisitSpace(x, y, r, Width(), Height(), [&out](int32_t cx, int32_t cy) { out[cx][cy] = 0; });
+    war::VisitSpace(x, y, r, Width(), Height(), [&out](int32_t cx, int32_t cy) { out[cx][cy] = 0; });
 }
 
 void WarObject::GetSpace(int32_t x, int32_t y, int32_t r, XYList& out) const {
-    VisitSpace(x, y, r, Width(), Height(), [&out](int32_t cx, int32_t cy) { out.push_back(XY{cx, cy}); });
+    war::VisitSpace(x, y, r, Width(), Height(), [&out](int32_t cx, int32_t cy) { out.push_back(XY{cx, cy}); });
 }
 
 void WarObject::GetSpaceCity(int32_t x, int32_t y, int32_t r, std::vector<int32_t>& list) const {
-    VisitSpace(x, y, r, Width(), Height(), [&](int32_t cx, int32_t cy) {
+    war::VisitSpace(x, y, r, Width(), Height(), [&](int32_t cx, int32_t cy) {
         if (const int32_t* id = cityGrid.Find(cx, cy)) list.push_back(*id);
     });
 }
 
 void WarObject::GetSpaceLine(int32_t x, int32_t y, int32_t r, XYList& list) const {
-    VisitSpace(x, y, r, Width(), Height(), [&](int32_t cx, int32_t cy) {
+    war::VisitSpace(x, y, r, Width(), Height(), [&](int32_t cx, int32_t cy) {
         if (IsLine(cx, cy)) list.push_back(XY{cx, cy});
     });
 }

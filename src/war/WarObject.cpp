@@ -7,6 +7,7 @@
 #include "war/WarArith.h"
 #include "war/WarData.h"
 #include "war/WarRecords.h"
+#include "war/WarSpace.h"
 #include "war_view/presets/CommonGame.h"
 
 namespace {
@@ -77,11 +78,10 @@ WarBattlefield* WarObject::GetBattlefield(int32_t x1, int32_t y1, int32_t x2, in
 }
 
 int32_t WarObject::GetBattlefield(int32_t x, int32_t y, std::vector<int32_t>& list) {
-    XYList near;
-    GetSpaceLine(x, y, 1, near);
-    for (const XY& cell : near) {
-        if (WarBattlefield* battlefield = GetBattlefield(x, y, cell.x, cell.y)) list.push_back(battlefield->id);
-    }
+    war::VisitSpace(x, y, 1, Width(), Height(), [&](int32_t cx, int32_t cy) {
+        if (!IsLine(cx, cy)) return;
+        if (WarBattlefield* battlefield = GetBattlefield(x, y, cx, cy)) list.push_back(battlefield->id);
+    });
     return static_cast<int32_t>(list.size());
 }
 
@@ -250,6 +250,7 @@ int32_t WarObject::AddBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2
 void WarObject::DeleteArmy(int32_t id) {
     if (WarArmy* army = GetArmy(id)) UnindexArmy(*army);
     armies.erase(id);
+    ++removals_;
     war::PostFrameEvent(war::FE_ArmyDelete, {id});
 }
 
@@ -259,6 +260,7 @@ void WarObject::DeleteCity(int32_t id) {
     if (WarPowerNpc* npc = GetPowerNpc(city->power)) npc->DeleteCity(id);
     cityGrid.Erase(city->x, city->y);
     cities.erase(id);
+    ++removals_;
     war::PostFrameEvent(war::FE_CitySDelete, {id});
 }
 
@@ -267,6 +269,7 @@ void WarObject::DeletePBattlefield(int32_t key) {
     if (entry == battlefieldIndex.end()) return;
     war::PostFrameEvent(war::FE_BattlefieldDelete, {entry->second});
     battlefieldIndex.erase(entry);
+    ++removals_;
 }
 
 void WarObject::UnlockSee(int32_t x, int32_t y) {

@@ -170,7 +170,11 @@ public:
 
 private:
     void RunFrame_ChooseDisaster();
-    void RunFrame_Sight(std::vector<XY> seers);
+    // Brings the sight up to date with frameSeers_.
+    void RunFrame_Sight();
+    // How many cities, armies and battlefields were removed so far: a walk
+    // over them steps on directly unless its current entry may be gone.
+    uint64_t removals_ = 0;
     void GiveStartResources(WarCity& city);
     int32_t NewId();
     // The ids of the armies standing on each cell, so that the hostility
@@ -182,7 +186,11 @@ private:
     // The seers the current sight was built from (sorted), its radius, and how
     // many of them see each cell of the map (x * height + y).
     std::vector<XY> sightSeers_;
+    // The seers of this frame and of the last one, in walk order; kept
+    // between frames so that their storage is reused.
+    std::vector<XY> frameSeers_;
+    std::vector<XY> lastFrameSeers_;
     int32_t sightRadius_ = -1;
     std::vector<int32_t> sightCover_;
-    void SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList& route) const;
+    void SearchRoute(int32_t x, int32_t y, const XY* targets, size_t targetCount, XYList& route) const;
 };

@@ -22,8 +22,8 @@ struct RouteNode {
 
 }  // namespace
 
-void WarObject::SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList& route) const {
-    if (targets.empty()) return;
+void WarObject::SearchRoute(int32_t x, int32_t y, const XY* targets, size_t targetCount, XYList& route) const {
+    if (targetCount == 0) return;
     const int32_t width = Width();
     const int32_t height = Height();
     const size_t cells = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
@@ -35,7 +35,7 @@ void WarObject::SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList&
         if (IsLegalXY(c.x, c.y)) visited[index(c)] = 1;
     };
     std::array<XY, 4> neighbours;
-    auto isTarget = [&](const XY& c) { return std::find(targets.begin(), targets.end(), c) != targets.end(); };
+    auto isTarget = [&](const XY& c) { return std::find(targets, targets + targetCount, c) != targets + targetCount; };
 
     std::vector<RouteNode> nodes;
     nodes.push_back(RouteNode{XY{x, y}, -1});
@@ -73,11 +73,12 @@ void WarObject::SearchRoute(int32_t x, int32_t y, const XYList& targets, XYList&
 }
 
 void WarObject::SelectLine(XYList& route, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
-    SearchRoute(x1, y1, XYList{XY{x2, y2}}, route);
+    const XY target{x2, y2};
+    SearchRoute(x1, y1, &target, 1, route);
 }
 
 void WarObject::OriginSelectLine(int32_t x, int32_t y, const XYList& targets, XYList& route) const {
-    SearchRoute(x, y, targets, route);
+    SearchRoute(x, y, targets.data(), targets.size(), route);
 }
 
 void WarObject::SetArmyMove(int32_t armyId, int32_t x, int32_t y, int32_t mode) {
