@@ -43,23 +43,6 @@ XY WarObject::GetGeXY(double px, double py) {
     return XY{gx, gy};
 }
 
-int32_t WarObject::GetXY(int32_t x, int32_t y, int32_t dir, int32_t& nx, int32_t& ny) const {
-    bool even = !IsOddRow(y);
-    int32_t cx = x;
-    int32_t cy = y;
-    switch (dir) {
-        case 1: cx = even ? x - 1 : x, cy = y + 1; break;
-        case 2: cx = even ? x : x + 1, cy = y + 1; break;
-        case 4: cx = even ? x - 1 : x, cy = y - 1; break;
-        case 8: cx = even ? x : x + 1, cy = y - 1; break;
-        default: break;
-    }
-    if (!IsLegalXY(cx, cy)) return 0;
-    nx = cx;
-    ny = cy;
-    return 1;
-}
-
 int32_t WarObject::GetPosition(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
     for (int32_t dir : {1, 2, 4, 8}) {
         int32_t nx = 0;
@@ -128,22 +111,6 @@ void WarObject::CreateLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         a = nx;
         b = ny;
     }
-}
-
-const WarLine* WarObject::GetLine(int32_t x, int32_t y) const {
-    return lines.Find(x, y);
-}
-
-int32_t WarObject::GetLineJoins(int32_t x, int32_t y, std::array<XY, 4>& joins) const {
-    const WarLine* line = GetLine(x, y);
-    if (!line) return 0;
-    int32_t count = 0;
-    for (int32_t dir : {1, 2, 4, 8}) {
-        int32_t nx = 0;
-        int32_t ny = 0;
-        if ((line->joins & dir) && GetXY(x, y, dir, nx, ny)) joins[count++] = XY{nx, ny};
-    }
-    return count;
 }
 
 void WarObject::GetLineJoinLine(int32_t x, int32_t y, XYList& list) const {

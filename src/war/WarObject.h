@@ -89,15 +89,42 @@ public:
     int32_t GetBattlefield(int32_t x, int32_t y, std::vector<int32_t>& list);
     bool IsXYBattlefield(int32_t x, int32_t y);
     bool IsLegalXY(int32_t x, int32_t y) const { return x >= 0 && x < Width() && y >= 0 && y < Height(); }
-    int32_t GetXY(int32_t x, int32_t y, int32_t dir, int32_t& nx, int32_t& ny) const;
+    // The neighbour of (x, y) in direction dir (1, 2: the row below, 4, 8: the
+    // row above; 1 and 4 lean left), when it lies on the map.
+    int32_t GetXY(int32_t x, int32_t y, int32_t dir, int32_t& nx, int32_t& ny) const {
+        const bool even = y % 2 == 0;
+        int32_t cx = x;
+        int32_t cy = y;
+        switch (dir) {
+            case 1: cx = even ? x - 1 : x, cy = y + 1; break;
+            case 2: cx = even ? x : x + 1, cy = y + 1; break;
+            case 4: cx = even ? x - 1 : x, cy = y - 1; break;
+            case 8: cx = even ? x : x + 1, cy = y - 1; break;
+            default: break;
+        }
+        if (!IsLegalXY(cx, cy)) return 0;
+        nx = cx;
+        ny = cy;
+        return 1;
+    }
     int32_t GetPosition(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
     static std::pair<float, float> GetXYB(int32_t x, int32_t y);
     static XY GetGeXY(double px, double py);
-    const WarLine* GetLine(int32_t x, int32_t y) const;
+    const WarLine* GetLine(int32_t x, int32_t y) const { return lines.Find(x, y); }
     bool IsLine(int32_t x, int32_t y) const { return GetLine(x, y) != nullptr; }
     void GetLineJoinLine(int32_t x, int32_t y, XYList& list) const;
     // The same cells, into a fixed array; returns how many.
-    int32_t GetLineJoins(int32_t x, int32_t y, std::array<XY, 4>& joins) const;
+    int32_t GetLineJoins(int32_t x, int32_t y, std::array<XY, 4>& joins) const {
+        const WarLine* line = GetLine(x, y);
+        if (!line) return 0;
+        int32_t count = 0;
+        for (int32_t dir : {1, 2, 4, 8}) {
+            int32_t nx = 0;
+            int32_t ny = 0;
+            if ((line->joins & dir) && GetXY(x, y, dir, nx, ny)) joins[count++] = XY{nx, ny};
+        }
+        return count;
+    }
     WarCity* GetCity(int32_t x, int32_t y);
     bool IsCity(int32_t x, int32_t y) const;
     void GetArmy(int32_t x, int32_t y, std::vector<int32_t>& list) const;
@@ -193,4 +220,16 @@ private:
     int32_t sightRadius_ = -1;
     std::vector<int32_t> sightCover_;
     void SearchRoute(int32_t x, int32_t y, const XY* targets, size_t targetCount, XYList& route) const;
+    // The storage of the route search, kept from one search to the next.
+    struct RouteScratch {
+        struct Node {
+            XY cell;
+            int32_t parent;  // index of the previous node, -1 for the start
+        };
+        std::vector<uint32_t> visited;  // per cell (x * height + y): the stamp of the search that reached it
+        uint32_t stamp = 0;
+        std::vector<Node> nodes;
+        std::vector<int32_t> frontier, next, branches;
+    };
+    mutable RouteScratch routeScratch_;
 };

@@ -13,44 +13,39 @@
 
 #include "war/WarObject.h"
 
-namespace {
-
-struct RouteNode {
-    XY cell;
-    int32_t parent;  // index of the previous node, -1 for the start
-};
-
-}  // namespace
-
 void WarObject::SearchRoute(int32_t x, int32_t y, const XY* targets, size_t targetCount, XYList& route) const {
     if (targetCount == 0) return;
-    const int32_t width = Width();
     const int32_t height = Height();
-    const size_t cells = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
+    const size_t cells = Width() > 0 && height > 0 ? static_cast<size_t>(Width()) * static_cast<size_t>(height) : 0;
     auto index = [height](const XY& c) { return static_cast<size_t>(c.x) * static_cast<size_t>(height) + c.y; };
+    // A cell is visited when it carries this search's stamp, so the marks of
+    // the searches before need no clearing.
+    RouteScratch& s = routeScratch_;
+    if (s.visited.size() != cells || s.stamp == UINT32_MAX) {
+        s.visited.assign(cells, 0);
+        s.stamp = 0;
+    }
+    const uint32_t stamp = ++s.stamp;
     // Every cell reached through joins is legal; only the start may lie off the map.
-    std::vector<uint8_t> visited(cells, 0);
-    auto seen = [&](const XY& c) { return IsLegalXY(c.x, c.y) ? visited[index(c)] != 0 : c == XY{x, y}; };
+    auto seen = [&](const XY& c) { return IsLegalXY(c.x, c.y) ? s.visited[index(c)] == stamp : c == XY{x, y}; };
     auto mark = [&](const XY& c) {
-        if (IsLegalXY(c.x, c.y)) visited[index(c)] = 1;
+        if (IsLegalXY(c.x, c.y)) s.visited[index(c)] = stamp;
     };
     std::array<XY, 4> neighbours;
     auto isTarget = [&](const XY& c) { return std::find(targets, targets + targetCount, c) != targets + targetCount; };
 
-    std::vector<RouteNode> nodes;
-    nodes.push_back(RouteNode{XY{x, y}, -1});
+    s.nodes.clear();
+    s.nodes.push_back(RouteScratch::Node{XY{x, y}, -1});
     mark(XY{x, y});
-    std::vector<int32_t> frontier = {0};
-    std::vector<int32_t> next;
-    std::vector<int32_t> branches;
-    while (!frontier.empty()) {
-        next.clear();
-        branches.clear();
-        for (int32_t tip : frontier) {
-            const XY cell = nodes[tip].cell;
+    s.frontier.assign(1, 0);
+    while (!s.frontier.empty()) {
+        s.next.clear();
+        s.branches.clear();
+        for (int32_t tip : s.frontier) {
+            const XY cell = s.nodes[tip].cell;
             if (isTarget(cell)) {
                 size_t first = route.size();
-                for (int32_t n = tip; n >= 0; n = nodes[n].parent) route.push_back(nodes[n].cell);
+                for (int32_t n = tip; n >= 0; n = s.nodes[n].parent) route.push_back(s.nodes[n].cell);
                 std::reverse(route.begin() + static_cast<std::ptrdiff_t>(first), route.end());
                 return;
             }
@@ -59,16 +54,16 @@ void WarObject::SearchRoute(int32_t x, int32_t y, const XY* targets, size_t targ
             for (int32_t i = 0; i < count; ++i) {
                 const XY& c = neighbours[i];
                 if (seen(c)) continue;
-                nodes.push_back(RouteNode{c, tip});
-                int32_t node = static_cast<int32_t>(nodes.size()) - 1;
+                s.nodes.push_back(RouteScratch::Node{c, tip});
+                int32_t node = static_cast<int32_t>(s.nodes.size()) - 1;
                 if (grown < 0) grown = node;
-                else branches.push_back(node);
+                else s.branches.push_back(node);
                 mark(c);
             }
-            if (grown >= 0) next.push_back(grown);
+            if (grown >= 0) s.next.push_back(grown);
         }
-        next.insert(next.end(), branches.begin(), branches.end());
-        frontier.swap(next);
+        s.next.insert(s.next.end(), s.branches.begin(), s.branches.end());
+        s.frontier.swap(s.next);
     }
 }
 
