@@ -21,6 +21,7 @@
 #include "war/WarHero.h"
 #include "war/WarPower.h"
 #include "war/WarPowerNpc.h"
+#include "war/WarSpace.h"
 #include "war/WarTypes.h"
 #include "war_view/presets/CommonGame.h"
 
@@ -92,20 +93,7 @@ public:
     // The neighbour of (x, y) in direction dir (1, 2: the row below, 4, 8: the
     // row above; 1 and 4 lean left), when it lies on the map.
     int32_t GetXY(int32_t x, int32_t y, int32_t dir, int32_t& nx, int32_t& ny) const {
-        const bool even = y % 2 == 0;
-        int32_t cx = x;
-        int32_t cy = y;
-        switch (dir) {
-            case 1: cx = even ? x - 1 : x, cy = y + 1; break;
-            case 2: cx = even ? x : x + 1, cy = y + 1; break;
-            case 4: cx = even ? x - 1 : x, cy = y - 1; break;
-            case 8: cx = even ? x : x + 1, cy = y - 1; break;
-            default: break;
-        }
-        if (!IsLegalXY(cx, cy)) return 0;
-        nx = cx;
-        ny = cy;
-        return 1;
+        return war::NeighbourCell(x, y, dir, Width(), Height(), nx, ny) ? 1 : 0;
     }
     int32_t GetPosition(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
     static std::pair<float, float> GetXYB(int32_t x, int32_t y);
@@ -117,11 +105,14 @@ public:
     int32_t GetLineJoins(int32_t x, int32_t y, std::array<XY, 4>& joins) const {
         const WarLine* line = GetLine(x, y);
         if (!line) return 0;
+        const int32_t width = Width();
+        const int32_t height = Height();
         int32_t count = 0;
         for (int32_t dir : {1, 2, 4, 8}) {
             int32_t nx = 0;
             int32_t ny = 0;
-            if ((line->joins & dir) && GetXY(x, y, dir, nx, ny)) joins[count++] = XY{nx, ny};
+            if ((line->joins & dir) && war::NeighbourCell(x, y, dir, width, height, nx, ny))
+                joins[count++] = XY{nx, ny};
         }
         return count;
     }
@@ -226,7 +217,10 @@ private:
             XY cell;
             int32_t parent;  // index of the previous node, -1 for the start
         };
-        std::vector<uint32_t> visited;  // per cell (x * height + y): the stamp of the search that reached it
+        // Per cell (x * height + y): the stamp of the search that reached it,
+        // and of the search that has it among its targets.
+        std::vector<uint32_t> visited;
+        std::vector<uint32_t> target;
         uint32_t stamp = 0;
         std::vector<Node> nodes;
         std::vector<int32_t> frontier, next, branches;

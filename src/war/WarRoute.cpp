@@ -8,57 +8,64 @@
 // search over cells. Here a path is the tip node of a parent-pointer tree, so
 // growing or branching costs one node instead of a copy of the path.
 #include <algorithm>
-#include <array>
 #include <cstddef>
 
 #include "war/WarObject.h"
 
 void WarObject::SearchRoute(int32_t x, int32_t y, const XY* targets, size_t targetCount, XYList& route) const {
     if (targetCount == 0) return;
+    const int32_t width = Width();
     const int32_t height = Height();
-    const size_t cells = Width() > 0 && height > 0 ? static_cast<size_t>(Width()) * static_cast<size_t>(height) : 0;
+    const size_t cells = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
+    auto legal = [width, height](const XY& c) { return c.x >= 0 && c.x < width && c.y >= 0 && c.y < height; };
     auto index = [height](const XY& c) { return static_cast<size_t>(c.x) * static_cast<size_t>(height) + c.y; };
-    // A cell is visited when it carries this search's stamp, so the marks of
-    // the searches before need no clearing.
+    // A cell is visited (or a target) when it carries this search's stamp, so
+    // the marks of the searches before need no clearing.
     RouteScratch& s = routeScratch_;
     if (s.visited.size() != cells || s.stamp == UINT32_MAX) {
         s.visited.assign(cells, 0);
+        s.target.assign(cells, 0);
         s.stamp = 0;
     }
     const uint32_t stamp = ++s.stamp;
-    // Every cell reached through joins is legal; only the start may lie off the map.
-    auto seen = [&](const XY& c) { return IsLegalXY(c.x, c.y) ? s.visited[index(c)] == stamp : c == XY{x, y}; };
-    auto mark = [&](const XY& c) {
-        if (IsLegalXY(c.x, c.y)) s.visited[index(c)] = stamp;
-    };
-    std::array<XY, 4> neighbours;
-    auto isTarget = [&](const XY& c) { return std::find(targets, targets + targetCount, c) != targets + targetCount; };
+    const XY start{x, y};
+    // Every cell reached through joins is legal; only the start may lie off
+    // the map, and then only a target equal to it can match it.
+    bool startIsTarget = false;
+    for (size_t i = 0; i < targetCount; ++i) {
+        if (legal(targets[i])) s.target[index(targets[i])] = stamp;
+        startIsTarget = startIsTarget || targets[i] == start;
+    }
+    auto isTarget = [&](int32_t node, const XY& c) { return node == 0 ? startIsTarget : s.target[index(c)] == stamp; };
+    if (legal(start)) s.visited[index(start)] = stamp;
 
     s.nodes.clear();
-    s.nodes.push_back(RouteScratch::Node{XY{x, y}, -1});
-    mark(XY{x, y});
+    s.nodes.push_back(RouteScratch::Node{start, -1});
     s.frontier.assign(1, 0);
     while (!s.frontier.empty()) {
         s.next.clear();
         s.branches.clear();
         for (int32_t tip : s.frontier) {
             const XY cell = s.nodes[tip].cell;
-            if (isTarget(cell)) {
+            if (isTarget(tip, cell)) {
                 size_t first = route.size();
                 for (int32_t n = tip; n >= 0; n = s.nodes[n].parent) route.push_back(s.nodes[n].cell);
                 std::reverse(route.begin() + static_cast<std::ptrdiff_t>(first), route.end());
                 return;
             }
-            const int32_t count = GetLineJoins(cell.x, cell.y, neighbours);
+            const WarLine* line = GetLine(cell.x, cell.y);
+            if (!line) continue;
             int32_t grown = -1;
-            for (int32_t i = 0; i < count; ++i) {
-                const XY& c = neighbours[i];
-                if (seen(c)) continue;
+            for (int32_t dir : {1, 2, 4, 8}) {
+                XY c;
+                if (!(line->joins & dir) || !war::NeighbourCell(cell.x, cell.y, dir, width, height, c.x, c.y)) continue;
+                uint32_t& visited = s.visited[index(c)];
+                if (visited == stamp) continue;
+                visited = stamp;
                 s.nodes.push_back(RouteScratch::Node{c, tip});
-                int32_t node = static_cast<int32_t>(s.nodes.size()) - 1;
+                const int32_t node = static_cast<int32_t>(s.nodes.size()) - 1;
                 if (grown < 0) grown = node;
                 else s.branches.push_back(node);
-                mark(c);
             }
             if (grown >= 0) s.next.push_back(grown);
         }

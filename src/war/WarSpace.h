@@ -8,6 +8,27 @@
 
 namespace war {
 
+// The neighbour of (x, y) in direction dir (1, 2: the row below, 4, 8: the
+// row above; 1 and 4 lean left) on a map of width x height cells; false when
+// it lies off the map.
+inline bool NeighbourCell(int32_t x, int32_t y, int32_t dir, int32_t width, int32_t height, int32_t& nx,
+                          int32_t& ny) {
+    const bool even = y % 2 == 0;
+    int32_t cx = x;
+    int32_t cy = y;
+    switch (dir) {
+        case 1: cx = even ? x - 1 : x, cy = y + 1; break;
+        case 2: cx = even ? x : x + 1, cy = y + 1; break;
+        case 4: cx = even ? x - 1 : x, cy = y - 1; break;
+        case 8: cx = even ? x : x + 1, cy = y - 1; break;
+        default: break;
+    }
+    if (cx < 0 || cx >= width || cy < 0 || cy >= height) return false;
+    nx = cx;
+    ny = cy;
+    return true;
+}
+
 // Visits the legal cells within r diagonal steps of (x, y) in ascending x,
 // then y: the centre of a cell differs from that of (x, y) by at most r half
 // cells (54 pixels) across and r rows down or up.
