@@ -165,6 +165,7 @@ void MainScene::update(float dt) {
         if (code == EventCode::NetMessage) RootNews(&news);
         PassToScene(&news);
     }
+    MainEvent::Instance()->Recycle(batch);
     if (s.playerExists && s.playerExists() && IsSon()) {
         std::int64_t now = s.clockSeconds ? s.clockSeconds() : externGetTimeSec();
         if (now % 2 == 0) {

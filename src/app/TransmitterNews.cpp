@@ -2,9 +2,18 @@
 
 #include <cstring>
 
-TransmitterNews::TransmitterNews(unsigned code, const char* data, unsigned length)
-    : code_(code), length_(length), heap_(length > kInlineBytes ? length : 0, '\0') {
-    if (data != nullptr && length > 0) std::memcpy(MutableData(), data, length);
+TransmitterNews::TransmitterNews(unsigned code, const char* data, unsigned length) : code_(0), length_(0) {
+    Assign(code, data, length);
+}
+
+void TransmitterNews::Assign(unsigned code, const char* data, unsigned length) {
+    code_ = code;
+    length_ = length;
+    if (IsInline()) heap_.clear();
+    else heap_.resize(length);
+    if (length == 0) return;
+    if (data != nullptr) std::memcpy(MutableData(), data, length);
+    else std::memset(MutableData(), 0, length);
 }
 
 bool TransmitterNews::ReadNumber(int32_t& out) const {
@@ -18,7 +27,12 @@ bool TransmitterNews::ReadNumber(int32_t& out) const {
 }
 
 void ListTransmitter::AddNews(unsigned code, const char* data, unsigned length) {
-    news_.emplace_back(code, data, length);
+    if (spare_.empty()) {
+        news_.emplace_back(code, data, length);
+        return;
+    }
+    news_.splice(news_.end(), spare_, spare_.begin());
+    news_.back().Assign(code, data, length);
 }
 
 void ListTransmitter::AddNewsNumber(unsigned code, int32_t value) {
@@ -31,4 +45,9 @@ void ListTransmitter::AddNewsNumber(unsigned code, int32_t value) {
 
 void ListTransmitter::CreateReadList(std::list<TransmitterNews>& out) {
     out.splice(out.end(), news_);
+}
+
+void ListTransmitter::Recycle(std::list<TransmitterNews>& done) {
+    spare_.splice(spare_.end(), done);
+    while (spare_.size() > kMaxSpare) spare_.pop_back();
 }

@@ -3,6 +3,7 @@
 // events between the moment they are posted and the next main-loop frame.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -13,6 +14,9 @@ public:
     // The payload is `length` bytes copied from `data`, or `length` zero bytes
     // when `data` is null.
     TransmitterNews(unsigned code, const char* data, unsigned length);
+
+    // Makes this event hold a new code and payload, as the constructor would.
+    void Assign(unsigned code, const char* data, unsigned length);
 
     unsigned GetCode() const { return code_; }
     // The payload bytes; valid as long as this event lives.
@@ -52,8 +56,17 @@ public:
     // empty afterwards. Leaves `out` unchanged when nothing is queued.
     void CreateReadList(std::list<TransmitterNews>& out);
 
+    // Takes back the events of a batch that has been handled (`done` is empty
+    // afterwards): later posts reuse them, so a steady stream of events
+    // allocates nothing once the first batches have come back.
+    void Recycle(std::list<TransmitterNews>& done);
+
     bool IsEmpty() const { return news_.empty(); }
 
 private:
+    // Events kept for reuse beyond this many are freed.
+    static constexpr std::size_t kMaxSpare = 4096;
+
     std::list<TransmitterNews> news_;
+    std::list<TransmitterNews> spare_;
 };

@@ -138,3 +138,38 @@ TEST_F(BusTest, ShortPayloadReadsNoNumber) {
 }
 
 } // namespace
+
+namespace {
+
+// Events handed back after a batch carry whatever is posted next, whichever
+// way the payload moves between the inline and the heap storage.
+TEST_F(BusTest, RecycledEventsCarryTheNextPayloadsWhole) {
+    const std::string longText(300, 'L');
+    const std::string shortText = "short";
+    ListTransmitter bus;
+    std::list<TransmitterNews> batch;
+    bus.AddNews(1, longText.data(), static_cast<unsigned>(longText.size()));
+    bus.AddNews(2, shortText.data(), static_cast<unsigned>(shortText.size()));
+    bus.AddNews(3, nullptr, 70);
+    bus.CreateReadList(batch);
+    bus.Recycle(batch);
+    EXPECT_TRUE(batch.empty());
+
+    bus.AddNews(4, shortText.data(), static_cast<unsigned>(shortText.size()));  // was long
+    bus.AddNews(5, longText.data(), static_cast<unsigned>(longText.size()));    // was short
+    bus.AddNews(6, nullptr, 8);                                                 // was 70 zero bytes
+    bus.AddNews(7);                                                             // a fresh event
+    bus.CreateReadList(batch);
+    ASSERT_EQ(batch.size(), 4u);
+    auto it = batch.begin();
+    EXPECT_EQ(it->GetCode(), 4u);
+    EXPECT_EQ(Payload(*it++), shortText);
+    EXPECT_EQ(it->GetCode(), 5u);
+    EXPECT_EQ(Payload(*it++), longText);
+    EXPECT_EQ(it->GetCode(), 6u);
+    EXPECT_EQ(Payload(*it++), std::string(8, '\0'));
+    EXPECT_EQ(it->GetCode(), 7u);
+    EXPECT_EQ(it->GetLength(), 0u);
+}
+
+}  // namespace

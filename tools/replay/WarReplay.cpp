@@ -89,7 +89,7 @@ void WarReplay::CollectEvents() {
             events_.push_back(std::move(event));
         }
     }
-    news_.clear();
+    MainEvent::Instance()->Recycle(news_);
 }
 
 void WarReplay::WriteLine(const WarObject& war, const char* at, bool start) {
