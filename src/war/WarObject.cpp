@@ -282,10 +282,13 @@ bool WarObject::IsPowerFF(const WarPower* a, const WarPower* b) const { return a
 
 bool WarObject::IsHostile(int32_t x, int32_t y, const WarPower* power) {
     if (WarCity* city = GetCity(x, y); city && !IsPowerFF(city->power, power)) return true;
-    const std::vector<int32_t>* cell = armyGrid_.Find(x, y);
+    const std::vector<IndexedArmy>* cell = armyGrid_.Find(x, y);
     if (!cell) return false;
-    for (int32_t id : *cell) {
-        WarArmy* army = GetArmy(id);
+    for (const IndexedArmy& entry : *cell) {
+        // An army of the asking power itself is never hostile (an army keeps
+        // its power for life), so only the others need looking up.
+        if (power && entry.power == power) continue;
+        WarArmy* army = GetArmy(entry.id);
         if (army && army->GetXY() == XY{x, y} && !IsPowerFF(army->power, power)) return true;
     }
     return false;
@@ -295,8 +298,8 @@ void WarObject::IndexArmy(WarArmy& army) {
     const XY cell = army.GetXY();
     if (army.indexed && army.indexedCell == cell) return;
     UnindexArmy(army);
-    std::vector<int32_t>& ids = armyGrid_.At(cell.x, cell.y);
-    ids.insert(std::lower_bound(ids.begin(), ids.end(), army.id), army.id);
+    std::vector<IndexedArmy>& entries = armyGrid_.At(cell.x, cell.y);
+    entries.insert(std::lower_bound(entries.begin(), entries.end(), army.id), IndexedArmy{army.id, army.power});
     army.indexed = true;
     army.indexedCell = cell;
 }
@@ -305,9 +308,9 @@ void WarObject::UnindexArmy(WarArmy& army) {
     if (!army.indexed) return;
     // A cell keeps its (maybe empty) list, so that armies passing through
     // reuse it instead of allocating again.
-    if (std::vector<int32_t>* ids = armyGrid_.Find(army.indexedCell.x, army.indexedCell.y)) {
-        auto found = std::lower_bound(ids->begin(), ids->end(), army.id);
-        if (found != ids->end() && *found == army.id) ids->erase(found);
+    if (std::vector<IndexedArmy>* entries = armyGrid_.Find(army.indexedCell.x, army.indexedCell.y)) {
+        auto found = std::lower_bound(entries->begin(), entries->end(), army.id);
+        if (found != entries->end() && found->id == army.id) entries->erase(found);
     }
     army.indexed = false;
 }

@@ -195,9 +195,14 @@ private:
     uint64_t removals_ = 0;
     void GiveStartResources(WarCity& city);
     int32_t NewId();
-    // The ids of the armies standing on each cell, so that the hostility
+    // The armies standing on each cell, so that the hostility
     // checks look at one cell's armies instead of every army.
-    WarCellGrid<std::vector<int32_t>> armyGrid_;
+    struct IndexedArmy {
+        int32_t id;
+        const WarPower* power;  // compared, never followed: the army itself is looked up
+        bool operator<(int32_t otherId) const { return id < otherId; }
+    };
+    WarCellGrid<std::vector<IndexedArmy>> armyGrid_;  // per cell, in ascending id
     void UnindexArmy(WarArmy& army);
     // Adds (delta 1) or takes (delta -1) one seer's cells to the sight counts.
     void CoverSight(XY seer, int32_t delta);
