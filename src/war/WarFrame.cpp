@@ -235,13 +235,8 @@ void WarObject::CoverSight(XY seer, int32_t delta) {
     war::VisitSpace(seer.x, seer.y, sightRadius_, Width(), Height(), [&](int32_t x, int32_t y) {
         int32_t& cover = sightCover_[static_cast<size_t>(x) * height + static_cast<size_t>(y)];
         cover += delta;
-        if (delta > 0 && cover == 1) sight[x][y] = 0;
-        if (delta < 0 && cover == 0) {
-            auto column = sight.find(x);
-            if (column == sight.end()) return;
-            column->second.erase(y);
-            if (column->second.empty()) sight.erase(column);
-        }
+        if (delta > 0 && cover == 1) sight.At(x, y) = 1;
+        if (delta < 0 && cover == 0) sight.Erase(x, y);
     });
 }
 

@@ -122,8 +122,7 @@ WarCity* WarObject::GetRecentlyCity(const WarPower* power, int32_t x, int32_t y,
 }
 
 bool WarObject::IsSee(int32_t x, int32_t y) const {
-    auto column = sight.find(x);
-    return column != sight.end() && column->second.count(y) != 0;
+    return sight.Contains(x, y);
 }
 
 WarPower& WarObject::AddPower(int32_t id) {
@@ -274,7 +273,7 @@ void WarObject::DeletePBattlefield(int32_t key) {
 
 void WarObject::UnlockSee(int32_t x, int32_t y) {
     int32_t r = disaster && disaster->index == 2 ? disaster->strength : 4;
-    GetSpace(x, y, r, sight);
+    war::VisitSpace(x, y, r, Width(), Height(), [this](int32_t cx, int32_t cy) { sight.At(cx, cy) = 1; });
     sightRadius_ = -1;  // the sight is no longer the seers' alone: rebuilt whole next frame
 }
 

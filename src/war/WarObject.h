@@ -62,7 +62,7 @@ public:
     std::map<int32_t, WarBattlefield> battlefields;
     std::map<int32_t, int32_t> battlefieldIndex;
     std::map<int32_t, WarPowerNpc> powerNpcs;
-    WarCellMap sight;
+    WarCellGrid<uint8_t> sight;  // the cells the own side sees
 
     // Called with the winning team when one team has no map city left; the
     // session sends it to the server (message 1013).

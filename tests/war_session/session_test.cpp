@@ -85,7 +85,9 @@ TEST_F(WarSessionTest, SightIsEveryCellAroundTheFriendlyCitiesAndArmies) {
             if (war.IsPowerFF(city.power, war.ownPower)) war.GetSpace(city.x, city.y, 4, expected);
         // An army adds the cells around the one it stood on when its turn came.
         if (war.armies.empty()) {
-            EXPECT_EQ(war.sight, expected) << "frame " << frame;
+            WarCellMap seen;
+            war.sight.ForEach([&seen](int32_t x, int32_t y, uint8_t) { seen[x][y] = 0; });
+            EXPECT_EQ(seen, expected) << "frame " << frame;
         } else {
             for (const auto& [x, column] : expected)
                 for (const auto& [y, unused] : column) EXPECT_TRUE(war.IsSee(x, y)) << x << "," << y;
