@@ -1,6 +1,6 @@
-// The dense cell grid behind the roads, the city cells and the army index:
-// values survive the box growing in every direction, and walks stay in
-// ascending x, then y, whatever order the cells came in.
+// The dense cell grid behind the roads, the city cells, the army index and
+// the sight: values survive the box growing in every direction, and walks
+// stay in ascending x, then y, whatever order the cells came in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
