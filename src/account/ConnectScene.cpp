@@ -59,7 +59,6 @@ void ConnectScene::OpenInit() {
 void ConnectScene::onButton_0(engine::Widget*) {
     engine::UserDefault& store = engine::UserDefault::Instance();
     store.setBoolForKey(StoreKeys::kLimitUnlock, true);
-    store.flush();
     store.setBoolForKey(StoreKeys::kGm, false);
     store.flush();
     // Success shows up as event 100, failure as event 102 in a later frame.
