@@ -36,12 +36,12 @@ bool ConnectScene::init() {
         engine::Audio::Instance().playBackgroundMusic("sound/begin.mp3", true);
 
     LoadRoot("ConnectScene.csb");
-    panelWin_ = Seek<engine::Panel>("Panel_win");
-    engine::Node* panelB = Seek<engine::Panel>("Panel_b", panelWin_);
+    engine::Panel* panelWin = Seek<engine::Panel>("Panel_win");
+    engine::Panel* panelB = Seek<engine::Panel>("Panel_b", panelWin);
     Seek<engine::Button>("Button_0", panelB)->addClickEventListener([this](engine::Widget* w) {
         onButton_0(w);
     });
-    Seek<engine::Button>("Button_1", panelWin_)->addClickEventListener([this](engine::Widget* w) {
+    Seek<engine::Button>("Button_1", panelWin)->addClickEventListener([this](engine::Widget* w) {
         onButton_1(w);
     });
     account_ = Seek<engine::TextField>("TextField_0", panelB);

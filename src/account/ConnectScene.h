@@ -9,7 +9,6 @@
 
 class Sm_r;
 namespace engine {
-class Panel;
 class TextField;
 class Widget;
 } // namespace engine
@@ -42,7 +41,6 @@ private:
     void OnAccountResult(Sm_r& reader);
     void OnGameServer(Sm_r& reader);
 
-    engine::Panel* panelWin_ = nullptr;
     engine::TextField* account_ = nullptr;
     engine::TextField* password_ = nullptr;
 };

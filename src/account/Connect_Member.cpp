@@ -10,8 +10,7 @@ std::shared_ptr<Connect_Member> Connect_Member::create() {
 
 bool Connect_Member::init() {
     LoadRoot("Connect_Member.csb");
-    panelWin_ = Seek<engine::Panel>("Panel_win");
-    Seek<engine::Button>("Button_back", panelWin_)
+    Seek<engine::Button>("Button_back", Seek<engine::Panel>("Panel_win"))
         ->addClickEventListener([this](engine::Widget* w) { OnButton_back(w); });
     return true;
 }

@@ -5,7 +5,6 @@
 #include "app/CommonBasisScene.h"
 
 namespace engine {
-class Panel;
 class Widget;
 } // namespace engine
 
@@ -18,6 +17,4 @@ public:
 
 private:
     bool init();
-
-    engine::Panel* panelWin_ = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "app/EventCode.h"
 #include "app/MainEvent.h"
 #include "app/TransmitterNews.h"
-#include "engine/widget.h"
 #include "net/MessageNumber.h"
 #include "net/workRunSys.h"
 
@@ -16,7 +15,6 @@ std::shared_ptr<LoginScene> LoginScene::create() {
 
 bool LoginScene::init() {
     LoadRoot("LoginScene.csb");
-    panelWin_ = Seek<engine::Panel>("Panel_win");
     return true;
 }
 

@@ -7,9 +7,6 @@
 #include "app/CommonBasisScene.h"
 
 class Sm_r;
-namespace engine {
-class Panel;
-}
 
 class LoginScene : public CommonBasisScene {
 public:
@@ -21,6 +18,4 @@ public:
 private:
     bool init();
     void OnLoginResult(Sm_r& reader);
-
-    engine::Panel* panelWin_ = nullptr;
 };
