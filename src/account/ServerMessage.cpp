@@ -14,6 +14,5 @@ void SendDirect(unsigned short command, const std::function<void(Sm_w&)>& fill) 
     Sm_w writer(256);
     writer.CreateCommand(command);
     fill(writer);
-    workRunSys::Instance()->Send(reinterpret_cast<const char*>(writer.GetBuff()),
-                                 static_cast<int>(writer.GetLen()));
+    workRunSys::Instance()->Send(writer.GetBuff()->Bytes(), static_cast<int>(writer.GetLen()));
 }

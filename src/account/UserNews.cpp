@@ -247,13 +247,7 @@ void ReadSamsaras(Fields& in, UserObject& user) {
 
 void ReadCandidates(Fields& in, UserObject& user) {
     user.samsaraCandidates.clear();
-    int count = 0;
-    if (!in.Int(count)) return;
-    for (int i = 0; i < count; ++i) {
-        int heroId = 0;
-        if (!in.HeroId(heroId)) return;
-        user.samsaraCandidates[heroId] = 0;
-    }
+    in.HeroSet(user.samsaraCandidates);
 }
 
 void ReadMail(Fields& in, UserObject& user) {
