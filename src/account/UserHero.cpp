@@ -142,6 +142,16 @@ void ComputeBonus(int kind, int quality, const BonusTerms& t, const int b[4], in
     }
 }
 
+// The class treasure of the treasure the hero carries, with its grade factor;
+// null when the hero carries none or its class treasure is unknown.
+const ClassTreasureObject* CarriedClassTreasure(const UserHero& hero, float& factor) {
+    factor = 0.0f;
+    if (hero.treasure == nullptr) return nullptr;
+    int grade = 0;
+    return UserManager::Instance()->GetClassTreasureQuality(
+        hero.owner, hero.treasure->classTreasureId, grade, factor);
+}
+
 } // namespace
 
 std::vector<short> UserHero::GetAttribute() const {
@@ -151,12 +161,9 @@ std::vector<short> UserHero::GetAttribute() const {
                          static_cast<short>(hero->base2), static_cast<short>(hero->base3)};
     for (int i = 0; i < 4; ++i)
         out[kFinal0 + i] = static_cast<short>(base[i]);
-    if (treasure == nullptr) return out;
 
-    int grade = 0;
     float factor = 0.0f;
-    const ClassTreasureObject* classTreasure = UserManager::Instance()->GetClassTreasureQuality(
-        owner, treasure->classTreasureId, grade, factor);
+    const ClassTreasureObject* classTreasure = CarriedClassTreasure(*this, factor);
     if (classTreasure == nullptr) return out;
     const int kind = classTreasure->skill ? classTreasure->skill->value8 : 0;
     const int amount = classTreasure->skill ? classTreasure->skill->value9 : 0;
@@ -181,11 +188,8 @@ int UserHero::GetEfficiency(int i) const {
 }
 
 int UserHero::GetTreasureWork() const {
-    if (treasure == nullptr) return 0;
-    int grade = 0;
     float factor = 0.0f;
-    const ClassTreasureObject* classTreasure = UserManager::Instance()->GetClassTreasureQuality(
-        owner, treasure->classTreasureId, grade, factor);
+    const ClassTreasureObject* classTreasure = CarriedClassTreasure(*this, factor);
     if (classTreasure == nullptr || classTreasure->skill == nullptr) return 0;
     if (classTreasure->skill->value8 != kWorkBonusKind) return 0;
     return TruncToInt(static_cast<float>(classTreasure->skill->value9) * factor * 0.01f);
