@@ -20,8 +20,9 @@ TEST_F(AccountFormulaTest, ClassTreasurePriceGrowsWithSameSkill) {
     AddClassTreasure(2, 4, 1);
     AddClassTreasure(3, 5, 3); // another skill: not counted
     EXPECT_EQ(Manager().GetBuyClassTreasureMoney(4), 1050);
-    AddClassTreasure(4, 6, 2147483647); // a grade no server sends: defined, not overflowed
-    Manager().GetBuyClassTreasureMoney(6);
+    // A grade no server sends: the 32-bit step wraps, (2^31)^2 * 50 adds 0.
+    AddClassTreasure(4, 6, 2147483647);
+    EXPECT_EQ(Manager().GetBuyClassTreasureMoney(6), 800);
 }
 
 TEST_F(AccountFormulaTest, ClassTreasureOtherMoneyByType) {

@@ -15,21 +15,23 @@ struct SettingsCase {
     bool ok;
     const char* host;
     int port;
+    int connectMs;
     const char* errorPart;
 };
 
 const SettingsCase kCases[] = {
-    {"empty file keeps the defaults", "", true, "127.0.0.1", 2000, ""},
+    {"empty file keeps the defaults", "", true, "127.0.0.1", 2000, 3000, ""},
     {"host and port", "server = play.marchfold.test\nserver-port=2100\n", true,
-     "play.marchfold.test", 2100, ""},
+     "play.marchfold.test", 2100, 3000, ""},
     {"comments and blank lines", "# where to sign in\n\n   \nserver =  10.0.0.8  \n", true,
-     "10.0.0.8", 2000, ""},
-    {"timeouts", "connect-timeout-ms = 1500\n", true, "127.0.0.1", 2000, ""},
-    {"unknown key", "server = a\nport = 3\n", false, "127.0.0.1", 2000, ":2: unknown setting port"},
-    {"line without equals", "server\n", false, "127.0.0.1", 2000, ":1: expected key = value"},
-    {"bad port", "server-port = 70000\n", false, "127.0.0.1", 2000,
+     "10.0.0.8", 2000, 3000, ""},
+    {"timeouts", "connect-timeout-ms = 1500\n", true, "127.0.0.1", 2000, 1500, ""},
+    {"unknown key", "server = a\nport = 3\n", false, "127.0.0.1", 2000, 3000,
+     ":2: unknown setting port"},
+    {"line without equals", "server\n", false, "127.0.0.1", 2000, 3000, ":1: expected key = value"},
+    {"bad port", "server-port = 70000\n", false, "127.0.0.1", 2000, 3000,
      ":1: bad value for --server-port"},
-    {"empty host", "server =\n", false, "127.0.0.1", 2000, ":1: empty value for --server"},
+    {"empty host", "server =\n", false, "127.0.0.1", 2000, 3000, ":1: empty value for --server"},
 };
 
 TEST(AccountServerSettingsTest, FileEntries) {
@@ -42,6 +44,7 @@ TEST(AccountServerSettingsTest, FileEntries) {
         EXPECT_EQ(ApplySettingsFile(path, settings, error), c.ok);
         EXPECT_EQ(settings.accountServerHost, c.host);
         EXPECT_EQ(settings.accountServerPort, c.port);
+        EXPECT_EQ(settings.limits.connectMs, c.connectMs);
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
     }
     std::remove(path.c_str());

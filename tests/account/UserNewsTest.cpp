@@ -46,12 +46,14 @@ TEST_F(UserNewsTest, RecordNameAndTimes) {
 }
 
 TEST_F(UserNewsTest, RecordCutShortKeepsFieldsRead) {
-    Login().accountGrade = 77;
+    UserObject& user = Login();
+    user.accountGrade = 77;
+    user.serverTime = 66;
     const Frame full = Frame(107).Str("Marshal").I32(3).I32(1700000000).I32(1700003600);
     Deliver(full.Cut(full.Size() - 8)); // name and grade only
     EXPECT_EQ(User().name, "Marshal");
     EXPECT_EQ(User().accountGrade, 3);
-    EXPECT_EQ(User().serverTime, 0);
+    EXPECT_EQ(User().serverTime, 66);
     EXPECT_EQ(User().localTimeOfRecord, 0);
 }
 
@@ -383,8 +385,9 @@ TEST_F(UserNewsTest, CountsBeyondTheFrameStopAtItsEnd) {
     EXPECT_TRUE(User().mail.empty());
     Deliver(Frame(112)); // no count at all
     EXPECT_EQ(User().money.size(), 1u);
+    User().accountFlag = 9;
     Deliver(Frame(116)); // value missing: the flag keeps its value
-    EXPECT_EQ(User().accountFlag, 0);
+    EXPECT_EQ(User().accountFlag, 9);
 }
 
 TEST_F(UserNewsTest, OtherTypesAreIgnored) {
