@@ -7,7 +7,6 @@
 #include <functional>
 #include <iterator>
 #include <list>
-#include <sstream>
 
 #include "Frame.h"
 #include "FramePeer.h"

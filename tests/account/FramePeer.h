@@ -4,7 +4,6 @@
 // polled from the test between frames, so everything stays on one thread.
 #include <cstdint>
 #include <deque>
-#include <string>
 #include <vector>
 
 class FramePeer {
@@ -17,9 +16,8 @@ public:
     int Port() const { return port_; }
     // Accepts a waiting client and reads what it sent; call once per frame.
     void Poll();
-    bool HasClient() const { return client_ >= 0; }
     // Whole frames received so far, oldest first.
-    std::deque<std::vector<uint8_t>>& Received() { return received_; }
+    const std::deque<std::vector<uint8_t>>& Received() const { return received_; }
     // Pops the oldest received frame into `frame`; false when none.
     bool Take(std::vector<uint8_t>& frame);
     void Send(const std::vector<uint8_t>& frame);

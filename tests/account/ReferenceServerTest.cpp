@@ -2,11 +2,9 @@
 // a child process on loopback: a new account is made on first sign-in and
 // the player's data arrives before the world scene opens.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <list>
-#include <string>
 #include <thread>
 
 #include "account/AccountScreens.h"

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 // The topmost and bottommost rows (in picture rows, 0 at the top) holding a
