@@ -10,9 +10,7 @@
 
 namespace {
 
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-XmlManager::FileReader ReaderOf(const Files& files) {
+XmlManager::FileReader ReaderOf(const DataFiles& files) {
     return [files](const std::string& name, std::string& text) {
         for (const auto& file : files) {
             if (file.first == name) {
@@ -22,12 +20,6 @@ XmlManager::FileReader ReaderOf(const Files& files) {
         }
         return false;
     };
-}
-
-void Replace(Files& files, const std::string& name, const std::string& text) {
-    for (auto& file : files) {
-        if (file.first == name) file.second = text;
-    }
 }
 
 } // namespace
@@ -135,7 +127,7 @@ TEST_F(XmlManagerTest, LoadFromTextDispatchesByFileName) {
 
 TEST_F(XmlManagerTest, LoadAllReadsTheTwentyFilesInOrder) {
     std::vector<std::string> asked;
-    Files files = MinimalDataFiles();
+    DataFiles files = MinimalDataFiles();
     XmlManager::FileReader inner = ReaderOf(files);
     XmlLoadResult result = xml.LoadAll([&](const std::string& name, std::string& text) {
         asked.push_back(name);
@@ -162,11 +154,11 @@ TEST_F(XmlManagerTest, LoadAllStopsAtTheFirstBadFile) {
     };
     for (const Case& c : cases) {
         xml.Reset();
-        Files files = MinimalDataFiles();
+        DataFiles files = MinimalDataFiles();
         if (c.text == nullptr) {
             std::erase_if(files, [&](const auto& file) { return file.first == c.file; });
         } else {
-            Replace(files, c.file, c.text);
+            SetFileText(files, c.file, c.text);
         }
         XmlLoadResult result = xml.LoadAll(ReaderOf(files));
         EXPECT_FALSE(result) << c.file;
@@ -194,7 +186,7 @@ TEST_F(XmlManagerTest, LoadFromFolderReadsTheXmlSubfolder) {
 }
 
 TEST_F(XmlManagerTest, ResetEmptiesEveryTable) {
-    Files files = MinimalDataFiles();
+    DataFiles files = MinimalDataFiles();
     ASSERT_TRUE(xml.LoadAll(ReaderOf(files)));
     xml.Reset();
     EXPECT_TRUE(xml.Texts().empty());
