@@ -4,9 +4,10 @@ by figure direction (sCity1..4, sCityS1..4: 1 up-right, 2 down-right,
 3 down-left, 4 up-left, the road leaving towards the battle), and the small
 city-kind icons of the information lists (cityInfo16_0_k) and of the agent
 dialog (cityInfo0_k)."""
+from .canvas import (Canvas, CLOTH, GOLD, ROOF, ROOF_BLUE, SHADOW, STONE, STONE_DARK, WALL, WOOD,
+                     WOOD_DARK, darker, lighter, rgba)
+from .ground import ROAD_LAYERS
 from .icons import badge
-from .canvas import (Canvas, CLOTH, DIRT, DIRT_DARK, GOLD, ROOF, ROOF_BLUE, SHADOW, STONE,
-                     STONE_DARK, WALL, WOOD, WOOD_DARK, darker, lighter, rgba)
 
 OUTLINE = 1.4
 BANNER = (200, 48, 40)
@@ -124,7 +125,7 @@ def battle_end(direction, founded):
     x, y = 72 - sx * 15, 92  # the city stands back from the side it faces
     end = (72 + sx * 74, 86 + sy * 36)
     start = (x, y - 6)
-    for colour, width in ((DIRT_DARK, 15), (DIRT, 10), (lighter(DIRT, 0.18), 3)):
+    for colour, width in ROAD_LAYERS:
         c.stroke([start, end], colour, width)
     c.ellipse(x, y, 50, 12, SHADOW)
     t = c.layer()
