@@ -2,6 +2,8 @@
 and scaled down at the end, which gives smooth edges without depending on the
 anti-aliasing of the drawing library. Coordinates are final pixels (floats
 allowed), y pointing down."""
+import contextlib
+
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 SS = 4  # supersampling factor
@@ -182,6 +184,15 @@ class Canvas:
     # ------------------------------------------------------------ layers
     def layer(self):
         return Canvas(self.w, self.h)
+
+    @contextlib.contextmanager
+    def outlined(self, width=1.5, colour=INK):
+        """A fresh layer for one object: what is drawn on it gets its outline
+        (see outline) and is then laid over this canvas."""
+        t = self.layer()
+        yield t
+        t.outline(width, colour)
+        self.paste(t)
 
     def paste(self, other, opacity=1.0):
         im = other.im
