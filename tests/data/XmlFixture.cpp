@@ -14,19 +14,23 @@ void XmlManagerTest::TearDown() {
     xml.SetReportSink(nullptr);
 }
 
-std::vector<std::pair<std::string, std::string>> MinimalDataFiles() {
+void SetFileText(DataFiles& files, const std::string& name, const std::string& text) {
+    for (auto& file : files) {
+        if (file.first == name) file.second = text;
+    }
+}
+
+DataFiles MinimalDataFiles() {
     std::string levels;
     for (int level = 0; level < 28; ++level) {
         levels += "<l a=\"" + std::to_string(level) + "\" b=\"" +
                   std::to_string(100 * (level + 1)) + "\"/>\n";
     }
-    std::vector<std::pair<std::string, std::string>> files;
+    DataFiles files;
     for (const std::string& name : XmlManager::StartupFiles())
         files.emplace_back(name, XmlDoc(""));
     auto set = [&files](const std::string& name, const std::string& records) {
-        for (auto& file : files) {
-            if (file.first == name) file.second = XmlDoc(records);
-        }
+        SetFileText(files, name, XmlDoc(records));
     };
     set("xml/text.xml", "<t id=\"10\" text=\"Hello %s\"/>\n");
     set("xml/level.xml", levels);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/XmlManager.h"
@@ -22,5 +23,11 @@ protected:
     std::vector<std::string> reports;
 };
 
+// Data files by relative name ("xml/text.xml") with their text.
+using DataFiles = std::vector<std::pair<std::string, std::string>>;
+
+// Replaces the text of the file called `name`.
+void SetFileText(DataFiles& files, const std::string& name, const std::string& text);
+
 // The smallest set of twenty files that loads: every required record present.
-std::vector<std::pair<std::string, std::string>> MinimalDataFiles();
+DataFiles MinimalDataFiles();

@@ -10,9 +10,7 @@
 
 namespace {
 
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-XmlManager::FileReader ReaderOf(const Files& files) {
+XmlManager::FileReader ReaderOf(const DataFiles& files) {
     return [files](const std::string& name, std::string& text) {
         for (const auto& file : files) {
             if (file.first == name) {
@@ -24,10 +22,23 @@ XmlManager::FileReader ReaderOf(const Files& files) {
     };
 }
 
-void Replace(Files& files, const std::string& name, const std::string& text) {
-    for (auto& file : files) {
-        if (file.first == name) file.second = text;
-    }
+// The twenty files in start-up order, each with the attribute count its
+// table needs.
+const std::pair<const char*, int> kAttributeCounts[] = {
+    {"xml/text.xml", 2},           {"xml/city.xml", 12},        {"xml/cityName.xml", 2},
+    {"xml/soldier.xml", 8},        {"xml/warMoney.xml", 12},    {"xml/building.xml", 5},
+    {"xml/spriteFrame.xml", 2},    {"xml/level.xml", 2},        {"xml/masterName.xml", 1},
+    {"xml/pattern.xml", 17},       {"xml/patternLevel.xml", 9}, {"xml/hero.xml", 21},
+    {"xml/guide.xml", 3},          {"xml/help.xml", 4},         {"xml/territory.xml", 9},
+    {"xml/treasureSkill.xml", 12}, {"xml/vip.xml", 5},          {"xml/samsaraSkill.xml", 6},
+    {"xml/disaster.xml", 6},       {"xml/buyPayment.xml", 7}};
+
+// One record element whose `attributes` attributes all hold `value`.
+std::string RecordOf(int attributes, const std::string& value) {
+    std::string element = "<r";
+    for (int i = 1; i <= attributes; ++i)
+        element += " a" + std::to_string(i) + "=\"" + value + "\"";
+    return element + "/>";
 }
 
 } // namespace
@@ -78,24 +89,11 @@ TEST_F(XmlManagerTest, ShortRecordIsSkippedAndReportedOnce) {
 }
 
 TEST_F(XmlManagerTest, EachTableNeedsItsFullAttributeCount) {
-    const std::pair<const char*, int> counts[] = {
-        {"xml/text.xml", 2},           {"xml/city.xml", 12},        {"xml/cityName.xml", 2},
-        {"xml/soldier.xml", 8},        {"xml/warMoney.xml", 12},    {"xml/building.xml", 5},
-        {"xml/spriteFrame.xml", 2},    {"xml/level.xml", 2},        {"xml/masterName.xml", 1},
-        {"xml/pattern.xml", 17},       {"xml/patternLevel.xml", 9}, {"xml/hero.xml", 21},
-        {"xml/guide.xml", 3},          {"xml/help.xml", 4},         {"xml/territory.xml", 9},
-        {"xml/treasureSkill.xml", 12}, {"xml/vip.xml", 5},          {"xml/samsaraSkill.xml", 6},
-        {"xml/disaster.xml", 6},       {"xml/buyPayment.xml", 7}};
-    ASSERT_EQ(std::size(counts), XmlManager::StartupFiles().size());
-    auto record = [](int attributes) {
-        std::string element = "<r";
-        for (int i = 1; i <= attributes; ++i)
-            element += " a" + std::to_string(i) + "=\"1\"";
-        return element + "/>";
-    };
-    for (const auto& [file, count] : counts) {
+    ASSERT_EQ(std::size(kAttributeCounts), XmlManager::StartupFiles().size());
+    for (const auto& [file, count] : kAttributeCounts) {
         reports.clear();
-        ASSERT_TRUE(xml.LoadFromText(file, XmlDoc(record(count - 1) + record(count)).c_str()));
+        ASSERT_TRUE(xml.LoadFromText(
+            file, XmlDoc(RecordOf(count - 1, "1") + RecordOf(count, "1")).c_str()));
         ASSERT_EQ(reports.size(), 1u) << file;
         EXPECT_NE(reports[0].find("record 1"), std::string::npos) << reports[0];
     }
@@ -135,7 +133,7 @@ TEST_F(XmlManagerTest, LoadFromTextDispatchesByFileName) {
 
 TEST_F(XmlManagerTest, LoadAllReadsTheTwentyFilesInOrder) {
     std::vector<std::string> asked;
-    Files files = MinimalDataFiles();
+    DataFiles files = MinimalDataFiles();
     XmlManager::FileReader inner = ReaderOf(files);
     XmlLoadResult result = xml.LoadAll([&](const std::string& name, std::string& text) {
         asked.push_back(name);
@@ -143,6 +141,10 @@ TEST_F(XmlManagerTest, LoadAllReadsTheTwentyFilesInOrder) {
     });
     ASSERT_TRUE(result) << result.message;
     EXPECT_EQ(asked, XmlManager::StartupFiles());
+    std::vector<std::string> startupOrder;
+    for (const auto& [file, count] : kAttributeCounts)
+        startupOrder.emplace_back(file);
+    EXPECT_EQ(asked, startupOrder);
     EXPECT_EQ(asked.size(), 20u);
     EXPECT_EQ(xml.GetText(10), "Hello %s");
 }
@@ -162,11 +164,11 @@ TEST_F(XmlManagerTest, LoadAllStopsAtTheFirstBadFile) {
     };
     for (const Case& c : cases) {
         xml.Reset();
-        Files files = MinimalDataFiles();
+        DataFiles files = MinimalDataFiles();
         if (c.text == nullptr) {
             std::erase_if(files, [&](const auto& file) { return file.first == c.file; });
         } else {
-            Replace(files, c.file, c.text);
+            SetFileText(files, c.file, c.text);
         }
         XmlLoadResult result = xml.LoadAll(ReaderOf(files));
         EXPECT_FALSE(result) << c.file;
@@ -194,14 +196,37 @@ TEST_F(XmlManagerTest, LoadFromFolderReadsTheXmlSubfolder) {
 }
 
 TEST_F(XmlManagerTest, ResetEmptiesEveryTable) {
-    Files files = MinimalDataFiles();
+    DataFiles files = MinimalDataFiles();
     ASSERT_TRUE(xml.LoadAll(ReaderOf(files)));
+    // One more record in every table; a hero listing of 3 fills the computer
+    // pool and the hero index too.
+    for (const auto& [file, count] : kAttributeCounts)
+        ASSERT_TRUE(xml.LoadFromText(file, XmlDoc(RecordOf(count, "3")).c_str())) << file;
+    ASSERT_FALSE(xml.NpcHeroPool().empty());
+    ASSERT_FALSE(xml.HeroIndex().empty());
     xml.Reset();
     EXPECT_TRUE(xml.Texts().empty());
+    EXPECT_TRUE(xml.Cities().empty());
+    EXPECT_TRUE(xml.CityNames().empty());
+    EXPECT_TRUE(xml.Soldiers().empty());
+    EXPECT_TRUE(xml.WarMoneys().empty());
+    EXPECT_TRUE(xml.Buildings().empty());
+    EXPECT_TRUE(xml.SpriteFrames().empty());
     EXPECT_TRUE(xml.Levels().empty());
     EXPECT_TRUE(xml.MasterNames().empty());
+    EXPECT_TRUE(xml.Patterns().empty());
     EXPECT_TRUE(xml.PatternLevels().empty());
+    EXPECT_TRUE(xml.Heroes().empty());
+    EXPECT_TRUE(xml.HeroIndex().empty());
+    EXPECT_TRUE(xml.NpcHeroPool().empty());
+    EXPECT_TRUE(xml.Guides().empty());
+    EXPECT_TRUE(xml.Helps().empty());
+    EXPECT_TRUE(xml.Territories().empty());
+    EXPECT_TRUE(xml.TreasureSkills().empty());
+    EXPECT_TRUE(xml.Vips().empty());
+    EXPECT_TRUE(xml.SamsaraSkills().empty());
     EXPECT_TRUE(xml.Disasters().empty());
+    EXPECT_TRUE(xml.BuyPayments().empty());
     ASSERT_TRUE(xml.LoadAll(ReaderOf(files)));
     EXPECT_EQ(xml.Levels().size(), 28u);
 }

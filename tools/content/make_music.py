@@ -166,10 +166,6 @@ def arpeggio(chords, pattern, step):
     return [(chord[k], step) for chord in chords for k in pattern]
 
 
-def repeat(notes, times):
-    return notes * times
-
-
 def background():
     # C major, 72 bpm, 8 bars of 4/4: calm pads, a slow pluck arpeggio, a
     # sine melody that comes back to the tonic at the end of the loop.

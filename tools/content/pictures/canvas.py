@@ -2,6 +2,8 @@
 and scaled down at the end, which gives smooth edges without depending on the
 anti-aliasing of the drawing library. Coordinates are final pixels (floats
 allowed), y pointing down."""
+import contextlib
+
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 SS = 4  # supersampling factor
@@ -9,7 +11,6 @@ FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 
 # One palette for the whole set.
 INK = (38, 30, 26, 255)          # outlines
-INK_SOFT = (38, 30, 26, 150)
 WHITE = (255, 255, 255, 255)
 SHADOW = (20, 24, 16, 70)        # ground shadows under scenery
 GRASS = (112, 152, 74)
@@ -59,9 +60,8 @@ def darker(c, t=0.35):
     return mix(rgba(c), (0, 0, 0, rgba(c)[3]), t)
 
 
-def font(size, bold=True, mono=False):
-    name = "DejaVuSans%s%s.ttf" % ("Mono" if mono else "", "-Bold" if bold else "")
-    return ImageFont.truetype("%s/%s" % (FONT_DIR, name), max(1, int(round(size * SS))),
+def font(size):
+    return ImageFont.truetype("%s/DejaVuSans-Bold.ttf" % FONT_DIR, max(1, int(round(size * SS))),
                               layout_engine=ImageFont.Layout.BASIC)
 
 
@@ -132,9 +132,9 @@ class Canvas:
         box = [(cx - rx) * SS, (cy - ry) * SS, (cx + rx) * SS, (cy + ry) * SS]
         self._paint(fill, lambda d: d.pieslice(box, start, end, fill=rgba(fill)))
 
-    def text(self, x, y, s, size, fill=WHITE, bold=True, line=None, width=1.0, mono=False):
+    def text(self, x, y, s, size, fill=WHITE, line=None, width=1.0):
         """Text centred on (x, y), with an optional outline of the given width."""
-        self._paint(fill, lambda d: d.text((x * SS, y * SS), s, font=font(size, bold, mono), fill=rgba(fill),
+        self._paint(fill, lambda d: d.text((x * SS, y * SS), s, font=font(size), fill=rgba(fill),
                                            anchor="mm", stroke_width=int(round(width * SS)) if line else 0,
                                            stroke_fill=line and rgba(line)))
 
@@ -184,6 +184,15 @@ class Canvas:
     # ------------------------------------------------------------ layers
     def layer(self):
         return Canvas(self.w, self.h)
+
+    @contextlib.contextmanager
+    def outlined(self, width=1.5, colour=INK):
+        """A fresh layer for one object: what is drawn on it gets its outline
+        (see outline) and is then laid over this canvas."""
+        t = self.layer()
+        yield t
+        t.outline(width, colour)
+        self.paste(t)
 
     def paste(self, other, opacity=1.0):
         im = other.im

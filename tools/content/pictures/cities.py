@@ -4,9 +4,10 @@ by figure direction (sCity1..4, sCityS1..4: 1 up-right, 2 down-right,
 3 down-left, 4 up-left, the road leaving towards the battle), and the small
 city-kind icons of the information lists (cityInfo16_0_k) and of the agent
 dialog (cityInfo0_k)."""
+from .canvas import (Canvas, CLOTH, GOLD, ROOF, ROOF_BLUE, SHADOW, STONE, STONE_DARK, WALL, WOOD,
+                     WOOD_DARK, darker, lighter, rgba)
+from .ground import ROAD_LAYERS
 from .icons import badge
-from .canvas import (Canvas, CLOTH, DIRT, DIRT_DARK, GOLD, ROOF, ROOF_BLUE, SHADOW, STONE,
-                     STONE_DARK, WALL, WOOD, WOOD_DARK, darker, lighter, rgba)
 
 OUTLINE = 1.4
 BANNER = (200, 48, 40)
@@ -95,10 +96,8 @@ def city_picture(kind):
     c = Canvas(w, h)
     x, y = w / 2, h * 0.78
     c.ellipse(x, y + 1, w * 0.44, h * 0.1, SHADOW)
-    t = c.layer()
-    draw_city(t, x, y, kind)
-    t.outline(OUTLINE)
-    c.paste(t)
+    with c.outlined(OUTLINE) as t:
+        draw_city(t, x, y, kind)
     return c.image()
 
 
@@ -106,10 +105,8 @@ def camp_picture():
     c = Canvas(96, 72)
     x, y = 48, 56
     c.ellipse(x, y, 42, 9, SHADOW)
-    t = c.layer()
-    draw_camp(t, x, y)
-    t.outline(OUTLINE)
-    c.paste(t)
+    with c.outlined(OUTLINE) as t:
+        draw_camp(t, x, y)
     return c.image()
 
 
@@ -124,16 +121,14 @@ def battle_end(direction, founded):
     x, y = 72 - sx * 15, 92  # the city stands back from the side it faces
     end = (72 + sx * 74, 86 + sy * 36)
     start = (x, y - 6)
-    for colour, width in ((DIRT_DARK, 15), (DIRT, 10), (lighter(DIRT, 0.18), 3)):
+    for colour, width in ROAD_LAYERS:
         c.stroke([start, end], colour, width)
     c.ellipse(x, y, 50, 12, SHADOW)
-    t = c.layer()
-    if founded:
-        draw_camp(t, x, y)
-    else:
-        draw_city(t, x, y, 0)
-    t.outline(OUTLINE)
-    c.paste(t)
+    with c.outlined(OUTLINE) as t:
+        if founded:
+            draw_camp(t, x, y)
+        else:
+            draw_city(t, x, y, 0)
     return c.image()
 
 
@@ -169,10 +164,8 @@ KIND_BADGE = [(176, 138, 60), (126, 110, 92), (104, 112, 120), (120, 132, 80)]
 def kind_icon(kind, size):
     c = Canvas(size, size)
     badge(c, KIND_BADGE[kind])
-    t = c.layer()
-    kind_symbol(t, size / 2, size / 2 + size * 0.02, size * 0.82, kind)
-    t.outline(max(0.8, size / 32.0))
-    c.paste(t)
+    with c.outlined(max(0.8, size / 32.0)) as t:
+        kind_symbol(t, size / 2, size / 2 + size * 0.02, size * 0.82, kind)
     return c.image()
 
 

@@ -1,9 +1,8 @@
 """Pieces for the animation layouts under res/animation/: the selection
 cursor (white, the map tints it by side) and the three hit effects of the
 battle view (blade, arrow, blast)."""
-import math
-
 from .canvas import Canvas, GOLD, IRON, SILVER, WHITE, WOOD_DARK, lighter, rgba
+from .icons import star
 
 
 def cursor():
@@ -19,12 +18,7 @@ def cursor():
 
 def burst(points, inner, outer, colour, core):
     c = Canvas(64, 64)
-    pts = []
-    for i in range(points * 2):
-        a = math.radians(i * 180.0 / points - 90)
-        r = outer if i % 2 == 0 else inner
-        pts.append((32 + r * math.cos(a), 32 + r * math.sin(a)))
-    c.poly(pts, rgba(colour, 230))
+    star(c, 32, 32, outer, rgba(colour, 230), points, inner / outer)
     c.circle(32, 32, inner * 0.8, core)
     return c
 

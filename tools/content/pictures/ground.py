@@ -18,7 +18,9 @@ CELL_HALF_W, CELL_HALF_H = 54, 27
 # Direction bits of a road and the pixel offset of the neighbour's centre
 # (y pointing down in the picture: bits 1 and 2 lead up the screen).
 ROAD_DIRECTIONS = [(1, (-54, -27)), (2, (54, -27)), (4, (-54, 27)), (8, (54, 27))]
-ROAD_EDGE, ROAD_FILL = 15, 10
+# A road's strokes in drawing order, (colour, width): the dark edge, the dirt
+# and a light rut along the middle. The battle view's city ends use them too.
+ROAD_LAYERS = ((DIRT_DARK, 15), (DIRT, 10), (lighter(DIRT, 0.18), 3))
 
 
 def diamond(cx, cy, hw, hh):
@@ -79,7 +81,7 @@ def road(bits):
     c = Canvas(TILE_W, TILE_H)
     cx, cy = TILE_W / 2, TILE_H / 2
     ends = [(cx + dx, cy + dy) for bit, (dx, dy) in ROAD_DIRECTIONS if bits & bit]
-    for colour, width in ((DIRT_DARK, ROAD_EDGE), (DIRT, ROAD_FILL), (lighter(DIRT, 0.18), 3)):
+    for colour, width in ROAD_LAYERS:
         for end in ends:
             c.stroke([(cx, cy), end], colour, width)
     c.clip(diamond_mask(c, TILE_W / 2, TILE_H / 2))

@@ -26,10 +26,8 @@ def symbol_icon(size, colour, draw, square=False, plate=True):
     c = Canvas(size, size)
     if plate:
         badge(c, colour, square)
-    t = c.layer()
-    draw(t, size / 40.0)
-    t.outline(max(0.8, size / 28.0))
-    c.paste(t)
+    with c.outlined(max(0.8, size / 28.0)) as t:
+        draw(t, size / 40.0)
     return c.image()
 
 

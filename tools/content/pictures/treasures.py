@@ -4,8 +4,8 @@ green Stewardship, purple Charisma, gold all of them) and the treasure drawn
 in front."""
 import math
 
-from .canvas import (ATTRIBUTE, Canvas, CLOTH, GOLD, GOLD_DARK, INK, SILVER, SILVER_DARK, WHITE,
-                     WOOD, WOOD_DARK, darker, lighter)
+from .canvas import (ATTRIBUTE, Canvas, CLOTH, GOLD, GOLD_DARK, INK, SILVER, SILVER_DARK, SS,
+                     WHITE, WOOD, WOOD_DARK, darker, lighter)
 from . import icons
 
 SIZE = 64
@@ -149,14 +149,12 @@ def treasure_icon(n):
     c.grect(3, 3, SIZE - 3, SIZE - 3, lighter(colour, 0.1), darker(colour, 0.35), radius=6)
     c.rect(1.5, 1.5, SIZE - 1.5, SIZE - 1.5, None, GOLD_DARK, 2.5, radius=7)
     c.rect(4, 4, SIZE - 4, SIZE - 4, None, (255, 236, 170, 120), 1, radius=5)
-    t = c.layer()
     u = (SIZE - 12) / 40.0
     sub = Canvas(SIZE, SIZE)
     draw(sub, u)
     sub.outline(1.6)
     # Centre the symbol's 40-unit grid in the frame.
-    t.im.alpha_composite(sub.im, (6 * 4, 6 * 4))
-    c.paste(t)
+    c.im.alpha_composite(sub.im, (6 * SS, 6 * SS))
     return c.image("RGB")
 
 
