@@ -11,7 +11,10 @@ ServerMessage::ServerMessage(const TransmitterNews& news)
 }
 
 void SendDirect(unsigned short command, const std::function<void(Sm_w&)>& fill) {
-    Sm_w writer(256);
+    // Room for the largest frame: a fixed small buffer would silently drop a
+    // field that does not fit (32 four-byte characters each in the account and
+    // the password already pass 256 bytes) and send the request without it.
+    Sm_w writer(static_cast<int>(TCP_MSG_BASE::kMaxFrame));
     writer.CreateCommand(command);
     fill(writer);
     workRunSys::Instance()->Send(writer.GetBuff()->Bytes(), static_cast<int>(writer.GetLen()));

@@ -211,6 +211,15 @@ TEST_F(ConnectFlowTest, ConnectButtonLeadsThroughLoginToTheWorldScene) {
     EXPECT_NE(Contents(store.getFilePath()).find("alice"), std::string::npos);
 }
 
+TEST_F(ConnectFlowTest, FullFieldsOfFourByteCharactersReachTheServerWhole) {
+    std::string name, password;
+    for (int i = 0; i < 32; ++i) {
+        name += "\xF0\x9F\x98\x80";      // U+1F600
+        password += "\xF0\x9F\x8C\x8D";  // U+1F30D
+    }
+    PassAccount(name, password, 0, "ticket-1");
+}
+
 TEST_F(ConnectFlowTest, FieldsArePrefilledOnTheNextStart) {
     ConnectAndPassVersion("bob", "hunter22");
     ASSERT_TRUE(
