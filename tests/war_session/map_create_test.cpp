@@ -147,11 +147,9 @@ protected:
         LoadSessionData();
         war.patternInfo = CommonGame::Instance()->InitBattlefield(2);
         war.randTable = {0};
-        WarPower& neutral = war.powers[10];
-        neutral.id = 10;
+        WarPower& neutral = war.AddPower(10);
         neutral.kind = 2;
         neutral.team = 2;
-        neutral.world = &war;
     }
     void TearDown() override { DrainWarRecords(); }
     WarCity& City(int32_t x, int32_t y) { return *war.GetCity(war.AddCity(x, y, 0, war.GetPower(10))); }

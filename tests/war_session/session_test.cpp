@@ -376,13 +376,9 @@ protected:
         war.randTable = std::move(table);
         for (size_t p = 0; p < counts.size(); ++p) {
             const int32_t id = static_cast<int32_t>(p) + 1;
-            WarPower& power = war.powers[id];
-            power.id = id;
+            WarPower& power = war.AddPower(id);
             power.kind = 1;
-            power.world = &war;
-            WarPowerNpc& npc = war.powerNpcs[id];
-            npc.power = &power;
-            npc.world = &war;
+            war.AddPowerNpc(power);
             for (int32_t c = 0; c < counts[p]; ++c) war.AddCity(10 * c, 10 * id, 0, &power);
         }
         war.randIndex = 0;
