@@ -150,7 +150,7 @@ TEST_F(BattleTest, DamageTable) {
         war->battlefieldIndex.clear();
         WarCity& defendCity = c.defenderFounded ? MakeFounded(5, 11, 2) : MakeCity(5, 11, 0, 2);
         WarBattlefield& b = Open(MakeCity(5, 10, 0, 1), defendCity);
-        ASSERT_EQ(b.pointCount, c.defenderFounded ? 6 : 6);
+        ASSERT_EQ(b.pointCount, 6);
         // Hero 105 has no growth, so its attributes stay 0 at any level.
         WarHero& attacker = Place(b, 0, 0, 105, 1000, c.attackKind);
         attacker.level = c.attackerLevel;

@@ -370,7 +370,7 @@ TEST_F(CityTest, SendingAnArmyOut) {
             if (amount) carried[kind] = amount;
         EXPECT_EQ(carried, c.carried) << c.name;
         EXPECT_EQ(army.heroes.size(), c.withHero ? 1u : 0u) << c.name;
-        EXPECT_EQ(city.IsNullHero(), true) << c.name;
+        EXPECT_TRUE(city.IsNullHero()) << c.name;
         EXPECT_EQ(army.moving, 1) << c.name;
         EXPECT_EQ(army.path, (std::deque<XY>{{4, 5}})) << c.name;
     }

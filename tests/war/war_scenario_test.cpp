@@ -62,7 +62,7 @@ protected:
 TEST_F(ScenarioTest, AMarchEndsInACapture) {
     WarRecordList records = Play();
     ASSERT_TRUE(ended);
-    EXPECT_FALSE(RecordsOf(records, war::kBusFrameEvent, war::FE_ArmyWait).size() > 0);
+    EXPECT_TRUE(RecordsOf(records, war::kBusFrameEvent, war::FE_ArmyWait).empty());
     ASSERT_EQ(RecordsOf(records, war::kBusFrameEvent, war::FE_CitySAdd).size(), 1u);
     ASSERT_EQ(RecordsOf(records, war::kBusFrameEvent, war::FE_BattlefieldAdd).size(), 1u);
     EXPECT_FALSE(RecordsOf(records, war::kBusBattle, war::BR_PointHeroAttack).empty());

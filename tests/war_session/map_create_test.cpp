@@ -219,7 +219,7 @@ TEST_F(MapCreateTest, GarrisonsGiveEveryCityItsFirstHeroes) {
     }
     // The players' starting resources come from their level.
     const WarCity& home = *war.GetCity(CityIdsOf(1).front());
-    EXPECT_EQ(home.resources.at(0) > 0, true);
+    EXPECT_GT(home.resources.at(0), 0);
 }
 
 }  // namespace
