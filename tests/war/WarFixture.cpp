@@ -87,6 +87,15 @@ void WarTest::SetRand(std::vector<int32_t> values) {
     war->randIndex = 0;
 }
 
+std::map<int32_t, int> WarTest::HeroListings() const {
+    std::map<int32_t, int> listings;
+    for (const auto& [id, city] : war->cities)
+        for (const auto& [heroId, unused] : city.heroes) listings[heroId] += 1;
+    for (const auto& [id, army] : war->armies)
+        for (const auto& [heroId, unused] : army.heroes) listings[heroId] += 1;
+    return listings;
+}
+
 WarPowerNpc& WarTest::MakeNpc(WarPower& power) {
     power.kind = 1;
     return war->AddPowerNpc(power);
