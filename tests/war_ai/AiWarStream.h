@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class Sm_w;
+
 struct AiWarScenario {
     std::string name;             // file names: streams/<name>.stream, golden/<name>.digest
     int32_t patternId = 0;
@@ -29,6 +31,10 @@ struct AiWarRecording {
 
 // Plays the war and records its stream. The data tables must be loaded.
 AiWarRecording RecordAiWar(const AiWarScenario& scenario);
+
+// The winning team a client reports in a result request (1013); -1 for any
+// other request.
+int32_t ReportedWinner(const Sm_w& request);
 
 // FNV-1a, 64 bits, of one dump line.
 uint64_t DumpLineDigest(const std::string& line);
