@@ -14,7 +14,6 @@
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 #include "war/WarManager.h"
-#include "war/WarObject.h"
 
 namespace {
 

@@ -1,15 +1,11 @@
 // The war session: set-up messages, the lockstep frame, the player orders,
 // departures and results, and the balancing of computer powers' cities.
-#include <algorithm>
+#include <set>
+#include <tuple>
 
 #include "SessionFixture.h"
 #include "WarDump.h"
-#include "data/XmlManager.h"
 #include "net/Sm_r.h"
-#include "war_view/presets/CommonGame.h"
-
-#include <set>
-#include <tuple>
 
 namespace {
 
