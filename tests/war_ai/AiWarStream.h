@@ -36,7 +36,9 @@ AiWarRecording RecordAiWar(const AiWarScenario& scenario);
 // other request.
 int32_t ReportedWinner(const Sm_w& request);
 
-// FNV-1a, 64 bits, of one dump line.
+// The 64-bit FNV-1a steps over one dump line, started from 1469598103934665603
+// rather than the usual offset basis 14695981039346656037: the golden digests
+// were made with this start and stay as they are.
 uint64_t DumpLineDigest(const std::string& line);
 // The golden digest text of a stream: one line "start|frame <frameNum> <digest>"
 // per printed dump line. Runs the replay tool's own replay.
