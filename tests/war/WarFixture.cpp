@@ -1,27 +1,9 @@
 #include "WarFixture.h"
 
-#include <cstring>
-#include <list>
-
-#include "app/MainEvent.h"
+#include "BusRecords.h"
 #include "data/XmlManager.h"
 
-WarRecordList DrainRecords() {
-    std::list<TransmitterNews> news;
-    MainEvent::Instance()->CreateReadList(news);
-    WarRecordList records;
-    for (const TransmitterNews& event : news) {
-        std::vector<int32_t> record = {static_cast<int32_t>(event.GetCode())};
-        const unsigned words = event.GetLength() / 4;
-        for (unsigned i = 0; i < words; ++i) {
-            int32_t value = 0;
-            std::memcpy(&value, event.GetData() + 4 * i, 4);
-            record.push_back(value);
-        }
-        records.push_back(record);
-    }
-    return records;
-}
+WarRecordList DrainRecords() { return mftest::DrainBusRecords(); }
 
 std::vector<std::vector<int32_t>> RecordsOf(const WarRecordList& all, uint32_t busCode, int32_t code) {
     std::vector<std::vector<int32_t>> found;
@@ -85,6 +67,15 @@ WarHero& WarTest::MakeHero(int32_t xmlId, int32_t powerId, int32_t cityId, std::
 void WarTest::SetRand(std::vector<int32_t> values) {
     war->randTable = std::move(values);
     war->randIndex = 0;
+}
+
+std::map<int32_t, int> WarTest::HeroListings() const {
+    std::map<int32_t, int> listings;
+    for (const auto& [id, city] : war->cities)
+        for (const auto& [heroId, unused] : city.heroes) listings[heroId] += 1;
+    for (const auto& [id, army] : war->armies)
+        for (const auto& [heroId, unused] : army.heroes) listings[heroId] += 1;
+    return listings;
 }
 
 WarPowerNpc& WarTest::MakeNpc(WarPower& power) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ protected:
     WarPowerNpc& MakeNpc(WarPower& power);
     // Sets the random table and restarts its index.
     void SetRand(std::vector<int32_t> values);
+    // How many cities and armies list each hero.
+    std::map<int32_t, int> HeroListings() const;
 
     std::unique_ptr<WarObject> war;
     BattlefieldInfo info;

@@ -42,14 +42,16 @@ protected:
         info.countdown = 35;
         return hero;
     }
-    // Each hero id appears in exactly one unit, and that unit is the hero's.
+    // Forgets the cities, their cells and the open battlefields of a table's
+    // case before the next one.
+    void ClearCities() {
+        war->cities.clear();
+        war->cityGrid.clear();
+        war->battlefieldIndex.clear();
+    }
+    // No hero is listed by two units.
     void ExpectHeroesListedOnce() {
-        std::map<int32_t, int> listings;
-        for (const auto& [id, city] : war->cities)
-            for (const auto& [heroId, unused] : city.heroes) listings[heroId] += 1;
-        for (const auto& [id, army] : war->armies)
-            for (const auto& [heroId, unused] : army.heroes) listings[heroId] += 1;
-        for (const auto& [heroId, count] : listings) EXPECT_EQ(count, 1) << heroId;
+        for (const auto& [heroId, count] : HeroListings()) EXPECT_EQ(count, 1) << heroId;
     }
 };
 
@@ -74,9 +76,7 @@ TEST_F(BattleTest, SoldierKind300HitsEveryNearPointOfTheSameParity) {
     // Enemy points 0 and 2 stand at distance 1, the covered back points 1 and 3 at distance 2.
     const Case cases[] = {{0, {0, 2}}, {1, {1, 3}}, {2, {0, 2}}, {7, {1, 3}}};
     for (const Case& c : cases) {
-        war->cities.clear();
-        war->cityGrid.clear();
-        war->battlefieldIndex.clear();
+        ClearCities();
         WarBattlefield& b = Open(MakeCity(5, 10, 0, 1), MakeCity(5, 11, 0, 2));
         Place(b, 0, 0, 101, 1000, 300);
         for (int32_t point = 0; point < 4; ++point) Place(b, 1, point, 102, 5000, 100);
@@ -105,9 +105,7 @@ TEST_F(BattleTest, NearAndFarListsBySoldierKind) {
         {201, {50, 51, 0}, 0},  // nothing near: the far list [0, 1] is drawn from
     };
     for (const Case& c : cases) {
-        war->cities.clear();
-        war->cityGrid.clear();
-        war->battlefieldIndex.clear();
+        ClearCities();
         WarBattlefield& b = Open(MakeCity(5, 10, 0, 1), MakeCity(5, 11, 0, 2));
         Place(b, 0, 0, 101, 1000, c.kind);
         Place(b, 1, 0, 102, 5000, 100);
@@ -145,12 +143,10 @@ TEST_F(BattleTest, DamageTable) {
         {"an unknown kind still does 100", 7, 100, 1, false, false, 0, 0, 100},
     };
     for (const Case& c : cases) {
-        war->cities.clear();
-        war->cityGrid.clear();
-        war->battlefieldIndex.clear();
+        ClearCities();
         WarCity& defendCity = c.defenderFounded ? MakeFounded(5, 11, 2) : MakeCity(5, 11, 0, 2);
         WarBattlefield& b = Open(MakeCity(5, 10, 0, 1), defendCity);
-        ASSERT_EQ(b.pointCount, c.defenderFounded ? 6 : 6);
+        ASSERT_EQ(b.pointCount, 6);
         // Hero 105 has no growth, so its attributes stay 0 at any level.
         WarHero& attacker = Place(b, 0, 0, 105, 1000, c.attackKind);
         attacker.level = c.attackerLevel;
@@ -268,9 +264,7 @@ TEST_F(BattleTest, CapturingAMapCityMovesTheWinnerWithoutDuplicates) {
         {"winner held in a second battle", false, true},
     };
     for (const CaptureCase& c : cases) {
-        war->cities.clear();
-        war->cityGrid.clear();
-        war->battlefieldIndex.clear();
+        ClearCities();
         war->heroes.clear();
         const WarAmounts stock = {{0, 700}, {99, 3000}, {100, 4000}};
         WarCity& winner = c.winnerFounded ? MakeFounded(5, 10, 1, stock) : MakeCity(5, 10, 0, 1, stock);
@@ -335,9 +329,7 @@ TEST_F(BattleTest, ResupplyChoosesTheSoldierResource) {
         {103, {{99, 5000}, {100, 7}}, 1000, 0},
     };
     for (const Case& c : cases) {
-        war->cities.clear();
-        war->cityGrid.clear();
-        war->battlefieldIndex.clear();
+        ClearCities();
         WarCity& own = MakeCity(5, 10, 0, 1, c.stock);
         WarBattlefield& b = Open(own, MakeCity(5, 11, 0, 2));
         WarHero& hero = MakeHero(c.xmlId, 1, own.id, {0, 0, 0, 0});
@@ -514,9 +506,7 @@ namespace {
 
 TEST_F(BattleTest, TripleDamageAgainstADefenderWithoutAMaximumCountsRatioZero) {
     auto blow = [this](int32_t draw) {
-        war->cities.clear();
-        war->cityGrid.clear();
-        war->battlefieldIndex.clear();
+        ClearCities();
         WarBattlefield& b = Open(MakeCity(5, 10, 0, 1), MakeFounded(5, 11, 2));
         Place(b, 0, 0, 105, 1000, 202);
         WarHero& defender = Place(b, 1, 0, 105, 1000, 100, {-50, 0, 0, 0});

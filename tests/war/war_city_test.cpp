@@ -370,7 +370,7 @@ TEST_F(CityTest, SendingAnArmyOut) {
             if (amount) carried[kind] = amount;
         EXPECT_EQ(carried, c.carried) << c.name;
         EXPECT_EQ(army.heroes.size(), c.withHero ? 1u : 0u) << c.name;
-        EXPECT_EQ(city.IsNullHero(), true) << c.name;
+        EXPECT_TRUE(city.IsNullHero()) << c.name;
         EXPECT_EQ(army.moving, 1) << c.name;
         EXPECT_EQ(army.path, (std::deque<XY>{{4, 5}})) << c.name;
     }
@@ -492,8 +492,10 @@ TEST_F(CityTest, LargeStoresWrapWithoutUndefinedBehaviour) {
     city.AttritionSoldier(INT32_MAX);
     EXPECT_GE(city.Amount(99), 0);
     EXPECT_GE(city.Amount(100), 0);
-    EXPECT_GE(target.GetSoldierNum(), INT32_MIN);
-    EXPECT_GE(p1->GetMoneySoldierTotal(), INT32_MIN);
+    EXPECT_EQ(target.GetSoldierNum(), big);
+    // The power's soldiers: both cities and the army, summed past INT32_MAX.
+    const int64_t soldiers = int64_t{city.Amount(99)} + city.Amount(100) + big + war::Percent(big, 1);
+    EXPECT_EQ(p1->GetMoneySoldierTotal(), static_cast<int32_t>(static_cast<uint32_t>(soldiers)));
     city.heroes.clear();
     WarHero& hero = MakeHero(101, 1, city.id, {32767, 32767, 32767, 32767});
     hero.level = 28;

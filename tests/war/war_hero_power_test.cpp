@@ -45,25 +45,24 @@ TEST_F(HeroPowerTest, SoldierMaximum) {
         std::vector<int16_t> attributes;
         int32_t level;
         int32_t skill;
+        bool resting;
         int32_t most;
     };
     const Case cases[] = {
-        {105, {10, 20, 0, 0}, 0, 0, 1340},
-        {101, {10, 20, 0, 0}, 2, 0, 20 * 16 + 7 * 24 + 200 + 1000},
+        {105, {10, 20, 0, 0}, 0, 0, false, 1340},
+        {101, {10, 20, 0, 0}, 2, 0, false, 20 * 16 + 7 * 24 + 200 + 1000},
         // Skill 1: hero 105 (quality 0, type 0) scores -2, so value5 3000 gives -0.6.
-        {105, {10, 20, 0, 0}, 0, 1, 536},
+        {105, {10, 20, 0, 0}, 0, 1, false, 536},
         // Resting does not halve the maximum.
-        {105, {10, 20, 0, 0}, 0, 0, 1340},
+        {105, {10, 20, 0, 0}, 0, 0, true, 1340},
     };
-    bool rest = false;
     for (const Case& c : cases) {
         war->heroes.clear();
         p1->heroIds.clear();
         p1->samsara = c.skill ? Skill(c.skill) : nullptr;
         WarHero& hero = MakeHero(c.xmlId, 1, 0, c.attributes);
         hero.level = c.level;
-        if (rest) hero.SetWorkType(WarHero::WT_Rest);
-        rest = c.skill == 1;
+        if (c.resting) hero.SetWorkType(WarHero::WT_Rest);
         EXPECT_EQ(hero.GetSoldierMax(), c.most);
     }
 }

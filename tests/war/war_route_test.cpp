@@ -5,7 +5,6 @@
 #include "WarFixture.h"
 
 #include <cmath>
-#include <list>
 #include <random>
 
 #include "ReferenceRoute.h"

@@ -18,11 +18,7 @@ protected:
     // No hero is listed by two units or stands on a point while listed; a hero
     // is in no place only once his city fell with no other city of his team.
     void ExpectEveryHeroInOnePlace() {
-        std::map<int32_t, int> places;
-        for (const auto& [id, city] : war->cities)
-            for (const auto& [heroId, unused] : city.heroes) places[heroId] += 1;
-        for (const auto& [id, army] : war->armies)
-            for (const auto& [heroId, unused] : army.heroes) places[heroId] += 1;
+        std::map<int32_t, int> places = HeroListings();
         for (const auto& [key, id] : war->battlefieldIndex)
             for (const auto& group : war->battlefields.at(id).groups)
                 for (const auto& point : group.points)
@@ -62,7 +58,7 @@ protected:
 TEST_F(ScenarioTest, AMarchEndsInACapture) {
     WarRecordList records = Play();
     ASSERT_TRUE(ended);
-    EXPECT_FALSE(RecordsOf(records, war::kBusFrameEvent, war::FE_ArmyWait).size() > 0);
+    EXPECT_TRUE(RecordsOf(records, war::kBusFrameEvent, war::FE_ArmyWait).empty());
     ASSERT_EQ(RecordsOf(records, war::kBusFrameEvent, war::FE_CitySAdd).size(), 1u);
     ASSERT_EQ(RecordsOf(records, war::kBusFrameEvent, war::FE_BattlefieldAdd).size(), 1u);
     EXPECT_FALSE(RecordsOf(records, war::kBusBattle, war::BR_PointHeroAttack).empty());

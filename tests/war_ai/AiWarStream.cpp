@@ -14,7 +14,6 @@
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 #include "war/WarManager.h"
-#include "war/WarObject.h"
 
 namespace {
 
@@ -30,12 +29,7 @@ class Recorder {
 public:
     explicit Recorder(const AiWarScenario& scenario) : scenario_(scenario) {
         manager_.SetRequestSender([this](const Sm_w& request) {
-            // User header (8 bytes), then the winning team of a result report.
-            constexpr unsigned kBody = 8;
-            if (request.GetBuff()->GetType() != 1013 || request.GetLen() < kBody + 4) return;
-            int32_t team = 0;
-            std::memcpy(&team, request.GetBuff()->Bytes() + kBody, sizeof team);
-            if (reported_ < 0) reported_ = team;
+            if (reported_ < 0) reported_ = ReportedWinner(request);
         });
     }
 
@@ -107,6 +101,15 @@ const std::vector<AiWarScenario>& AiWarScenarios() {
 }
 
 AiWarRecording RecordAiWar(const AiWarScenario& scenario) { return Recorder(scenario).Run(); }
+
+int32_t ReportedWinner(const Sm_w& request) {
+    // User header (8 bytes), then the winning team.
+    constexpr unsigned kBody = 8;
+    if (request.GetBuff()->GetType() != 1013 || request.GetLen() < kBody + 4) return -1;
+    int32_t team = 0;
+    std::memcpy(&team, request.GetBuff()->Bytes() + kBody, sizeof team);
+    return team;
+}
 
 uint64_t DumpLineDigest(const std::string& line) {
     uint64_t hash = 1469598103934665603ull;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class Sm_w;
+
 struct AiWarScenario {
     std::string name;             // file names: streams/<name>.stream, golden/<name>.digest
     int32_t patternId = 0;
@@ -30,7 +32,13 @@ struct AiWarRecording {
 // Plays the war and records its stream. The data tables must be loaded.
 AiWarRecording RecordAiWar(const AiWarScenario& scenario);
 
-// FNV-1a, 64 bits, of one dump line.
+// The winning team a client reports in a result request (1013); -1 for any
+// other request.
+int32_t ReportedWinner(const Sm_w& request);
+
+// The 64-bit FNV-1a steps over one dump line, started from 1469598103934665603
+// rather than the usual offset basis 14695981039346656037: the golden digests
+// were made with this start and stay as they are.
 uint64_t DumpLineDigest(const std::string& line);
 // The golden digest text of a stream: one line "start|frame <frameNum> <digest>"
 // per printed dump line. Runs the replay tool's own replay.

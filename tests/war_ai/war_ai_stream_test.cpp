@@ -62,11 +62,7 @@ Watched Watch(const std::vector<char>& stream) {
     Watched watched;
     WarManager manager;
     manager.SetRequestSender([&watched](const Sm_w& request) {
-        constexpr unsigned kBody = 8;  // user header
-        if (request.GetBuff()->GetType() != 1013 || request.GetLen() < kBody + 4) return;
-        int32_t team = 0;
-        std::memcpy(&team, request.GetBuff()->Bytes() + kBody, sizeof team);
-        if (watched.reportedWinner < 0) watched.reportedWinner = team;
+        if (watched.reportedWinner < 0) watched.reportedWinner = ReportedWinner(request);
     });
     std::map<int32_t, int32_t> teamOfCity;
     std::list<TransmitterNews> news;

@@ -17,10 +17,7 @@ class AiTest : public WarTest {
 protected:
     void SetUp() override {
         WarTest::SetUp();
-        p2->kind = 1;
-        npc = &war->powerNpcs[2];
-        npc->power = p2;
-        npc->world = war.get();
+        npc = &MakeNpc(*p2);
     }
     WarCity& AiCity(int32_t x, int32_t y, int32_t kind, const WarAmounts& resources = {}) {
         return MakeCity(x, y, kind, 2, resources);
@@ -583,14 +580,9 @@ TEST_F(FoundedCityTest, TheFrameRunsTheFoundedTurnForKind3) {
 }
 
 TEST_F(AiTest, HeroesOfOtherComputerPowersAreSentHomeFromTheCity) {
-    WarPower& other = war->powers[4];
-    other.id = 4;
+    WarPower& other = war->AddPower(4);
     other.team = 1;
-    other.kind = 1;
-    other.world = war.get();
-    WarPowerNpc& otherNpc = war->powerNpcs[4];
-    otherNpc.power = &other;
-    otherNpc.world = war.get();
+    MakeNpc(other);
     WarCity& otherHome = MakeCity(8, 10, 2, 4);
     WarCity& main = AiCity(2, 10, 2);
     war->CreateLine(2, 10, 8, 10);

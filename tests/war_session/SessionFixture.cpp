@@ -3,10 +3,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <list>
 
+#include "BusRecords.h"
 #include "WarStream.h"
-#include "app/MainEvent.h"
 #include "data/XmlManager.h"
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
@@ -46,19 +45,11 @@ std::string XmlRows(const std::vector<std::vector<std::string>>& rows) {
 }
 
 std::vector<std::vector<int32_t>> DrainWarRecords() {
-    std::list<TransmitterNews> news;
-    MainEvent::Instance()->CreateReadList(news);
-    std::vector<std::vector<int32_t>> records;
-    for (const TransmitterNews& event : news) {
-        if (event.GetCode() < 1000102 || event.GetCode() > 1000104) continue;
-        std::vector<int32_t> record = {static_cast<int32_t>(event.GetCode())};
-        for (unsigned at = 0; at + 4 <= event.GetLength(); at += 4) {
-            int32_t value = 0;
-            std::memcpy(&value, event.GetData() + at, 4);
-            record.push_back(value);
-        }
-        records.push_back(std::move(record));
-    }
+    std::vector<std::vector<int32_t>> records = mftest::DrainBusRecords();
+    std::erase_if(records, [](const std::vector<int32_t>& record) {
+        const uint32_t busCode = static_cast<uint32_t>(record[0]);
+        return busCode < 1000102 || busCode > 1000104;
+    });
     return records;
 }
 

@@ -147,11 +147,9 @@ protected:
         LoadSessionData();
         war.patternInfo = CommonGame::Instance()->InitBattlefield(2);
         war.randTable = {0};
-        WarPower& neutral = war.powers[10];
-        neutral.id = 10;
+        WarPower& neutral = war.AddPower(10);
         neutral.kind = 2;
         neutral.team = 2;
-        neutral.world = &war;
     }
     void TearDown() override { DrainWarRecords(); }
     WarCity& City(int32_t x, int32_t y) { return *war.GetCity(war.AddCity(x, y, 0, war.GetPower(10))); }
@@ -221,7 +219,7 @@ TEST_F(MapCreateTest, GarrisonsGiveEveryCityItsFirstHeroes) {
     }
     // The players' starting resources come from their level.
     const WarCity& home = *war.GetCity(CityIdsOf(1).front());
-    EXPECT_EQ(home.resources.at(0) > 0, true);
+    EXPECT_GT(home.resources.at(0), 0);
 }
 
 }  // namespace

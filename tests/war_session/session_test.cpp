@@ -1,15 +1,11 @@
 // The war session: set-up messages, the lockstep frame, the player orders,
 // departures and results, and the balancing of computer powers' cities.
-#include <algorithm>
+#include <set>
+#include <tuple>
 
 #include "SessionFixture.h"
 #include "WarDump.h"
-#include "data/XmlManager.h"
 #include "net/Sm_r.h"
-#include "war_view/presets/CommonGame.h"
-
-#include <set>
-#include <tuple>
 
 namespace {
 
@@ -376,13 +372,9 @@ protected:
         war.randTable = std::move(table);
         for (size_t p = 0; p < counts.size(); ++p) {
             const int32_t id = static_cast<int32_t>(p) + 1;
-            WarPower& power = war.powers[id];
-            power.id = id;
+            WarPower& power = war.AddPower(id);
             power.kind = 1;
-            power.world = &war;
-            WarPowerNpc& npc = war.powerNpcs[id];
-            npc.power = &power;
-            npc.world = &war;
+            war.AddPowerNpc(power);
             for (int32_t c = 0; c < counts[p]; ++c) war.AddCity(10 * c, 10 * id, 0, &power);
         }
         war.randIndex = 0;
