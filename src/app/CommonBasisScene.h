@@ -46,7 +46,6 @@ public:
 
     int GetOpenCode() const { return openCode_; }
     const std::vector<int>& GetOpenParams() const { return params_; }
-    SceneEvent* GetOpener() const { return parent_; }
     engine::Node* GetRootNode() const { return root_.get(); }
     std::size_t GetWaitingTipCount() const { return tipQueue_.size(); }
     std::size_t GetShownTipCount() const { return shownTips_.size(); }

@@ -8,7 +8,8 @@
 namespace {
 // The usual leading-digits conversion (spaces, a sign, then digits; anything
 // else ends it), wrapping like 32-bit arithmetic instead of overflowing.
-std::uint8_t LowByteOfLeadingNumber(const std::string& s, std::size_t& pos) {
+std::uint8_t LowByteOfLeadingNumber(const std::string& s) {
+    std::size_t pos = 0;
     while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t' || s[pos] == '\n' || s[pos] == '\r'))
         ++pos;
     bool negative = false;
@@ -37,8 +38,7 @@ engine::Color3B CommonUiManager::QualityText(const std::string& text) const {
     for (int i = 0; i < 3 && pos <= text.size(); ++i) {
         std::size_t end = text.find(',', pos);
         std::string part = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        std::size_t p = 0;
-        c[i] = LowByteOfLeadingNumber(part, p);
+        c[i] = LowByteOfLeadingNumber(part);
         if (end == std::string::npos) break;
         pos = end + 1;
     }

@@ -17,6 +17,7 @@
 #include "engine/report.h"
 #include "engine/sprite_frame.h"
 #include "engine/text.h"
+#include "net/MessageNumber.h"
 #include "net/Sm_r.h"
 #include "net/workRunSys.h"
 
@@ -27,16 +28,6 @@ constexpr engine::Color3B kGreen{0, 255, 0};
 constexpr engine::Color3B kRed{255, 0, 0};
 constexpr engine::Color3B kYellow{255, 255, 0};
 constexpr int kChatTipText = 22004;
-
-// Server messages the root layer handles itself.
-enum RootMessage : unsigned short {
-    kNoticeGood = 100,
-    kNoticeBad = 101,
-    kChatHistory = 102,
-    kChatLine = 103,
-    kOnlineList = 104,
-    kReceived = 111,
-};
 
 const char* const kMusic[] = {"sound/background.mp3", "sound/battlefield.mp3", "sound/begin.mp3",
                               "sound/rpg.mp3"};
@@ -130,10 +121,7 @@ CommonBasisScene* MainScene::GetReceiveDialog() const {
 
 bool MainScene::IsSon() const {
     engine::NodePtr n = currentScene_.lock();
-    if (!n) return false;
-    for (auto& c : getChildren())
-        if (c.get() == n.get()) return true;
-    return false;
+    return n && hasChild(n.get());
 }
 
 RootMenu* MainScene::Menu() const { return dynamic_cast<RootMenu*>(nodeMenu_.get()); }
@@ -233,24 +221,24 @@ void MainScene::RunCloseTips(float dt) {
 }
 
 void MainScene::RootNews(TransmitterNews* news) {
-    Sm_r reader(news->GetData(), news->GetLength());
-    reader.SetReadPosition(2);
+    Sm_r reader(*news);
+    reader.SetReadPosition(TCP_MSG_BASE::kLengthSize);
     unsigned short type = static_cast<unsigned short>(reader.ReadBuff16());
     if (reader.EndIsErr()) return;
     switch (type) {
-    case kNoticeGood:
-    case kNoticeBad: {
+    case net::ToClient::kNoticeGreen:
+    case net::ToClient::kNoticeRed: {
         reader.ReadBuff32(); // the notice code: some screens react to it, not the root
         std::string text = reader.ReadString();
         if (reader.EndIsErr()) return;
-        TipsNews tip(text, type == kNoticeGood ? kGreen : kRed);
+        TipsNews tip(text, type == net::ToClient::kNoticeGreen ? kGreen : kRed);
         AddTips(&tip);
         break;
     }
-    case kChatHistory: NewsChatHistory(reader); break;
-    case kChatLine: NewsChatLine(reader); break;
-    case kOnlineList: NewsOnline(reader); break;
-    case kReceived: NewsReceive(news); break;
+    case net::ToClient::kChatHistory: NewsChatHistory(reader); break;
+    case net::ToClient::kChatLine: NewsChatLine(reader); break;
+    case net::ToClient::kOnlineList: NewsOnline(reader); break;
+    case net::ToClient::kRewards: NewsReceive(news); break;
     default: break;
     }
 }

@@ -21,12 +21,6 @@
 #include <string>
 
 namespace {
-bool IsNetOption(const char* arg) {
-    for (const char* o : {"--server", "--server-port", "--resolve-timeout-ms", "--connect-timeout-ms"})
-        if (!std::strcmp(arg, o)) return true;
-    return false;
-}
-
 int Usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--server HOST] [--server-port N] [--offscreen] [--frames N] "

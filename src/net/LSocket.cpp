@@ -58,8 +58,7 @@ void LSocket::Report(unsigned kind, const char* data, unsigned length) {
 }
 
 int LSocket::Fail(int result) {
-    if (socket_ >= 0) close(socket_);
-    socket_ = -1;
+    Abandon();
     state_ = State::Failed;
     return result;
 }

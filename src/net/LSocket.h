@@ -23,7 +23,6 @@ public:
     LSocket& operator=(const LSocket&) = delete;
 
     void SetLimits(const ConnectLimits& limits) { limits_ = limits; }
-    const ConnectLimits& GetLimits() const { return limits_; }
 
     // Connects to host:port. On success reports kind 1 and returns 0. On failure
     // returns 1, 2 or 3 and reports nothing yet: the next Run reports kind 3, so

@@ -1,9 +1,14 @@
 #include "net/NetSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 
 namespace {
+
+constexpr std::string_view kNetOptions[] = {"--server", "--server-port", "--resolve-timeout-ms",
+                                            "--connect-timeout-ms"};
 
 bool ParseInt(const char* text, int low, int high, int& out) {
     const char* end = text + std::strlen(text);
@@ -16,12 +21,17 @@ bool ParseInt(const char* text, int low, int high, int& out) {
 
 } // namespace
 
+bool IsNetOption(std::string_view arg) {
+    return std::find(std::begin(kNetOptions), std::end(kNetOptions), arg) != std::end(kNetOptions);
+}
+
 bool ApplyNetArguments(int argc, const char* const* argv, NetSettings& settings,
                        std::string& error) {
     NetSettings result = settings;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
-        int* number = nullptr;
+        if (!IsNetOption(flag)) continue;
+        int* number = nullptr; // null for --server, whose value is a host
         int low = 1, high = 60000;
         if (flag == "--server-port") {
             number = &result.accountServerPort;
@@ -30,8 +40,6 @@ bool ApplyNetArguments(int argc, const char* const* argv, NetSettings& settings,
             number = &result.limits.resolveMs;
         } else if (flag == "--connect-timeout-ms") {
             number = &result.limits.connectMs;
-        } else if (flag != "--server") {
-            continue;
         }
         if (i + 1 >= argc) {
             error = "missing value after " + flag;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "net/LSocket.h"
 
@@ -20,3 +21,6 @@ struct NetSettings {
 // and `settings` unchanged, when one of these options has a missing or bad value.
 bool ApplyNetArguments(int argc, const char* const* argv, NetSettings& settings,
                        std::string& error);
+
+// True when `arg` is one of the options above; each takes the next argument as its value.
+bool IsNetOption(std::string_view arg);

@@ -43,7 +43,6 @@ public:
     TCP_MSG_BASE* GetBuff() { return TCP_MSG_BASE::At(buffer_.get()); }
     const TCP_MSG_BASE* GetBuff() const { return TCP_MSG_BASE::At(buffer_.get()); }
     unsigned GetLen() const { return length_; }
-    unsigned GetCapacity() const { return capacity_; }
 
 private:
     bool Fits(unsigned n) const;

@@ -53,12 +53,16 @@ void workRunSys::Close() {
     socket.CloseSocket();
 }
 
+bool WriteWrapped(Sm_w& out, std::int32_t route, const TCP_MSG_BASE& inner) {
+    out.CreateCommand(net::ToServer::kWrapper);
+    out.WriteBuff32(route);
+    return out.WriteTCP_MES_BASE(&inner) != 0;
+}
+
 unsigned workRunSys::SendWrapped(const TCP_MSG_BASE* inner, int route) {
     if (inner == nullptr) return 0;
     Sm_w wrapper(static_cast<int>(inner->GetLength()) + 16);
-    wrapper.CreateCommand(net::ToServer::kWrapper);
-    wrapper.WriteBuff32(route);
-    if (wrapper.WriteTCP_MES_BASE(inner) == 0) return 0;
+    if (!WriteWrapped(wrapper, route, *inner)) return 0;
     return Send(wrapper.GetBuff()->Bytes(), static_cast<int>(wrapper.GetLen()));
 }
 

@@ -1,11 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "net/ClientNewsManager.h"
 #include "net/LSocket.h"
 #include "net/NetSettings.h"
 #include "net/TCP_MSG_BASE.h"
+
+class Sm_w;
+
+// Writes the command-31 frame that carries `inner` (a whole user-header
+// message) on `route`: the command header, the 32-bit route, then `inner`.
+// `out` needs a capacity above inner's length + 8. False, with the frame not
+// to be sent, when it does not fit in `out` or in the largest frame.
+bool WriteWrapped(Sm_w& out, std::int32_t route, const TCP_MSG_BASE& inner);
 
 // The process's one network object: the connection, its event queue, and the
 // hand-over fields of the account check (filled by the connect scene, read by

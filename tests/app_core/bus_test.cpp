@@ -137,10 +137,6 @@ TEST_F(BusTest, ShortPayloadReadsNoNumber) {
     EXPECT_EQ(value, 77);
 }
 
-} // namespace
-
-namespace {
-
 // Events handed back after a batch carry whatever is posted next, whichever
 // way the payload moves between the inline and the heap storage.
 TEST_F(BusTest, RecycledEventsCarryTheNextPayloadsWhole) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <chrono>
 
 namespace {
 
@@ -30,15 +30,23 @@ TEST(TimeTest, DateTextsAreUtcWithoutPadding) {
     }
 }
 
+// The system's real-time clock in milliseconds. Not time(): it reads a coarse
+// copy of the clock that can still show the previous second for a few
+// milliseconds after the precise clock has moved on.
+int64_t SystemClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 TEST(TimeTest, ClockAgreesWithTheSystemClock) {
-    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    const int64_t before = SystemClockMs();
     const int64_t ms = externGetTimeMsce();
     const int64_t s = externGetTimeSec();
-    const int64_t after = static_cast<int64_t>(std::time(nullptr));
-    EXPECT_GE(ms / 1000, before);
-    EXPECT_LE(ms / 1000, after);
-    EXPECT_GE(s, before);
-    EXPECT_LE(s, after);
+    const int64_t after = SystemClockMs();
+    EXPECT_GE(ms, before);
+    EXPECT_LE(ms, after);
+    EXPECT_GE(s, before / 1000);
+    EXPECT_LE(s, after / 1000);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
+#include "net/workRunSys.h"
 #include "ServerProcess.h"
 
 namespace {
@@ -107,9 +108,7 @@ public:
     void SendDirect(Sm_w& w) { socket_.stoc_write(w.GetBuff()->Bytes(), w.GetLen()); }
     void SendRoute(int32_t route, Sm_w& inner) {
         Sm_w outer(static_cast<int>(inner.GetLen()) + 16);
-        outer.CreateCommand(up::kWrapper);
-        outer.WriteBuff32(route);
-        outer.WriteTCP_MES_BASE(inner.GetBuff());
+        ASSERT_TRUE(WriteWrapped(outer, route, *inner.GetBuff()));
         SendDirect(outer);
     }
 
