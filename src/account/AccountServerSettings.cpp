@@ -1,25 +1,14 @@
 #include "account/AccountServerSettings.h"
 
-#include <array>
 #include <fstream>
 
 namespace {
-
-constexpr std::array<const char*, 4> kKeys = {"server", "server-port", "resolve-timeout-ms",
-                                              "connect-timeout-ms"};
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos) return std::string();
     const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
-}
-
-bool IsKnownKey(const std::string& key) {
-    for (const char* known : kKeys) {
-        if (key == known) return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -44,12 +33,12 @@ bool ApplySettingsFile(const std::string& path, NetSettings& settings, std::stri
         }
         const std::string key = Trim(line.substr(0, equals));
         const std::string value = Trim(line.substr(equals + 1));
-        if (!IsKnownKey(key)) {
+        // An entry is the command-line option of that name, checked exactly as it.
+        const std::string option = "--" + key;
+        if (!IsNetOption(option)) {
             error = where + "unknown setting " + key;
             return false;
         }
-        // The entry is checked exactly as the command-line option of that name.
-        const std::string option = "--" + key;
         const char* argv[] = {"client.conf", option.c_str(), value.c_str()};
         std::string optionError;
         if (!ApplyNetArguments(3, argv, result, optionError)) {

@@ -4,7 +4,7 @@
 #include "net/workRunSys.h"
 
 ServerMessage::ServerMessage(const TransmitterNews& news)
-    : reader(news.GetData(), news.GetLength()) {
+    : reader(news) {
     if (!reader.SetReadPosition(2)) return;
     type = static_cast<unsigned short>(reader.ReadBuff16());
     ok = !reader.EndIsErr();
