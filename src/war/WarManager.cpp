@@ -18,9 +18,7 @@ namespace {
 constexpr unsigned kSwitchToGameScene = 4;
 
 void ApplyPowerRecord(WarObject& war, const WarPowerRecord& record) {
-    WarPower& power = war.powers[record.id];
-    power.id = record.id;
-    power.world = &war;
+    WarPower& power = war.AddPower(record.id);
     power.kind = record.kind;
     power.userId = record.userId;
     power.powerType = record.powerType;
