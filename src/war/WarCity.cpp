@@ -31,23 +31,18 @@ void WarCity::PowerChange(WarPower* newPower) {
 
 int32_t WarCity::KindId() const { return kind ? kind->id : -1; }
 
-int32_t WarCity::GetAttribute2() const {
+int32_t WarCity::BestHeroAttribute(int32_t n) const {
     int32_t best = 0;
     if (!world) return best;
     for (const auto& [heroId, unused] : heroes) {
-        if (const WarHero* hero = world->GetHero(heroId)) best = std::max(best, hero->GetAttribute2(0));
+        if (const WarHero* hero = world->GetHero(heroId)) best = std::max(best, hero->GetAttribute(n, 0));
     }
     return best;
 }
 
-int32_t WarCity::GetAttribute3() const {
-    int32_t best = 0;
-    if (!world) return best;
-    for (const auto& [heroId, unused] : heroes) {
-        if (const WarHero* hero = world->GetHero(heroId)) best = std::max(best, hero->GetAttribute3(0));
-    }
-    return best;
-}
+int32_t WarCity::GetAttribute2() const { return BestHeroAttribute(2); }
+
+int32_t WarCity::GetAttribute3() const { return BestHeroAttribute(3); }
 
 int32_t WarCity::GetSelfRecruit() const {
     int32_t base = kind ? kind->selfRecruit : 0;
