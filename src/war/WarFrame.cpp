@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "data/XmlManager.h"
-#include "war/WarOrderFields.h"
 #include "war/WarArith.h"
-#include "war/WarData.h"
 #include "war/WarObject.h"
+#include "war/WarOrderFields.h"
 #include "war/WarRecords.h"
 #include "war/WarSpace.h"
 
