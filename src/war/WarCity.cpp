@@ -164,12 +164,9 @@ void WarCity::ReduceRecruitProduce(int32_t position) {
 
 void WarCity::GoAgent() {
     agentTimer = kAgentPeriod;
-    // Copies: queueing never changes the orders, but the lists are walked
-    // while the city changes.
-    const std::vector<int32_t> builds = agent.builds;
-    const std::vector<int32_t> recruits = agent.recruits;
-    for (int32_t buildingKind : builds) AddBuildingProduce(buildingKind);
-    for (int32_t resourceKind : recruits) AddRecruitProduce(resourceKind);
+    // Queueing never changes the orders, so their lists are walked in place.
+    for (int32_t buildingKind : agent.builds) AddBuildingProduce(buildingKind);
+    for (int32_t resourceKind : agent.recruits) AddRecruitProduce(resourceKind);
     if (!world || agent.targetCity == id) return;
     const WarCity* target = world->GetCity(agent.targetCity);
     if (!target || !world->IsPowerFF(target->power, power)) return;
