@@ -3,7 +3,6 @@
 // at each step, double-precision constants, then the samsara factors.
 #include "war/WarArith.h"
 #include "war/WarBattlefield.h"
-#include "war/WarData.h"
 #include "war/WarObject.h"
 
 using war::TruncD;

@@ -1,6 +1,7 @@
 #include "war/WarBattlefield.h"
 
 #include <algorithm>
+#include <set>
 
 #include "war/WarArith.h"
 #include "war/WarData.h"
@@ -8,8 +9,6 @@
 #include "war/WarRecords.h"
 
 using war::PostBattleRecord;
-using war::TruncD;
-using war::TruncF;
 using war::WrapAdd;
 using war::WrapSub;
 

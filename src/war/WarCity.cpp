@@ -31,23 +31,18 @@ void WarCity::PowerChange(WarPower* newPower) {
 
 int32_t WarCity::KindId() const { return kind ? kind->id : -1; }
 
-int32_t WarCity::GetAttribute2() const {
+int32_t WarCity::BestHeroAttribute(int32_t n) const {
     int32_t best = 0;
     if (!world) return best;
     for (const auto& [heroId, unused] : heroes) {
-        if (const WarHero* hero = world->GetHero(heroId)) best = std::max(best, hero->GetAttribute2(0));
+        if (const WarHero* hero = world->GetHero(heroId)) best = std::max(best, hero->GetAttribute(n, 0));
     }
     return best;
 }
 
-int32_t WarCity::GetAttribute3() const {
-    int32_t best = 0;
-    if (!world) return best;
-    for (const auto& [heroId, unused] : heroes) {
-        if (const WarHero* hero = world->GetHero(heroId)) best = std::max(best, hero->GetAttribute3(0));
-    }
-    return best;
-}
+int32_t WarCity::GetAttribute2() const { return BestHeroAttribute(2); }
+
+int32_t WarCity::GetAttribute3() const { return BestHeroAttribute(3); }
 
 int32_t WarCity::GetSelfRecruit() const {
     int32_t base = kind ? kind->selfRecruit : 0;
@@ -169,12 +164,9 @@ void WarCity::ReduceRecruitProduce(int32_t position) {
 
 void WarCity::GoAgent() {
     agentTimer = kAgentPeriod;
-    // Copies: queueing never changes the orders, but the lists are walked
-    // while the city changes.
-    const std::vector<int32_t> builds = agent.builds;
-    const std::vector<int32_t> recruits = agent.recruits;
-    for (int32_t buildingKind : builds) AddBuildingProduce(buildingKind);
-    for (int32_t resourceKind : recruits) AddRecruitProduce(resourceKind);
+    // Queueing never changes the orders, so their lists are walked in place.
+    for (int32_t buildingKind : agent.builds) AddBuildingProduce(buildingKind);
+    for (int32_t resourceKind : agent.recruits) AddRecruitProduce(resourceKind);
     if (!world || agent.targetCity == id) return;
     const WarCity* target = world->GetCity(agent.targetCity);
     if (!target || !world->IsPowerFF(target->power, power)) return;

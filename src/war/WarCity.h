@@ -63,6 +63,8 @@ public:
     bool RunFrame(bool monthFlag);
 
 private:
+    // The highest attribute n (0..3) among the city's heroes, 0 without one.
+    int32_t BestHeroAttribute(int32_t n) const;
     int32_t BuildRate(int32_t buildingKind) const;
     int32_t BuildingTimer() const;
     int32_t RecruitTimer() const;

@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "data/XmlManager.h"
-#include "war/WarOrderFields.h"
 #include "war/WarArith.h"
-#include "war/WarData.h"
 #include "war/WarObject.h"
+#include "war/WarOrderFields.h"
 #include "war/WarRecords.h"
 #include "war/WarSpace.h"
 
@@ -38,7 +37,7 @@ void WalkKeys(Map& map, const uint64_t& removals, Visit visit) {
 // Order 116: the standing orders of a city, replaced and run at once.
 void ApplyAgentOrder(WarObject& war, const WarFrame::OpData& op) {
     war::OrderFields fields(op.data);
-    int32_t kind = 0, cityId = 0, pairs = 0, targetCity = 0;
+    int32_t kind = 0, cityId = 0, pairs = 0;
     WarCity::Agent agent;
     if (!fields.Read(kind) || !fields.Read(cityId) || !fields.ReadList(agent.builds) ||
         !fields.ReadList(agent.recruits) || !fields.ReadCount(pairs))
@@ -48,14 +47,10 @@ void ApplyAgentOrder(WarObject& war, const WarFrame::OpData& op) {
         if (!fields.Read(resourceKind) || !fields.Read(percentage)) return;
         agent.shipments[resourceKind] = percentage;
     }
-    if (!fields.Read(targetCity)) return;
+    if (!fields.Read(agent.targetCity)) return;
     WarCity* city = war.GetCity(cityId);
     if (!city || !op.power || city->power != op.power) return;
-    city->agent.Empty();
-    city->agent.builds = std::move(agent.builds);
-    city->agent.recruits = std::move(agent.recruits);
-    city->agent.shipments = std::move(agent.shipments);
-    city->agent.targetCity = targetCity;
+    city->agent = std::move(agent);
     city->GoAgent();
 }
 

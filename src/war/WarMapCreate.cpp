@@ -76,11 +76,16 @@ void WarObject::CreateBatlefield() {
     const int32_t counts[3] = {pattern->cityCount1, pattern->cityCount2, pattern->cityCount3};
     const bool roomForCities = width - 2 * kBorder > 0 && height - 2 * kBorder > 0;
     const int64_t missLimit = 2 * static_cast<int64_t>(randTable.size());
+    // A drawn column or row at least kBorder cells from either edge of the extent.
+    auto drawInside = [this](int32_t extent) {
+        const uint32_t span = static_cast<uint32_t>(extent - 2 * kBorder);
+        return static_cast<int32_t>(static_cast<uint32_t>(WarRand()) % span) + kBorder;
+    };
     for (int32_t group = 0; group < 3 && roomForCities; ++group) {
         int64_t misses = 0;
         for (int32_t placed = 0; placed < counts[group];) {
-            int32_t x = static_cast<int32_t>(static_cast<uint32_t>(WarRand()) % static_cast<uint32_t>(width - 4)) + 2;
-            int32_t y = static_cast<int32_t>(static_cast<uint32_t>(WarRand()) % static_cast<uint32_t>(height - 4)) + 2;
+            int32_t x = drawInside(width);
+            int32_t y = drawInside(height);
             std::vector<int32_t> near;
             GetSpaceCity(x, y, kPlacementRadius, near);
             if (misses >= missLimit) break;

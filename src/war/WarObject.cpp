@@ -139,18 +139,23 @@ WarPowerNpc& WarObject::AddPowerNpc(WarPower& power) {
     return npc;
 }
 
-int32_t WarObject::AddCity(int32_t x, int32_t y, int32_t kind, WarPower* power) {
+WarCity& WarObject::NewCity(int32_t x, int32_t y, int32_t kind, WarPower* power, int32_t founded) {
     int32_t id = NewId();
     WarCity& city = cities[id];
     city.id = id;
     city.world = this;
-    city.founded = 0;
+    city.founded = founded;
     city.x = x;
     city.y = y;
     city.kind = war::XmlCity(kind);
     city.power = power;
     city.name = GetRandCityName(kind);
     cityGrid.At(x, y) = id;
+    return city;
+}
+
+int32_t WarObject::AddCity(int32_t x, int32_t y, int32_t kind, WarPower* power) {
+    const int32_t id = NewCity(x, y, kind, power, 0).id;
     if (WarPowerNpc* npc = GetPowerNpc(power)) npc->AddCity(id);
     return id;
 }
@@ -164,19 +169,10 @@ int32_t WarObject::AddCityS(WarPower* power, int32_t x, int32_t y, const WarIdSe
         war::PostFrameEvent(war::FE_CityUpdate, {receiver->id});
         return receiver->id;
     }
-    int32_t id = NewId();
-    WarCity& city = cities[id];
-    city.id = id;
-    city.world = this;
+    WarCity& city = NewCity(x, y, 3, power, 1);
+    const int32_t id = city.id;
     city.grade = 8;
-    city.founded = 1;
-    city.x = x;
-    city.y = y;
-    city.kind = war::XmlCity(3);
-    city.power = power;
-    city.name = GetRandCityName(3);
     city.target = target;
-    cityGrid.At(x, y) = id;
     city.increaseHM(heroMap, resourceMap);
     if (WarPowerNpc* npc = GetPowerNpc(power)) npc->AddCity(id);
     war::PostFrameEvent(war::FE_CitySAdd, {id});

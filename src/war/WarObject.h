@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,6 +194,9 @@ private:
     uint64_t removals_ = 0;
     void GiveStartResources(WarCity& city);
     int32_t NewId();
+    // A city of a kind under a fresh id, filed under its cell and named from
+    // the kind's pool; the callers finish it.
+    WarCity& NewCity(int32_t x, int32_t y, int32_t kind, WarPower* power, int32_t founded);
     // The armies standing on each cell, so that the hostility
     // checks look at one cell's armies instead of every army.
     struct IndexedArmy {

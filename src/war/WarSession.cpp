@@ -71,9 +71,7 @@ void WarObject::Start() {
     }
 
     // The neutral power; a level it was sent with stays.
-    WarPower& neutral = powers[kNeutralPower];
-    neutral.id = kNeutralPower;
-    neutral.world = this;
+    WarPower& neutral = AddPower(kNeutralPower);
     neutral.userId = 0;
     neutral.name = war::XmlText(10);
     neutral.stored6 = 0;
@@ -83,10 +81,7 @@ void WarObject::Start() {
     neutral.kind = 2;
 
     for (auto& [id, power] : powers) {
-        if (power.kind != 1) continue;
-        WarPowerNpc& npc = powerNpcs[id];
-        npc.power = &power;
-        npc.world = this;
+        if (power.kind == 1) AddPowerNpc(power);
     }
 
     CreateBatlefield();
