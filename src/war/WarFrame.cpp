@@ -212,17 +212,18 @@ void WarObject::RunFrame_Sight() {
         return;  // the same seers on the same cells as the frame before
     }
     lastFrameSeers_ = frameSeers_;
-    std::vector<XY> seers = frameSeers_;
+    // The next frame refills frameSeers_, so this one sorts it in place and
+    // keeps it as the sight's seers.
     auto before = [](const XY& a, const XY& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
-    std::sort(seers.begin(), seers.end(), before);
+    std::sort(frameSeers_.begin(), frameSeers_.end(), before);
     std::vector<XY> gone, came;
-    std::set_difference(sightSeers_.begin(), sightSeers_.end(), seers.begin(), seers.end(), std::back_inserter(gone),
-                        before);
-    std::set_difference(seers.begin(), seers.end(), sightSeers_.begin(), sightSeers_.end(), std::back_inserter(came),
-                        before);
+    std::set_difference(sightSeers_.begin(), sightSeers_.end(), frameSeers_.begin(), frameSeers_.end(),
+                        std::back_inserter(gone), before);
+    std::set_difference(frameSeers_.begin(), frameSeers_.end(), sightSeers_.begin(), sightSeers_.end(),
+                        std::back_inserter(came), before);
     for (const XY& seer : gone) CoverSight(seer, -1);
     for (const XY& seer : came) CoverSight(seer, 1);
-    sightSeers_ = std::move(seers);
+    sightSeers_.swap(frameSeers_);
 }
 
 void WarObject::CoverSight(XY seer, int32_t delta) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-bool IsOddRow(int32_t y) { return y % 2 != 0; }
-
 bool Inside(float ax, float ay, float bx, float by, float cx, float cy, float px, float py) {
     return externPointinTriangle(PointVector3{ax, ay, 0.0f}, PointVector3{bx, by, 0.0f}, PointVector3{cx, cy, 0.0f},
                                  PointVector3{px, py, 0.0f});
@@ -20,7 +18,7 @@ bool Inside(float ax, float ay, float bx, float by, float cx, float cy, float px
 }  // namespace
 
 std::pair<float, float> WarObject::GetXYB(int32_t x, int32_t y) {
-    float px = IsOddRow(y) ? static_cast<float>(x) * 108.0f + 54.0f : static_cast<float>(x) * 108.0f;
+    float px = war::IsOddRow(y) ? static_cast<float>(x) * 108.0f + 54.0f : static_cast<float>(x) * 108.0f;
     return {px, static_cast<float>(y) * 27.0f};
 }
 

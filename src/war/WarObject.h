@@ -211,8 +211,9 @@ private:
     // The seers the current sight was built from (sorted), its radius, and how
     // many of them see each cell of the map (x * height + y).
     std::vector<XY> sightSeers_;
-    // The seers of this frame and of the last one, in walk order; kept
-    // between frames so that their storage is reused.
+    // The seers of this frame (gathered in walk order, then consumed by the
+    // sight) and of the last one in walk order; kept between frames so that
+    // their storage is reused.
     std::vector<XY> frameSeers_;
     std::vector<XY> lastFrameSeers_;
     int32_t sightRadius_ = -1;

@@ -8,12 +8,15 @@
 
 namespace war {
 
+// Odd rows sit half a cell to the right of even ones.
+inline bool IsOddRow(int32_t y) { return y % 2 != 0; }
+
 // The neighbour of (x, y) in direction dir (1, 2: the row below, 4, 8: the
 // row above; 1 and 4 lean left) on a map of width x height cells; false when
 // it lies off the map.
 inline bool NeighbourCell(int32_t x, int32_t y, int32_t dir, int32_t width, int32_t height, int32_t& nx,
                           int32_t& ny) {
-    const bool even = y % 2 == 0;
+    const bool even = !IsOddRow(y);
     int32_t cx = x;
     int32_t cy = y;
     switch (dir) {
@@ -35,15 +38,14 @@ inline bool NeighbourCell(int32_t x, int32_t y, int32_t dir, int32_t width, int3
 template <typename Visit>
 void VisitSpace(int32_t x, int32_t y, int32_t r, int32_t width, int32_t height, Visit visit) {
     if (r < 0) return;
-    auto oddRow = [](int64_t row) { return row % 2 != 0; };
-    const int64_t centre = 2 * static_cast<int64_t>(x) + (oddRow(y) ? 1 : 0);
+    const int64_t centre = 2 * static_cast<int64_t>(x) + (IsOddRow(y) ? 1 : 0);
     const int64_t firstRow = std::max<int64_t>(static_cast<int64_t>(y) - r, 0);
     const int64_t lastRow = std::min<int64_t>(static_cast<int64_t>(y) + r, static_cast<int64_t>(height) - 1);
     const int64_t firstColumn = std::max<int64_t>((centre - r - 1) >> 1, 0);
     const int64_t lastColumn = std::min<int64_t>((centre + r) >> 1, static_cast<int64_t>(width) - 1);
     for (int64_t column = firstColumn; column <= lastColumn; ++column) {
         for (int64_t row = firstRow; row <= lastRow; ++row) {
-            const int64_t across = 2 * column + (oddRow(row) ? 1 : 0) - centre;
+            const int64_t across = 2 * column + (IsOddRow(static_cast<int32_t>(row)) ? 1 : 0) - centre;
             if (across >= -r && across <= r) visit(static_cast<int32_t>(column), static_cast<int32_t>(row));
         }
     }
