@@ -15,6 +15,7 @@ if(MARCHFOLD_SANITIZE)
 endif()
 
 find_package(GTest REQUIRED)
+include(GoogleTest)
 find_package(Threads REQUIRED)
 if(MARCHFOLD_BENCH)
   find_package(benchmark REQUIRED)
@@ -37,7 +38,6 @@ function(mf_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${T_LABELS}"
     ENVIRONMENT "MARCHFOLD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

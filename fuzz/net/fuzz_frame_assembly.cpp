@@ -17,8 +17,9 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-// Frames of a complete stream, up to the first length field below 2.
-Frames Parse(const std::vector<char>& stream, bool& bad) {
+// Frames of a complete stream, up to the first length field below 2; `end`
+// is where the whole frames stop.
+Frames Parse(const std::vector<char>& stream, bool& bad, std::size_t& end) {
     Frames frames;
     bad = false;
     std::size_t at = 0;
@@ -35,6 +36,7 @@ Frames Parse(const std::vector<char>& stream, bool& bad) {
                                 stream.begin() + static_cast<long>(at + length));
         at += length;
     }
+    end = at;
     return frames;
 }
 
@@ -68,19 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     bool bad = false;
-    const Frames expected = Parse(fed, bad);
+    std::size_t end = 0;
+    const Frames expected = Parse(fed, bad, end);
     Check(got == expected);
     Check(closed == bad);
-    if (!closed) {
-        // What is pending is exactly the unfinished tail of the stream.
-        std::size_t consumed = 0;
-        while (consumed + 2 <= fed.size()) {
-            const unsigned length = static_cast<unsigned char>(fed[consumed]) |
-                                    (static_cast<unsigned char>(fed[consumed + 1]) << 8);
-            if (length > fed.size() - consumed) break;
-            consumed += length;
-        }
-        Check(assembly.Pending() == fed.size() - consumed);
-    }
+    // What is pending is exactly the unfinished tail of the stream.
+    if (!closed) Check(assembly.Pending() == fed.size() - end);
     return 0;
 }

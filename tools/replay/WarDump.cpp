@@ -7,11 +7,11 @@
 #include "WarJson.h"
 #include "data/XmlManager.h"
 #include "war/WarObject.h"
+#include "war/WarRecords.h"
 #include "war_view/presets/CommonGame.h"
 
 namespace {
 
-constexpr uint32_t kBusWorldInfo = 1000102;
 constexpr int32_t kWorldCityKind = 3;
 constexpr size_t kWorldCityNameOffset = 6 * sizeof(int32_t);
 constexpr size_t kWorldCityNameBytes = 256;
@@ -192,7 +192,7 @@ void DumpEvent(WarJson& json, const WarDumpEvent& event) {
     const std::vector<char>& payload = event.payload;
     const size_t words = payload.size() / sizeof(int32_t);
     json.BeginArray().Int(event.busCode);
-    bool worldCity = event.busCode == kBusWorldInfo && words > 0 && Word(payload, 0) == kWorldCityKind &&
+    bool worldCity = event.busCode == war::kBusWorldInfo && words > 0 && Word(payload, 0) == kWorldCityKind &&
                      payload.size() >= kWorldCityNameOffset + kWorldCityNameBytes;
     size_t end = worldCity ? kWorldCityNameOffset / sizeof(int32_t) : words;
     for (size_t i = 0; i < end; ++i) json.Int(Word(payload, i));

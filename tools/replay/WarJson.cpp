@@ -81,8 +81,3 @@ WarJson& WarJson::Null() {
 }
 
 WarJson& WarJson::Pair(int64_t a, int64_t b) { return BeginArray().Int(a).Int(b).EndArray(); }
-
-void WarJson::Clear() {
-    text_.clear();
-    needComma_ = false;
-}

@@ -23,7 +23,6 @@ public:
     WarJson& Pair(int64_t a, int64_t b);
 
     const std::string& Text() const { return text_; }
-    void Clear();
 
 private:
     void Separate();

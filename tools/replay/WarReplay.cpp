@@ -20,11 +20,18 @@ void FlattenLines(const WarObject& war, std::vector<WarLine>& out) {
     war.lines.ForEach([&out](int32_t, int32_t, const WarLine& line) { out.push_back(line); });
 }
 
-bool SameLines(const std::vector<WarLine>& a, const std::vector<WarLine>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].joins != b[i].joins) return false;
-    return true;
+// Whether the war's roads are still `known`, walked in the same order.
+bool SameLines(const WarObject& war, const std::vector<WarLine>& known) {
+    size_t at = 0;
+    bool same = true;
+    war.lines.ForEach([&](int32_t, int32_t, const WarLine& line) {
+        if (same && at < known.size()) {
+            const WarLine& was = known[at];
+            same = line.x == was.x && line.y == was.y && line.joins == was.joins;
+        }
+        ++at;
+    });
+    return same && at == known.size();
 }
 
 }  // namespace
@@ -32,6 +39,7 @@ bool SameLines(const std::vector<WarLine>& a, const std::vector<WarLine>& b) {
 WarReplay::WarReplay(const WarReplayOptions& options, LineSink sink) : options_(options), sink_(std::move(sink)) {
     manager_.SetUserId(options_.userId);
     manager_.SetRequestSender([this](const Sm_w& request) {
+        if (!options_.dump) return;
         // User header: length, command, user field; then the body's int32 values.
         constexpr unsigned kBody = 8;
         const char* bytes = request.GetBuff()->Bytes();
@@ -42,7 +50,7 @@ WarReplay::WarReplay(const WarReplayOptions& options, LineSink sink) : options_(
             std::memcpy(&value, bytes + at, sizeof value);
             sent.values.push_back(value);
         }
-        if (options_.dump) sent_.push_back(std::move(sent));
+        sent_.push_back(std::move(sent));
     });
 }
 
@@ -66,11 +74,11 @@ void WarReplay::Handle(int32_t type, Sm_r& body) {
     const WarObject* war = manager_.Get();
     if (!war) return;
     if (type == net::ToClient::kWarStart && war == before && !wasStarted && war->patternInfo) {
-        if (options_.dump) WriteLine(*war, "start", true);
+        if (options_.dump) WriteLine(*war, true);
     } else if (war == before && war->frameNum != frameBefore) {
         ++framesRun_;
         int32_t frame = war->frameNum;
-        if (options_.dump && frame >= options_.from && frame % options_.every == 0) WriteLine(*war, "frame", false);
+        if (options_.dump && frame >= options_.from && frame % options_.every == 0) WriteLine(*war, false);
         else {
             events_.clear();
             sent_.clear();
@@ -92,18 +100,11 @@ void WarReplay::CollectEvents() {
     MainEvent::Instance()->Recycle(news_);
 }
 
-void WarReplay::WriteLine(const WarObject& war, const char* at, bool start) {
-    bool withLines = start;
-    if (!start) {
-        std::vector<WarLine> current;
-        FlattenLines(war, current);
-        withLines = !SameLines(current, lastLines_);
-        if (withLines) lastLines_ = std::move(current);
-    } else {
-        FlattenLines(war, lastLines_);
-    }
+void WarReplay::WriteLine(const WarObject& war, bool start) {
+    const bool withLines = start || !SameLines(war, lastLines_);
+    if (withLines) FlattenLines(war, lastLines_);
     line_.clear();
-    WarDumpInput input{at, withLines, &events_, &sent_};
+    WarDumpInput input{start ? "start" : "frame", withLines, &events_, &sent_};
     AppendWarDumpLine(war, input, line_);
     events_.clear();
     sent_.clear();

@@ -38,7 +38,8 @@ public:
 private:
     void Handle(int32_t type, Sm_r& body);
     void CollectEvents();
-    void WriteLine(const WarObject& war, const char* at, bool start);
+    // The start line always prints the roads; a frame line when they changed.
+    void WriteLine(const WarObject& war, bool start);
 
     WarReplayOptions options_;
     LineSink sink_;

@@ -9,16 +9,15 @@ WarStreamResult ReadWarStream(const char* bytes, size_t size, const WarFrameHand
         size_t remaining = size - offset;
         if (remaining < TCP_MSG_BASE::kLengthSize)
             return {false, "stream cut inside a frame's length field", offset};
-        const auto* frame = reinterpret_cast<const unsigned char*>(bytes + offset);
-        size_t length = static_cast<size_t>(frame[0] | (frame[1] << 8));
+        const TCP_MSG_BASE* frame = TCP_MSG_BASE::At(bytes + offset);
+        const size_t length = frame->GetLength();
         if (length < TCP_MSG_BASE::kLengthSize)
             return {false, "frame length field of " + std::to_string(length), offset};
         if (length > remaining) return {false, "stream cut inside a frame", offset};
         if (length >= TCP_MSG_BASE::kHeaderSize) {
-            Sm_r reader(bytes + offset, length);
-            reader.SetReadPosition(TCP_MSG_BASE::kLengthSize);
-            int32_t type = static_cast<uint16_t>(reader.ReadBuff16());
-            handle(type, reader);
+            Sm_r reader(frame);
+            reader.SetReadPosition(TCP_MSG_BASE::kHeaderSize);
+            handle(frame->GetType(), reader);
         }
         offset += length;
     }

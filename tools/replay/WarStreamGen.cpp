@@ -66,8 +66,10 @@ private:
         ReadWarStream(writer_.Bytes().data() + start, size, [this](int32_t type, Sm_r& body) {
             manager_.News(type, body);
         });
+        // The war's records are not wanted here; their events go back for reuse.
         std::list<TransmitterNews> news;
         MainEvent::Instance()->CreateReadList(news);
+        MainEvent::Instance()->Recycle(news);
     }
 
     void Order(int32_t powerId, std::vector<int32_t> data) {

@@ -8,7 +8,6 @@
 class WarStreamWriter::Frame {
 public:
     explicit Frame(uint16_t type) : writer_(TCP_MSG_BASE::kMaxFrame + 1) { writer_.CreateCommand(type); }
-    Sm_w& operator*() { return writer_; }
     Sm_w* operator->() { return &writer_; }
     const Sm_w& Get() const { return writer_; }
 
