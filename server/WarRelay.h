@@ -87,7 +87,9 @@ class WarRelay {
 
   Member* MemberOf(War& w, int32_t account);
   void Broadcast(War& w, const Out& m);
-  void Depart(War& w, Member& m);
+  // The member leaves: 1012 to the members (tellLeaver: the leaver too), his
+  // war counts as lost, and the war may be decided without him.
+  void Depart(War& w, Member& m, bool tellLeaver);
   void TryDecide(War& w, bool force);
   void Finish(War& w, int32_t winningTeam);
   void ReleaseMembers(War& w);
