@@ -53,13 +53,6 @@ void GameServer::OnTimer(int64_t nowMs) {
 
 int64_t GameServer::NextTimerMs() const { return wars_.NextTimerMs(); }
 
-void GameServer::Notice(const Session& s, bool good, const std::string& text) {
-  Out o(good ? ToClient::kNoticeGreen : ToClient::kNoticeRed);
-  o.w.WriteBuff32(0);
-  o.w.WriteString(text);
-  sessions_.SendTo(s, o);
-}
-
 void GameServer::OnFrame(ConnId id, const uint8_t* frame, size_t length, int64_t nowMs) {
   Session* s = sessions_.ByConn(id);
   if (!s) return;
@@ -255,11 +248,11 @@ bool GameServer::SetMasterName(Session& s, Sm_r& r) {
   if (r.EndIsErr()) return false;
   if (name.empty() || name.size() > settings_.maxMasterNameBytes || !IsPlainText(name) ||
       name.front() == ' ' || name.back() == ' ') {
-    Notice(s, false, "That name cannot be used.");
+    sessions_.Notice(s, false, "That name cannot be used.");
     return true;
   }
   if (!db_.SetPlayerName(s.account, name)) {
-    Notice(s, false, "The name could not be saved.");
+    sessions_.Notice(s, false, "The name could not be saved.");
     return true;
   }
   s.name = name;
@@ -274,7 +267,7 @@ bool GameServer::SaveCorps(Session& s, Sm_r& r) {
   const int32_t n = r.ReadBuff32();
   if (r.EndIsErr()) return false;
   if (n < 0 || n > kMaxCorpsHeroes) {
-    Notice(s, false, "The corps could not be saved.");
+    sessions_.Notice(s, false, "The corps could not be saved.");
     return true;
   }
   std::vector<int32_t> heroes;
@@ -293,7 +286,7 @@ bool GameServer::SaveCorps(Session& s, Sm_r& r) {
     if (const HeroInfo* info = content_.GetHero(h)) cost += info->groupCost;
   }
   if (!ok || cost >= kGroupCostLimit || !db_.SaveCorpsHeroes(s.account, corpsId, heroes)) {
-    Notice(s, false, "The corps could not be saved.");
+    sessions_.Notice(s, false, "The corps could not be saved.");
     return true;
   }
   p = db_.LoadPlayer(s.account);
@@ -309,11 +302,11 @@ bool GameServer::Invite(Session& s, Sm_r& r) {
   if (r.EndIsErr()) return false;
   Session* other = sessions_.ByAccount(target);
   if (!s.roomId || !other || other == &s || other->warId || other->roomId) {
-    Notice(s, false, "That player cannot be invited now.");
+    sessions_.Notice(s, false, "That player cannot be invited now.");
     return true;
   }
-  Notice(*other, true, s.name + " invites you to room " + std::to_string(s.roomId) + ".");
-  Notice(s, true, "Invitation sent.");
+  sessions_.Notice(*other, true, s.name + " invites you to room " + std::to_string(s.roomId) + ".");
+  sessions_.Notice(s, true, "Invitation sent.");
   return true;
 }
 
@@ -372,21 +365,21 @@ bool GameServer::Administrative(Session& s, uint16_t type, Sm_r& r) {
   // away takes effect at once.
   auto row = db_.GetAccount(s.account);
   if (!row || !row->administrator) {
-    Notice(s, false, "Not allowed.");
+    sessions_.Notice(s, false, "Not allowed.");
     return true;
   }
   if (type != ToServer::kAdminWorld) {
-    Notice(s, false, "No hegemony contest runs on this server.");
+    sessions_.Notice(s, false, "No hegemony contest runs on this server.");
     return true;
   }
   const auto& amounts = settings_.adminCreditAmounts;
   if (value < 1 || value > static_cast<int32_t>(amounts.size()) || !db_.GetAccount(target)) {
-    Notice(s, false, "Unknown player or package.");
+    sessions_.Notice(s, false, "Unknown player or package.");
     return true;
   }
   const int32_t amount = amounts[static_cast<size_t>(value - 1)];
   if (!db_.AddMoney(target, kAdminMoneyKind, amount)) {
-    Notice(s, false, "The credit could not be saved.");
+    sessions_.Notice(s, false, "The credit could not be saved.");
     return true;
   }
   if (Session* t = sessions_.ByAccount(target)) {
@@ -398,7 +391,7 @@ bool GameServer::Administrative(Session& s, uint16_t type, Sm_r& r) {
     reward.w.WriteBuff32(amount);
     sessions_.SendTo(*t, reward);
   }
-  Notice(s, true, "Credited " + std::to_string(amount) + " to player " + std::to_string(target) + ".");
+  sessions_.Notice(s, true, "Credited " + std::to_string(amount) + " to player " + std::to_string(target) + ".");
   return true;
 }
 

@@ -58,7 +58,6 @@ class GameServer {
   bool Administrative(Session& s, uint16_t type, Sm_r& r);
   bool Invite(Session& s, Sm_r& r);
   void SendRanking(const Session& s, int kind);
-  void Notice(const Session& s, bool good, const std::string& text);
   void SendChatHistory(const Session& s);
 
   const ServerSettings& settings_;

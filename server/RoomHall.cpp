@@ -44,13 +44,6 @@ std::vector<int32_t> RoomHall::Members(int32_t roomId) const {
   return out;
 }
 
-void RoomHall::Notice(Session& s, const std::string& text) {
-  Out o(ToClient::kNoticeRed);
-  o.w.WriteBuff32(0);
-  o.w.WriteString(text);
-  sessions_.SendTo(s, o);
-}
-
 int32_t RoomHall::FirstCorps(int32_t owner) {
   auto p = db_.LoadPlayer(owner);
   return p && !p->corps.empty() ? p->corps.front().corpsId : 0;
@@ -106,7 +99,7 @@ bool RoomHall::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
   }
   if (type == ToServer::kCreateRoom || type == ToServer::kJoinRoom) {
     if (s.roomId || s.warId) {
-      Notice(s, "You are already in a room or a war.");
+      sessions_.Notice(s, false, "You are already in a room or a war.");
       return true;
     }
     type == ToServer::kCreateRoom ? Create(s, arg[0]) : Join(s, arg[0]);
@@ -175,7 +168,7 @@ void RoomHall::Create(Session& s, int32_t patternId) {
   const PatternInfo* pattern = content_.GetPattern(patternId);
   if (!pattern || pattern->team0Slots < 1 || pattern->team1Slots < 1 ||
       pattern->team0Slots > kMaxTeamSlots || pattern->team1Slots > kMaxTeamSlots) {
-    Notice(s, "This map cannot be played.");
+    sessions_.Notice(s, false, "This map cannot be played.");
     return;
   }
   Room room;
@@ -207,7 +200,7 @@ void RoomHall::Create(Session& s, int32_t patternId) {
 void RoomHall::Join(Session& s, int32_t roomId) {
   auto it = rooms_.find(roomId);
   if (it == rooms_.end()) {
-    Notice(s, "This room is gone.");
+    sessions_.Notice(s, false, "This room is gone.");
     return;
   }
   Room& room = it->second;
@@ -221,7 +214,7 @@ void RoomHall::Join(Session& s, int32_t roomId) {
     if (!target || (players[slot.team] < players[target->team])) target = &slot;
   }
   if (!target) {
-    Notice(s, "This room is full.");
+    sessions_.Notice(s, false, "This room is full.");
     return;
   }
   target->type = kPlayer;
@@ -276,7 +269,7 @@ bool RoomHall::OwnsCorps(int32_t owner, int32_t corpsId) {
 
 void RoomHall::SetCorps(Session& s, Room& room, Slot& slot, int32_t owner, int32_t corpsId) {
   if (corpsId != 0 && !OwnsCorps(owner, corpsId)) {
-    Notice(s, "That corps is not yours.");
+    sessions_.Notice(s, false, "That corps is not yours.");
     return;
   }
   CorpsHeroes(owner, corpsId, &slot.groupLevel);
@@ -329,16 +322,16 @@ void RoomHall::StartWar(Session& s, Room& room, int64_t nowMs) {
     if (slot.type <= kLocked) continue;
     ++sides[slot.team];
     if (slot.type == kPlayer && slot.userId != room.master && !slot.ready) {
-      Notice(s, "Every player must be ready.");
+      sessions_.Notice(s, false, "Every player must be ready.");
       return;
     }
     if (slot.type == kPlayer && !sessions_.ByAccount(slot.userId)) {
-      Notice(s, "A player of the room is not connected.");
+      sessions_.Notice(s, false, "A player of the room is not connected.");
       return;
     }
   }
   if (sides[0] == 0 || sides[1] == 0) {
-    Notice(s, "Both teams need a power.");
+    sessions_.Notice(s, false, "Both teams need a power.");
     return;
   }
   std::vector<WarPowerSetup> powers;

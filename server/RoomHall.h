@@ -60,7 +60,6 @@ class RoomHall {
   void SetSlot(Session& s, Room& room, int32_t powerId, int32_t mode, int32_t argument);
   void StartWar(Session& s, Room& room, int64_t nowMs);
   void SendDetail(const Room& room);
-  void Notice(Session& s, const std::string& text);
   Slot* SlotOf(Room& room, int32_t account);
   static void Reset(Slot& slot, int32_t type);
   std::vector<WarHeroEntry> CorpsHeroes(int32_t owner, int32_t corpsId, int32_t* groupLevel);
