@@ -246,8 +246,7 @@ bool GameServer::OnlineList(Session& s, Sm_r& r) {
 bool GameServer::SetMasterName(Session& s, Sm_r& r) {
   std::string name = r.ReadString();
   if (r.EndIsErr()) return false;
-  if (name.empty() || name.size() > settings_.maxMasterNameBytes || !IsPlainText(name) ||
-      name.front() == ' ' || name.back() == ' ') {
+  if (!IsAcceptableName(name, 1, settings_.maxMasterNameBytes)) {
     sessions_.Notice(s, false, "That name cannot be used.");
     return true;
   }
