@@ -56,8 +56,6 @@ class EventLoop : public Transport {
   void Send(ConnId id, const void* data, size_t size) override;
   void Close(ConnId id) override;
 
-  size_t ConnectionCount() const { return conns_.size(); }
-
  private:
   struct Conn;
   void Accept(int listenFd, PortKind kind);

@@ -38,7 +38,6 @@ class GameServer {
   int64_t NextTimerMs() const;
 
   const WarStats& Stats() const { return wars_.Stats(); }
-  size_t OnlineCount() const { return sessions_.Online().size(); }
 
  private:
   struct ChatLine {

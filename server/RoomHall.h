@@ -29,7 +29,6 @@ class RoomHall {
   void OnDisconnect(Session& s);
   // Members of a room, for the room chat channel.
   std::vector<int32_t> Members(int32_t roomId) const;
-  size_t RoomCount() const { return rooms_.size(); }
 
   enum SlotType : int32_t { kEmpty = 0, kLocked = 1, kPlayer = 2, kComputer = 3, kCorps = 4 };
 

@@ -6,7 +6,6 @@
 // server never simulates.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -64,7 +63,6 @@ class WarRelay {
   // Accounts and teams of the members still in a war.
   std::vector<std::pair<int32_t, int32_t>> Members(int32_t warId) const;
   const WarStats& Stats() const { return stats_; }
-  size_t WarCount() const { return wars_.size(); }
 
  private:
   struct Member {
