@@ -180,6 +180,12 @@ AccountRow ReadAccount(Statement& s) {
 
 }  // namespace
 
+const CorpsRow* PlayerRecord::FindCorps(int32_t corpsId) const {
+  for (const CorpsRow& c : corps)
+    if (c.corpsId == corpsId) return &c;
+  return nullptr;
+}
+
 Database::Database(sqlite3* db) : db_(db) {}
 
 Database::~Database() {

@@ -100,9 +100,7 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
   s.wins = player->wins;
   s.losses = player->losses;
   s.strength = 0;
-  for (const CorpsRow& c : player->corps)
-    for (int32_t hero : c.heroes)
-      if (const HeroInfo* h = content_.GetHero(hero)) s.strength += h->groupCost;
+  for (const CorpsRow& c : player->corps) s.strength += content_.GroupCost(c.heroes);
   Out ok(ToClient::kLoginResult);
   ok.w.WriteBuff32(0);
   ok.w.WriteBuff32(account);
@@ -274,17 +272,11 @@ bool GameServer::SaveCorps(Session& s, Sm_r& r) {
   if (r.EndIsErr()) return false;
   auto p = db_.LoadPlayer(s.account);
   if (!p) return true;
-  const bool ownsCorps = std::any_of(p->corps.begin(), p->corps.end(),
-                                     [&](const CorpsRow& c) { return c.corpsId == corpsId; });
   std::set<int32_t> owned, seen;
   for (const HeroRow& h : p->heroes) owned.insert(h.heroId);
-  int32_t cost = 0;
-  bool ok = ownsCorps && !s.roomId && !s.warId;
-  for (int32_t h : heroes) {
-    ok = ok && owned.count(h) && seen.insert(h).second;
-    if (const HeroInfo* info = content_.GetHero(h)) cost += info->groupCost;
-  }
-  if (!ok || cost >= kGroupCostLimit || !db_.SaveCorpsHeroes(s.account, corpsId, heroes)) {
+  bool ok = p->FindCorps(corpsId) && !s.roomId && !s.warId;
+  for (int32_t h : heroes) ok = ok && owned.count(h) && seen.insert(h).second;
+  if (!ok || content_.GroupCost(heroes) >= kGroupCostLimit || !db_.SaveCorpsHeroes(s.account, corpsId, heroes)) {
     sessions_.Notice(s, false, "The corps could not be saved.");
     return true;
   }

@@ -49,23 +49,21 @@ int32_t RoomHall::FirstCorps(int32_t owner) {
   return p && !p->corps.empty() ? p->corps.front().corpsId : 0;
 }
 
-std::vector<WarHeroEntry> RoomHall::CorpsHeroes(int32_t owner, int32_t corpsId, int32_t* groupLevel) {
+std::vector<WarHeroEntry> RoomHall::CorpsHeroes(int32_t owner, int32_t corpsId, int32_t& groupLevel) {
   std::vector<WarHeroEntry> heroes;
-  if (groupLevel) *groupLevel = 0;
+  groupLevel = 0;
   auto p = db_.LoadPlayer(owner);
-  if (!p) return heroes;
-  for (const CorpsRow& c : p->corps) {
-    if (c.corpsId != corpsId) continue;
-    for (int32_t id : c.heroes) {
-      const HeroInfo* h = content_.GetHero(id);
-      WarHeroEntry e;
-      e.heroId = static_cast<uint16_t>(id);
-      if (h) {
-        e.attributes.assign(h->base.begin(), h->base.end());
-        if (groupLevel) *groupLevel += h->groupCost;
-      }
-      heroes.push_back(std::move(e));
+  const CorpsRow* corps = p ? p->FindCorps(corpsId) : nullptr;
+  if (!corps) return heroes;
+  for (int32_t id : corps->heroes) {
+    const HeroInfo* h = content_.GetHero(id);
+    WarHeroEntry e;
+    e.heroId = static_cast<uint16_t>(id);
+    if (h) {
+      e.attributes.assign(h->base.begin(), h->base.end());
+      groupLevel += h->groupCost;
     }
+    heroes.push_back(std::move(e));
   }
   return heroes;
 }
@@ -263,16 +261,17 @@ void RoomHall::OnDisconnect(Session& s) {
 
 bool RoomHall::OwnsCorps(int32_t owner, int32_t corpsId) {
   auto p = db_.LoadPlayer(owner);
-  return p && std::any_of(p->corps.begin(), p->corps.end(),
-                          [&](const CorpsRow& c) { return c.corpsId == corpsId; });
+  return p && p->FindCorps(corpsId);
 }
 
 void RoomHall::SetCorps(Session& s, Room& room, Slot& slot, int32_t owner, int32_t corpsId) {
-  if (corpsId != 0 && !OwnsCorps(owner, corpsId)) {
+  auto p = db_.LoadPlayer(owner);
+  const CorpsRow* corps = p ? p->FindCorps(corpsId) : nullptr;
+  if (corpsId != 0 && !corps) {
     sessions_.Notice(s, false, "That corps is not yours.");
     return;
   }
-  CorpsHeroes(owner, corpsId, &slot.groupLevel);
+  slot.groupLevel = corps ? content_.GroupCost(corps->heroes) : 0;
   slot.corpsId = corpsId;
   SendDetail(room);
 }
@@ -346,7 +345,7 @@ void RoomHall::StartWar(Session& s, Room& room, int64_t nowMs) {
     if (slot.type != kComputer) {
       p.userId = slot.userId;
       p.name = slot.name;
-      p.heroes = CorpsHeroes(slot.userId, slot.corpsId, &p.groupLevel);
+      p.heroes = CorpsHeroes(slot.userId, slot.corpsId, p.groupLevel);
     }
     powers.push_back(std::move(p));
   }

@@ -61,7 +61,8 @@ class RoomHall {
   void SendDetail(const Room& room);
   Slot* SlotOf(Room& room, int32_t account);
   static void Reset(Slot& slot, int32_t type);
-  std::vector<WarHeroEntry> CorpsHeroes(int32_t owner, int32_t corpsId, int32_t* groupLevel);
+  // The heroes of the owner's corps as a war lists them, and their group cost.
+  std::vector<WarHeroEntry> CorpsHeroes(int32_t owner, int32_t corpsId, int32_t& groupLevel);
   int32_t FirstCorps(int32_t owner);
   bool OwnsCorps(int32_t owner, int32_t corpsId);
 
