@@ -181,18 +181,7 @@ void RoomHall::Create(Session& s, int32_t patternId) {
     room.slots[slot.powerId] = slot;
   }
   Room& placed = rooms_[room.id] = std::move(room);
-  Slot& first = placed.slots.begin()->second;
-  first.type = kPlayer;
-  first.userId = s.account;
-  first.name = s.name;
-  SetCorps(s, placed, first, s.account, FirstCorps(s.account));
-  s.roomId = placed.id;
-  Out entered(ToClient::kRoomEntered);
-  entered.w.WriteBuff32(placed.id);
-  entered.w.WriteBuff32(0);
-  entered.w.WriteBuff32(patternId);
-  sessions_.SendTo(s, entered);
-  SendDetail(placed);
+  Seat(s, placed, placed.slots.begin()->second);
 }
 
 void RoomHall::Join(Session& s, int32_t roomId) {
@@ -215,17 +204,21 @@ void RoomHall::Join(Session& s, int32_t roomId) {
     sessions_.Notice(s, false, "This room is full.");
     return;
   }
-  target->type = kPlayer;
-  target->userId = s.account;
-  target->name = s.name;
-  target->ready = 0;
+  Seat(s, room, *target);
+}
+
+void RoomHall::Seat(Session& s, Room& room, Slot& slot) {
+  slot.type = kPlayer;
+  slot.userId = s.account;
+  slot.name = s.name;
+  slot.ready = 0;
   s.roomId = room.id;
   Out entered(ToClient::kRoomEntered);
   entered.w.WriteBuff32(room.id);
   entered.w.WriteBuff32(0);
   entered.w.WriteBuff32(room.patternId);
   sessions_.SendTo(s, entered);
-  SetCorps(s, room, *target, s.account, FirstCorps(s.account));
+  SetCorps(s, room, slot, s.account, FirstCorps(s.account));
 }
 
 void RoomHall::Leave(Session& s, bool tell) {

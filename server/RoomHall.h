@@ -54,6 +54,9 @@ class RoomHall {
   void SendList(Session& s);
   void Create(Session& s, int32_t patternId);
   void Join(Session& s, int32_t roomId);
+  // Puts the player into the slot: 150 to him, then his first corps on the
+  // slot, which sends the room's detail to every member.
+  void Seat(Session& s, Room& room, Slot& slot);
   void Leave(Session& s, bool tell);
   void SetCorps(Session& s, Room& room, Slot& slot, int32_t owner, int32_t corpsId);
   void SetSlot(Session& s, Room& room, int32_t powerId, int32_t mode, int32_t argument);
