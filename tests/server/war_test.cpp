@@ -62,7 +62,7 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
   // Slots 1, 2 are team 0 and 3, 4 team 1; A holds 1, B was put on team 1 (slot 3).
   a.SendWrapped(1, *Request(S::kRoomSlot, {4, 3, 0}));      // computer
   a.SendWrapped(1, *Request(S::kRoomSlotLevel, {5, 4}));    // at level 5
-  b.SendWrapped(1, *Request(S::kRoomSlot, {2, 1, 0}));      // not the master: ignored
+  b.SendWrapped(1, *Request(S::kRoomSlot, {2, 3, 0}));      // not the master: no computer on slot 2
   a.SendWrapped(1, *Request(S::kStartRoomWar));             // B is not ready yet
   EXPECT_TRUE(a.WaitFor(C::kNoticeRed));
   b.SendWrapped(1, *Request(S::kRoomReady));
