@@ -144,16 +144,21 @@ void TestClient::SendWrapped(int32_t route, const Sm_w& inner) {
   Send(outer);
 }
 
+std::optional<Frame> TestClient::TakeFrame() {
+  while (pending_.size() >= 2) {
+    size_t length = pending_[0] | (pending_[1] << 8);
+    if (length < 2 || length > pending_.size()) break;
+    Frame f(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
+    if (length > 2) return f;
+  }
+  return std::nullopt;
+}
+
 std::optional<Frame> TestClient::Read(int timeoutMs) {
   const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
   for (;;) {
-    while (pending_.size() >= 2) {
-      size_t length = pending_[0] | (pending_[1] << 8);
-      if (length < 2 || length > pending_.size()) break;
-      Frame f(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
-      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
-      if (length > 2) return f;
-    }
+    if (auto f = TakeFrame()) return f;
     int left = static_cast<int>(duration_cast<milliseconds>(deadline - steady_clock::now()).count());
     if (left <= 0 || fd_ < 0) return std::nullopt;
     pollfd p{fd_, POLLIN, 0};
@@ -276,12 +281,7 @@ std::vector<Frame> TestClient::ReadAvailable(bool* closed) {
   } else if (n > 0) {
     pending_.insert(pending_.end(), buf, buf + n);
   }
-  while (pending_.size() >= 2) {
-    size_t length = pending_[0] | (pending_[1] << 8);
-    if (length < 2 || length > pending_.size()) break;
-    if (length > 2) out.emplace_back(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
-  }
+  while (auto f = TakeFrame()) out.push_back(std::move(*f));
   return out;
 }
 

@@ -102,6 +102,9 @@ class TestClient {
   int Fd() const { return fd_; }
 
  private:
+  // The next whole frame that has arrived (keep-alives dropped), if any.
+  std::optional<Frame> TakeFrame();
+
   int fd_ = -1;
   int receiveBuffer_ = 0;
   std::vector<uint8_t> pending_;
