@@ -45,8 +45,9 @@ void GameServer::OnClosed(ConnId id) {
   sessions_.Remove(id);
 }
 
-void GameServer::OnTimer(int64_t nowMs) {
-  wars_.OnTimer(nowMs);
+void GameServer::OnTimer(int64_t nowMs) { wars_.OnTimer(nowMs); }
+
+void GameServer::DropIdle(int64_t nowMs) {
   for (const auto& [id, s] : sessions_.All())
     if (!s.account && nowMs - s.openedMs > settings_.preLoginIdleMs) sessions_.Net().Close(id);
 }

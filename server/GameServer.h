@@ -36,6 +36,8 @@ class GameServer {
   void OnClosed(ConnId id);
   void OnTimer(int64_t nowMs);
   int64_t NextTimerMs() const;
+  // Closes the connections that have not logged in in time.
+  void DropIdle(int64_t nowMs);
 
   const WarStats& Stats() const { return wars_.Stats(); }
 

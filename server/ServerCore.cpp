@@ -55,6 +55,7 @@ void ServerCore::OnTimer(int64_t nowMs) {
     nextHousekeeping_ = nowMs + kHousekeepingMs;
     tickets_.DropExpired(nowMs);
     account_.DropIdle(nowMs);
+    game_.DropIdle(nowMs);
   }
 }
 
