@@ -31,7 +31,7 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
       tickets_(tickets),
       sessions_(transport),
       wars_(settings, sessions_, db),
-      rooms_(settings, content, sessions_, db, wars_) {}
+      rooms_(content, sessions_, db, wars_) {}
 
 void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
 

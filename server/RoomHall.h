@@ -20,9 +20,8 @@ namespace mfserver {
 
 class RoomHall {
  public:
-  RoomHall(const ServerSettings& settings, const GameContent& content, Sessions& sessions,
-           Database& db, WarRelay& wars)
-      : settings_(settings), content_(content), sessions_(sessions), db_(db), wars_(wars) {}
+  RoomHall(const GameContent& content, Sessions& sessions, Database& db, WarRelay& wars)
+      : content_(content), sessions_(sessions), db_(db), wars_(wars) {}
 
   // Room requests 149 to 157. Returns false for a malformed body.
   bool OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs);
@@ -69,7 +68,6 @@ class RoomHall {
   int32_t FirstCorps(int32_t owner);
   bool OwnsCorps(int32_t owner, int32_t corpsId);
 
-  const ServerSettings& settings_;
   const GameContent& content_;
   Sessions& sessions_;
   Database& db_;
