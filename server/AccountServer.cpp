@@ -93,8 +93,7 @@ void AccountServer::OnFrame(ConnId id, const uint8_t* frame, size_t length) {
     job.kind = HashJob::kVerify;
     job.storedHash = account->passwordHash;
   } else {
-    const bool nameOk = name.size() >= settings_.minNameBytes && name.size() <= settings_.maxNameBytes &&
-                        IsPlainText(name) && name.front() != ' ' && name.back() != ' ';
+    const bool nameOk = IsAcceptableName(name, settings_.minNameBytes, settings_.maxNameBytes);
     const bool passwordOk = password.size() >= settings_.minPasswordBytes &&
                             password.size() <= settings_.maxPasswordBytes;
     if (!nameOk || !passwordOk) {

@@ -169,16 +169,27 @@ const NamedSql kStatements[] = {
     {"rollback", "ROLLBACK"},
 };
 
-AccountRow ReadAccount(Statement& s) {
-  AccountRow row;
-  row.id = s.Int(0);
-  row.name = s.Text(1);
-  row.passwordHash = s.Text(2);
-  row.administrator = s.Int(3) != 0;
+// The account of the statement's first row, if it has one.
+std::optional<AccountRow> FirstAccount(Statement& s) {
+  std::optional<AccountRow> row;
+  if (s.Step() == SQLITE_ROW) {
+    row.emplace();
+    row->id = s.Int(0);
+    row->name = s.Text(1);
+    row->passwordHash = s.Text(2);
+    row->administrator = s.Int(3) != 0;
+  }
+  s.Start();
   return row;
 }
 
 }  // namespace
+
+const CorpsRow* PlayerRecord::FindCorps(int32_t corpsId) const {
+  for (const CorpsRow& c : corps)
+    if (c.corpsId == corpsId) return &c;
+  return nullptr;
+}
 
 Database::Database(sqlite3* db) : db_(db) {}
 
@@ -229,20 +240,10 @@ bool Database::Commit() { return Stmt("commit").Run(); }
 void Database::Rollback() { Stmt("rollback").Run(); }
 
 std::optional<AccountRow> Database::FindAccount(const std::string& name) {
-  Statement& s = Stmt("account_by_name").Bind(name);
-  std::optional<AccountRow> row;
-  if (s.Step() == SQLITE_ROW) row = ReadAccount(s);
-  s.Start();
-  return row;
+  return FirstAccount(Stmt("account_by_name").Bind(name));
 }
 
-std::optional<AccountRow> Database::GetAccount(int32_t id) {
-  Statement& s = Stmt("account_by_id").Bind(id);
-  std::optional<AccountRow> row;
-  if (s.Step() == SQLITE_ROW) row = ReadAccount(s);
-  s.Start();
-  return row;
-}
+std::optional<AccountRow> Database::GetAccount(int32_t id) { return FirstAccount(Stmt("account_by_id").Bind(id)); }
 
 int32_t Database::CreateAccount(const std::string& name, const std::string& passwordHash,
                                 const PlayerStart& start) {

@@ -70,6 +70,9 @@ struct PlayerRecord {
   std::vector<SamsaraRow> samsara;
   std::vector<TerritoryRow> territories;
   std::vector<MailRow> mail;
+
+  // The corps of that number, or null when the player has none.
+  const CorpsRow* FindCorps(int32_t corpsId) const;
 };
 
 // One entry of a ranking list.

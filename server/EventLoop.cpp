@@ -85,18 +85,18 @@ int EventLoop::Listen(PortKind kind, const std::string& host, int port, std::str
   sockaddr_in bound{};
   socklen_t len = sizeof bound;
   getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &len);
-  uint64_t tag = kWatchBit | nextWatchTag_++;
-  watched_[tag] = Watched{fd, true, kind, nullptr};
-  epoll_event ev{};
-  ev.events = EPOLLIN;
-  ev.data.u64 = tag;
-  epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &ev);
+  AddWatched(Watched{fd, true, kind, nullptr});
   return ntohs(bound.sin_port);
 }
 
 void EventLoop::Watch(int fd, std::function<void()> fn) {
+  AddWatched(Watched{fd, false, PortKind::kGame, std::move(fn)});
+}
+
+void EventLoop::AddWatched(Watched w) {
+  const int fd = w.fd;
   uint64_t tag = kWatchBit | nextWatchTag_++;
-  watched_[tag] = Watched{fd, false, PortKind::kGame, std::move(fn)};
+  watched_[tag] = std::move(w);
   epoll_event ev{};
   ev.events = EPOLLIN;
   ev.data.u64 = tag;

@@ -56,8 +56,6 @@ class EventLoop : public Transport {
   void Send(ConnId id, const void* data, size_t size) override;
   void Close(ConnId id) override;
 
-  size_t ConnectionCount() const { return conns_.size(); }
-
  private:
   struct Conn;
   void Accept(int listenFd, PortKind kind);
@@ -83,6 +81,8 @@ class EventLoop : public Transport {
     std::function<void()> fn;
   };
   std::map<uint64_t, Watched> watched_;
+  // Watches the descriptor for input under a new tag.
+  void AddWatched(Watched w);
   uint64_t nextWatchTag_ = 1;
   std::vector<ConnId> dying_;
   int64_t lastTimeoutCheck_ = 0;

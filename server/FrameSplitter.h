@@ -22,7 +22,6 @@ class FrameSplitter {
               const std::function<bool(const uint8_t* frame, size_t length)>& onFrame);
   // Whether bytes of an unfinished frame are waiting.
   bool HasPartial() const { return !pending_.empty(); }
-  size_t PendingBytes() const { return pending_.size(); }
 
  private:
   std::vector<uint8_t> pending_;

@@ -14,6 +14,13 @@ const HeroInfo* GameContent::GetHero(int32_t id) const {
   return it == heroes.end() ? nullptr : &it->second;
 }
 
+int32_t GameContent::GroupCost(const std::vector<int32_t>& heroIds) const {
+  int32_t cost = 0;
+  for (int32_t id : heroIds)
+    if (const HeroInfo* h = GetHero(id)) cost += h->groupCost;
+  return cost;
+}
+
 int32_t GameContent::DefaultLevel() const {
   auto it = patternLevels.lower_bound(1);
   if (it != patternLevels.end()) return it->first;

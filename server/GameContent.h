@@ -34,6 +34,8 @@ struct GameContent {
 
   const PatternInfo* GetPattern(int32_t id) const;
   const HeroInfo* GetHero(int32_t id) const;
+  // The summed group cost of the heroes; a hero without a record costs nothing.
+  int32_t GroupCost(const std::vector<int32_t>& heroIds) const;
   bool HasLevel(int32_t id) const { return patternLevels.count(id) != 0; }
   // The level of a slot that has not been graded: the lowest level from 1 on
   // (level 0 is the neutral power's).

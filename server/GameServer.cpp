@@ -31,7 +31,7 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
       tickets_(tickets),
       sessions_(transport),
       wars_(settings, sessions_, db),
-      rooms_(settings, content, sessions_, db, wars_) {}
+      rooms_(content, sessions_, db, wars_) {}
 
 void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
 
@@ -45,20 +45,14 @@ void GameServer::OnClosed(ConnId id) {
   sessions_.Remove(id);
 }
 
-void GameServer::OnTimer(int64_t nowMs) {
-  wars_.OnTimer(nowMs);
+void GameServer::OnTimer(int64_t nowMs) { wars_.OnTimer(nowMs); }
+
+void GameServer::DropIdle(int64_t nowMs) {
   for (const auto& [id, s] : sessions_.All())
     if (!s.account && nowMs - s.openedMs > settings_.preLoginIdleMs) sessions_.Net().Close(id);
 }
 
 int64_t GameServer::NextTimerMs() const { return wars_.NextTimerMs(); }
-
-void GameServer::Notice(const Session& s, bool good, const std::string& text) {
-  Out o(good ? ToClient::kNoticeGreen : ToClient::kNoticeRed);
-  o.w.WriteBuff32(0);
-  o.w.WriteString(text);
-  sessions_.SendTo(s, o);
-}
 
 void GameServer::OnFrame(ConnId id, const uint8_t* frame, size_t length, int64_t nowMs) {
   Session* s = sessions_.ByConn(id);
@@ -107,9 +101,7 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
   s.wins = player->wins;
   s.losses = player->losses;
   s.strength = 0;
-  for (const CorpsRow& c : player->corps)
-    for (int32_t hero : c.heroes)
-      if (const HeroInfo* h = content_.GetHero(hero)) s.strength += h->groupCost;
+  for (const CorpsRow& c : player->corps) s.strength += content_.GroupCost(c.heroes);
   Out ok(ToClient::kLoginResult);
   ok.w.WriteBuff32(0);
   ok.w.WriteBuff32(account);
@@ -253,13 +245,12 @@ bool GameServer::OnlineList(Session& s, Sm_r& r) {
 bool GameServer::SetMasterName(Session& s, Sm_r& r) {
   std::string name = r.ReadString();
   if (r.EndIsErr()) return false;
-  if (name.empty() || name.size() > settings_.maxMasterNameBytes || !IsPlainText(name) ||
-      name.front() == ' ' || name.back() == ' ') {
-    Notice(s, false, "That name cannot be used.");
+  if (!IsAcceptableName(name, 1, settings_.maxMasterNameBytes)) {
+    sessions_.Notice(s, false, "That name cannot be used.");
     return true;
   }
   if (!db_.SetPlayerName(s.account, name)) {
-    Notice(s, false, "The name could not be saved.");
+    sessions_.Notice(s, false, "The name could not be saved.");
     return true;
   }
   s.name = name;
@@ -274,7 +265,7 @@ bool GameServer::SaveCorps(Session& s, Sm_r& r) {
   const int32_t n = r.ReadBuff32();
   if (r.EndIsErr()) return false;
   if (n < 0 || n > kMaxCorpsHeroes) {
-    Notice(s, false, "The corps could not be saved.");
+    sessions_.Notice(s, false, "The corps could not be saved.");
     return true;
   }
   std::vector<int32_t> heroes;
@@ -282,18 +273,12 @@ bool GameServer::SaveCorps(Session& s, Sm_r& r) {
   if (r.EndIsErr()) return false;
   auto p = db_.LoadPlayer(s.account);
   if (!p) return true;
-  const bool ownsCorps = std::any_of(p->corps.begin(), p->corps.end(),
-                                     [&](const CorpsRow& c) { return c.corpsId == corpsId; });
   std::set<int32_t> owned, seen;
   for (const HeroRow& h : p->heroes) owned.insert(h.heroId);
-  int32_t cost = 0;
-  bool ok = ownsCorps && !s.roomId && !s.warId;
-  for (int32_t h : heroes) {
-    ok = ok && owned.count(h) && seen.insert(h).second;
-    if (const HeroInfo* info = content_.GetHero(h)) cost += info->groupCost;
-  }
-  if (!ok || cost >= kGroupCostLimit || !db_.SaveCorpsHeroes(s.account, corpsId, heroes)) {
-    Notice(s, false, "The corps could not be saved.");
+  bool ok = p->FindCorps(corpsId) && !s.roomId && !s.warId;
+  for (int32_t h : heroes) ok = ok && owned.count(h) && seen.insert(h).second;
+  if (!ok || content_.GroupCost(heroes) >= kGroupCostLimit || !db_.SaveCorpsHeroes(s.account, corpsId, heroes)) {
+    sessions_.Notice(s, false, "The corps could not be saved.");
     return true;
   }
   p = db_.LoadPlayer(s.account);
@@ -309,11 +294,11 @@ bool GameServer::Invite(Session& s, Sm_r& r) {
   if (r.EndIsErr()) return false;
   Session* other = sessions_.ByAccount(target);
   if (!s.roomId || !other || other == &s || other->warId || other->roomId) {
-    Notice(s, false, "That player cannot be invited now.");
+    sessions_.Notice(s, false, "That player cannot be invited now.");
     return true;
   }
-  Notice(*other, true, s.name + " invites you to room " + std::to_string(s.roomId) + ".");
-  Notice(s, true, "Invitation sent.");
+  sessions_.Notice(*other, true, s.name + " invites you to room " + std::to_string(s.roomId) + ".");
+  sessions_.Notice(s, true, "Invitation sent.");
   return true;
 }
 
@@ -372,21 +357,21 @@ bool GameServer::Administrative(Session& s, uint16_t type, Sm_r& r) {
   // away takes effect at once.
   auto row = db_.GetAccount(s.account);
   if (!row || !row->administrator) {
-    Notice(s, false, "Not allowed.");
+    sessions_.Notice(s, false, "Not allowed.");
     return true;
   }
   if (type != ToServer::kAdminWorld) {
-    Notice(s, false, "No hegemony contest runs on this server.");
+    sessions_.Notice(s, false, "No hegemony contest runs on this server.");
     return true;
   }
   const auto& amounts = settings_.adminCreditAmounts;
   if (value < 1 || value > static_cast<int32_t>(amounts.size()) || !db_.GetAccount(target)) {
-    Notice(s, false, "Unknown player or package.");
+    sessions_.Notice(s, false, "Unknown player or package.");
     return true;
   }
   const int32_t amount = amounts[static_cast<size_t>(value - 1)];
   if (!db_.AddMoney(target, kAdminMoneyKind, amount)) {
-    Notice(s, false, "The credit could not be saved.");
+    sessions_.Notice(s, false, "The credit could not be saved.");
     return true;
   }
   if (Session* t = sessions_.ByAccount(target)) {
@@ -398,7 +383,7 @@ bool GameServer::Administrative(Session& s, uint16_t type, Sm_r& r) {
     reward.w.WriteBuff32(amount);
     sessions_.SendTo(*t, reward);
   }
-  Notice(s, true, "Credited " + std::to_string(amount) + " to player " + std::to_string(target) + ".");
+  sessions_.Notice(s, true, "Credited " + std::to_string(amount) + " to player " + std::to_string(target) + ".");
   return true;
 }
 

@@ -36,9 +36,10 @@ class GameServer {
   void OnClosed(ConnId id);
   void OnTimer(int64_t nowMs);
   int64_t NextTimerMs() const;
+  // Closes the connections that have not logged in in time.
+  void DropIdle(int64_t nowMs);
 
   const WarStats& Stats() const { return wars_.Stats(); }
-  size_t OnlineCount() const { return sessions_.Online().size(); }
 
  private:
   struct ChatLine {
@@ -58,7 +59,6 @@ class GameServer {
   bool Administrative(Session& s, uint16_t type, Sm_r& r);
   bool Invite(Session& s, Sm_r& r);
   void SendRanking(const Session& s, int kind);
-  void Notice(const Session& s, bool good, const std::string& text);
   void SendChatHistory(const Session& s);
 
   const ServerSettings& settings_;

@@ -47,4 +47,9 @@ bool IsPlainText(std::string_view text) {
   return true;
 }
 
+bool IsAcceptableName(std::string_view name, size_t minBytes, size_t maxBytes) {
+  return !name.empty() && name.size() >= minBytes && name.size() <= maxBytes && IsPlainText(name) &&
+         name.front() != ' ' && name.back() != ' ';
+}
+
 }  // namespace mfserver

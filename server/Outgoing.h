@@ -41,5 +41,8 @@ class Out {
 std::string_view CutUtf8(std::string_view text, size_t max);
 // Whether a name or chat text is acceptable: valid UTF-8 without control characters.
 bool IsPlainText(std::string_view text);
+// Whether a name a player chose is acceptable: minBytes to maxBytes of plain
+// text, not empty, without a blank at either end.
+bool IsAcceptableName(std::string_view name, size_t minBytes, size_t maxBytes);
 
 }  // namespace mfserver

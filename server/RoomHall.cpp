@@ -44,35 +44,26 @@ std::vector<int32_t> RoomHall::Members(int32_t roomId) const {
   return out;
 }
 
-void RoomHall::Notice(Session& s, const std::string& text) {
-  Out o(ToClient::kNoticeRed);
-  o.w.WriteBuff32(0);
-  o.w.WriteString(text);
-  sessions_.SendTo(s, o);
-}
-
 int32_t RoomHall::FirstCorps(int32_t owner) {
   auto p = db_.LoadPlayer(owner);
   return p && !p->corps.empty() ? p->corps.front().corpsId : 0;
 }
 
-std::vector<WarHeroEntry> RoomHall::CorpsHeroes(int32_t owner, int32_t corpsId, int32_t* groupLevel) {
+std::vector<WarHeroEntry> RoomHall::CorpsHeroes(int32_t owner, int32_t corpsId, int32_t& groupLevel) {
   std::vector<WarHeroEntry> heroes;
-  if (groupLevel) *groupLevel = 0;
+  groupLevel = 0;
   auto p = db_.LoadPlayer(owner);
-  if (!p) return heroes;
-  for (const CorpsRow& c : p->corps) {
-    if (c.corpsId != corpsId) continue;
-    for (int32_t id : c.heroes) {
-      const HeroInfo* h = content_.GetHero(id);
-      WarHeroEntry e;
-      e.heroId = static_cast<uint16_t>(id);
-      if (h) {
-        e.attributes.assign(h->base.begin(), h->base.end());
-        if (groupLevel) *groupLevel += h->groupCost;
-      }
-      heroes.push_back(std::move(e));
+  const CorpsRow* corps = p ? p->FindCorps(corpsId) : nullptr;
+  if (!corps) return heroes;
+  for (int32_t id : corps->heroes) {
+    const HeroInfo* h = content_.GetHero(id);
+    WarHeroEntry e;
+    e.heroId = static_cast<uint16_t>(id);
+    if (h) {
+      e.attributes.assign(h->base.begin(), h->base.end());
+      groupLevel += h->groupCost;
     }
+    heroes.push_back(std::move(e));
   }
   return heroes;
 }
@@ -106,7 +97,7 @@ bool RoomHall::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
   }
   if (type == ToServer::kCreateRoom || type == ToServer::kJoinRoom) {
     if (s.roomId || s.warId) {
-      Notice(s, "You are already in a room or a war.");
+      sessions_.Notice(s, false, "You are already in a room or a war.");
       return true;
     }
     type == ToServer::kCreateRoom ? Create(s, arg[0]) : Join(s, arg[0]);
@@ -175,7 +166,7 @@ void RoomHall::Create(Session& s, int32_t patternId) {
   const PatternInfo* pattern = content_.GetPattern(patternId);
   if (!pattern || pattern->team0Slots < 1 || pattern->team1Slots < 1 ||
       pattern->team0Slots > kMaxTeamSlots || pattern->team1Slots > kMaxTeamSlots) {
-    Notice(s, "This map cannot be played.");
+    sessions_.Notice(s, false, "This map cannot be played.");
     return;
   }
   Room room;
@@ -190,24 +181,13 @@ void RoomHall::Create(Session& s, int32_t patternId) {
     room.slots[slot.powerId] = slot;
   }
   Room& placed = rooms_[room.id] = std::move(room);
-  Slot& first = placed.slots.begin()->second;
-  first.type = kPlayer;
-  first.userId = s.account;
-  first.name = s.name;
-  SetCorps(s, placed, first, s.account, FirstCorps(s.account));
-  s.roomId = placed.id;
-  Out entered(ToClient::kRoomEntered);
-  entered.w.WriteBuff32(placed.id);
-  entered.w.WriteBuff32(0);
-  entered.w.WriteBuff32(patternId);
-  sessions_.SendTo(s, entered);
-  SendDetail(placed);
+  Seat(s, placed, placed.slots.begin()->second);
 }
 
 void RoomHall::Join(Session& s, int32_t roomId) {
   auto it = rooms_.find(roomId);
   if (it == rooms_.end()) {
-    Notice(s, "This room is gone.");
+    sessions_.Notice(s, false, "This room is gone.");
     return;
   }
   Room& room = it->second;
@@ -221,20 +201,24 @@ void RoomHall::Join(Session& s, int32_t roomId) {
     if (!target || (players[slot.team] < players[target->team])) target = &slot;
   }
   if (!target) {
-    Notice(s, "This room is full.");
+    sessions_.Notice(s, false, "This room is full.");
     return;
   }
-  target->type = kPlayer;
-  target->userId = s.account;
-  target->name = s.name;
-  target->ready = 0;
+  Seat(s, room, *target);
+}
+
+void RoomHall::Seat(Session& s, Room& room, Slot& slot) {
+  slot.type = kPlayer;
+  slot.userId = s.account;
+  slot.name = s.name;
+  slot.ready = 0;
   s.roomId = room.id;
   Out entered(ToClient::kRoomEntered);
   entered.w.WriteBuff32(room.id);
   entered.w.WriteBuff32(0);
   entered.w.WriteBuff32(room.patternId);
   sessions_.SendTo(s, entered);
-  SetCorps(s, room, *target, s.account, FirstCorps(s.account));
+  SetCorps(s, room, slot, s.account, FirstCorps(s.account));
 }
 
 void RoomHall::Leave(Session& s, bool tell) {
@@ -270,16 +254,17 @@ void RoomHall::OnDisconnect(Session& s) {
 
 bool RoomHall::OwnsCorps(int32_t owner, int32_t corpsId) {
   auto p = db_.LoadPlayer(owner);
-  return p && std::any_of(p->corps.begin(), p->corps.end(),
-                          [&](const CorpsRow& c) { return c.corpsId == corpsId; });
+  return p && p->FindCorps(corpsId);
 }
 
 void RoomHall::SetCorps(Session& s, Room& room, Slot& slot, int32_t owner, int32_t corpsId) {
-  if (corpsId != 0 && !OwnsCorps(owner, corpsId)) {
-    Notice(s, "That corps is not yours.");
+  auto p = db_.LoadPlayer(owner);
+  const CorpsRow* corps = p ? p->FindCorps(corpsId) : nullptr;
+  if (corpsId != 0 && !corps) {
+    sessions_.Notice(s, false, "That corps is not yours.");
     return;
   }
-  CorpsHeroes(owner, corpsId, &slot.groupLevel);
+  slot.groupLevel = corps ? content_.GroupCost(corps->heroes) : 0;
   slot.corpsId = corpsId;
   SendDetail(room);
 }
@@ -329,16 +314,16 @@ void RoomHall::StartWar(Session& s, Room& room, int64_t nowMs) {
     if (slot.type <= kLocked) continue;
     ++sides[slot.team];
     if (slot.type == kPlayer && slot.userId != room.master && !slot.ready) {
-      Notice(s, "Every player must be ready.");
+      sessions_.Notice(s, false, "Every player must be ready.");
       return;
     }
     if (slot.type == kPlayer && !sessions_.ByAccount(slot.userId)) {
-      Notice(s, "A player of the room is not connected.");
+      sessions_.Notice(s, false, "A player of the room is not connected.");
       return;
     }
   }
   if (sides[0] == 0 || sides[1] == 0) {
-    Notice(s, "Both teams need a power.");
+    sessions_.Notice(s, false, "Both teams need a power.");
     return;
   }
   std::vector<WarPowerSetup> powers;
@@ -353,7 +338,7 @@ void RoomHall::StartWar(Session& s, Room& room, int64_t nowMs) {
     if (slot.type != kComputer) {
       p.userId = slot.userId;
       p.name = slot.name;
-      p.heroes = CorpsHeroes(slot.userId, slot.corpsId, &p.groupLevel);
+      p.heroes = CorpsHeroes(slot.userId, slot.corpsId, p.groupLevel);
     }
     powers.push_back(std::move(p));
   }

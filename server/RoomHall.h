@@ -20,16 +20,14 @@ namespace mfserver {
 
 class RoomHall {
  public:
-  RoomHall(const ServerSettings& settings, const GameContent& content, Sessions& sessions,
-           Database& db, WarRelay& wars)
-      : settings_(settings), content_(content), sessions_(sessions), db_(db), wars_(wars) {}
+  RoomHall(const GameContent& content, Sessions& sessions, Database& db, WarRelay& wars)
+      : content_(content), sessions_(sessions), db_(db), wars_(wars) {}
 
   // Room requests 149 to 157. Returns false for a malformed body.
   bool OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs);
   void OnDisconnect(Session& s);
   // Members of a room, for the room chat channel.
   std::vector<int32_t> Members(int32_t roomId) const;
-  size_t RoomCount() const { return rooms_.size(); }
 
   enum SlotType : int32_t { kEmpty = 0, kLocked = 1, kPlayer = 2, kComputer = 3, kCorps = 4 };
 
@@ -55,19 +53,21 @@ class RoomHall {
   void SendList(Session& s);
   void Create(Session& s, int32_t patternId);
   void Join(Session& s, int32_t roomId);
+  // Puts the player into the slot: 150 to him, then his first corps on the
+  // slot, which sends the room's detail to every member.
+  void Seat(Session& s, Room& room, Slot& slot);
   void Leave(Session& s, bool tell);
   void SetCorps(Session& s, Room& room, Slot& slot, int32_t owner, int32_t corpsId);
   void SetSlot(Session& s, Room& room, int32_t powerId, int32_t mode, int32_t argument);
   void StartWar(Session& s, Room& room, int64_t nowMs);
   void SendDetail(const Room& room);
-  void Notice(Session& s, const std::string& text);
   Slot* SlotOf(Room& room, int32_t account);
   static void Reset(Slot& slot, int32_t type);
-  std::vector<WarHeroEntry> CorpsHeroes(int32_t owner, int32_t corpsId, int32_t* groupLevel);
+  // The heroes of the owner's corps as a war lists them, and their group cost.
+  std::vector<WarHeroEntry> CorpsHeroes(int32_t owner, int32_t corpsId, int32_t& groupLevel);
   int32_t FirstCorps(int32_t owner);
   bool OwnsCorps(int32_t owner, int32_t corpsId);
 
-  const ServerSettings& settings_;
   const GameContent& content_;
   Sessions& sessions_;
   Database& db_;

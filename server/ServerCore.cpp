@@ -8,8 +8,7 @@ constexpr int64_t kHousekeepingMs = 1000;
 
 ServerCore::ServerCore(const ServerSettings& settings, const GameContent& content, Database& db,
                        Transport& transport, int gamePort)
-    : settings_(settings),
-      tickets_(settings.ticketLifetimeMs),
+    : tickets_(settings.ticketLifetimeMs),
       hasher_(settings.pwhashOps, settings.pwhashMem, settings.hashThreads),
       account_(settings, content, db, transport, tickets_, hasher_, gamePort),
       game_(settings, content, db, transport, tickets_) {}
@@ -55,6 +54,7 @@ void ServerCore::OnTimer(int64_t nowMs) {
     nextHousekeeping_ = nowMs + kHousekeepingMs;
     tickets_.DropExpired(nowMs);
     account_.DropIdle(nowMs);
+    game_.DropIdle(nowMs);
   }
 }
 

@@ -38,7 +38,6 @@ class ServerCore : public ConnectionHandler {
  private:
   int64_t Now() const;
 
-  const ServerSettings& settings_;
   LoginTickets tickets_;
   PasswordHasher hasher_;
   AccountServer account_;

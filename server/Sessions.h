@@ -39,6 +39,8 @@ class Sessions {
 
   void SendTo(const Session& s, const Out& m) { m.SendTo(transport_, s.conn); }
   void SendToAccount(int32_t account, const Out& m);
+  // A notice box for the player: green for good news, red for a refusal.
+  void Notice(const Session& s, bool good, const std::string& text);
   Transport& Net() { return transport_; }
 
  private:

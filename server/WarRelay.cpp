@@ -128,7 +128,8 @@ bool WarRelay::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
       return true;
     }
     case ToServer::kWarLeave:
-      Depart(w, *m);
+      // Everyone hears it, the one who leaves included: his war ends on it.
+      Depart(w, *m, true);
       return true;
     case ToServer::kWarResult:
       if (team != 0 && team != 1) return true;
@@ -141,10 +142,10 @@ bool WarRelay::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
   }
 }
 
-void WarRelay::Depart(War& w, Member& m) {
+void WarRelay::Depart(War& w, Member& m, bool tellLeaver) {
   Out left(ToClient::kWarPowerLeft);
   left.w.WriteBuff32(m.powerId);
-  // Everyone hears it, the one who leaves included: his war ends on it.
+  if (!tellLeaver) m.present = false;
   Broadcast(w, left);
   m.present = false;
   if (Session* s = sessions_.ByAccount(m.account); s && s->warId == w.id) s->warId = 0;
@@ -158,13 +159,8 @@ void WarRelay::OnDisconnect(Session& s) {
   War& w = it->second;
   Member* m = MemberOf(w, s.account);
   if (!m || !m->present) return;
-  m->present = false;
-  s.warId = 0;
-  Out left(ToClient::kWarPowerLeft);
-  left.w.WriteBuff32(m->powerId);
-  Broadcast(w, left);
-  db_.RecordWarResult(m->account, false);
-  TryDecide(w, false);
+  // The connection is gone: only the others hear of it.
+  Depart(w, *m, false);
 }
 
 // The war is decided when every member still present has reported the same

@@ -6,7 +6,6 @@
 // server never simulates.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -64,7 +63,6 @@ class WarRelay {
   // Accounts and teams of the members still in a war.
   std::vector<std::pair<int32_t, int32_t>> Members(int32_t warId) const;
   const WarStats& Stats() const { return stats_; }
-  size_t WarCount() const { return wars_.size(); }
 
  private:
   struct Member {
@@ -87,7 +85,9 @@ class WarRelay {
 
   Member* MemberOf(War& w, int32_t account);
   void Broadcast(War& w, const Out& m);
-  void Depart(War& w, Member& m);
+  // The member leaves: 1012 to the members (tellLeaver: the leaver too), his
+  // war counts as lost, and the war may be decided without him.
+  void Depart(War& w, Member& m, bool tellLeaver);
   void TryDecide(War& w, bool force);
   void Finish(War& w, int32_t winningTeam);
   void ReleaseMembers(War& w);

@@ -144,16 +144,21 @@ void TestClient::SendWrapped(int32_t route, const Sm_w& inner) {
   Send(outer);
 }
 
+std::optional<Frame> TestClient::TakeFrame() {
+  while (pending_.size() >= 2) {
+    size_t length = pending_[0] | (pending_[1] << 8);
+    if (length < 2 || length > pending_.size()) break;
+    Frame f(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
+    if (length > 2) return f;
+  }
+  return std::nullopt;
+}
+
 std::optional<Frame> TestClient::Read(int timeoutMs) {
   const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
   for (;;) {
-    while (pending_.size() >= 2) {
-      size_t length = pending_[0] | (pending_[1] << 8);
-      if (length < 2 || length > pending_.size()) break;
-      Frame f(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
-      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
-      if (length > 2) return f;
-    }
+    if (auto f = TakeFrame()) return f;
     int left = static_cast<int>(duration_cast<milliseconds>(deadline - steady_clock::now()).count());
     if (left <= 0 || fd_ < 0) return std::nullopt;
     pollfd p{fd_, POLLIN, 0};
@@ -190,33 +195,39 @@ bool TestClient::WaitClosed(int timeoutMs) {
   }
 }
 
+void TestClient::SendVersionCheck(int32_t version) {
+  Sm_w w(64);
+  w.CreateCommand(net::ToServer::kVersionCheck);
+  w.WriteBuff32(version);
+  Send(w);
+}
+
+void TestClient::SendAccountCheck(const std::string& name, const std::string& password) {
+  Sm_w w(256);
+  w.CreateCommand(net::ToServer::kAccountCheck);
+  w.WriteString(name);
+  w.WriteString(password);
+  Send(w);
+}
+
 std::optional<std::string> TestClient::GetTicket(int accountPort, const std::string& name,
                                                  const std::string& password, int* status, int* gamePort) {
   if (status) *status = -1;
   if (!Connect(accountPort)) return std::nullopt;
-  Sm_w version(256);
-  version.CreateCommand(net::ToServer::kVersionCheck);
-  version.WriteBuff32(30);
-  Send(version);
+  SendVersionCheck(30);
   auto v = WaitFor(net::ToClient::kVersionResult);
   if (!v) return std::nullopt;
-  Sm_w check(256);
-  check.CreateCommand(net::ToServer::kAccountCheck);
-  check.WriteString(name);
-  check.WriteString(password);
-  Send(check);
+  SendAccountCheck(name, password);
   auto reply = WaitFor(net::ToClient::kAccountResult, 10000);
   if (!reply) return std::nullopt;
-  Sm_r r(reply->data(), reply->size());
-  r.SetReadPosition(4);
+  Sm_r r = BodyOf(*reply);
   int32_t st = r.ReadBuff32();
   if (status) *status = st;
   if (st == 1 || st == 2) return std::nullopt;
   std::string ticket = r.ReadString();
   auto where = WaitFor(net::ToClient::kGameServerAddress);
   if (!where) return std::nullopt;
-  Sm_r w(where->data(), where->size());
-  w.SetReadPosition(4);
+  Sm_r w = BodyOf(*where);
   int32_t count = w.ReadBuff32();
   for (int32_t i = 0; i < count; ++i) {
     w.ReadString();
@@ -236,8 +247,7 @@ int32_t TestClient::Login(int gamePort, const std::string& ticket, std::vector<F
   Send(login);
   auto reply = WaitFor(net::ToClient::kLoginResult);
   if (!reply) return 0;
-  Sm_r r(reply->data(), reply->size());
-  r.SetReadPosition(4);
+  Sm_r r = BodyOf(*reply);
   if (r.ReadBuff32() != 0) return 0;
   int32_t id = r.ReadBuff32();
   // The player's data ends with the chat history.
@@ -271,12 +281,7 @@ std::vector<Frame> TestClient::ReadAvailable(bool* closed) {
   } else if (n > 0) {
     pending_.insert(pending_.end(), buf, buf + n);
   }
-  while (pending_.size() >= 2) {
-    size_t length = pending_[0] | (pending_[1] << 8);
-    if (length < 2 || length > pending_.size()) break;
-    if (length > 2) out.emplace_back(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
-  }
+  while (auto f = TakeFrame()) out.push_back(std::move(*f));
   return out;
 }
 
@@ -285,6 +290,25 @@ std::unique_ptr<Sm_w> Request(uint16_t type, std::initializer_list<int32_t> valu
   w->CreateUser(type, 0);
   for (int32_t v : values) w->WriteBuff32(v);
   return w;
+}
+
+int32_t EnteredRoom(TestClient& c, int timeoutMs) {
+  auto f = c.WaitFor(net::ToClient::kRoomEntered, timeoutMs);
+  return f ? BodyOf(*f).ReadBuff32() : 0;
+}
+
+std::vector<Frame> WarStream(TestClient& c, int ticks) {
+  std::vector<Frame> out;
+  auto setup = c.WaitFor(net::ToClient::kWarSetup, 15000);
+  if (!setup) return out;
+  out.push_back(*setup);
+  for (int seen = 0; seen < ticks;) {
+    auto f = c.Read(15000);
+    if (!f) break;
+    seen += TypeOf(*f) == net::ToClient::kWarFrame;
+    out.push_back(std::move(*f));
+  }
+  return out;
 }
 
 bool StartRoomWar(TestClient& master) {

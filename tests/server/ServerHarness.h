@@ -78,6 +78,10 @@ class TestClient {
   // Puts a frame back in front of what has arrived; the next read returns it.
   void Unread(const Frame& f) { pending_.insert(pending_.begin(), f.begin(), f.end()); }
 
+  // The account server's two requests: the version check (10) and the account check (11).
+  void SendVersionCheck(int32_t version);
+  void SendAccountCheck(const std::string& name, const std::string& password);
+
   // Account check against the account server; the ticket when accepted.
   // status receives the reply's status (or -1 when none came).
   std::optional<std::string> GetTicket(int accountPort, const std::string& name,
@@ -98,6 +102,9 @@ class TestClient {
   int Fd() const { return fd_; }
 
  private:
+  // The next whole frame that has arrived (keep-alives dropped), if any.
+  std::optional<Frame> TakeFrame();
+
   int fd_ = -1;
   int receiveBuffer_ = 0;
   std::vector<uint8_t> pending_;
@@ -105,6 +112,12 @@ class TestClient {
 
 // A request with a user header and 32-bit values.
 std::unique_ptr<Sm_w> Request(uint16_t type, std::initializer_list<int32_t> values = {});
+
+// The room the client is put into by message 150, or 0 when none came.
+int32_t EnteredRoom(TestClient& c, int timeoutMs = 10000);
+
+// The client's stream from the war set-up (1000) until `ticks` frame ticks.
+std::vector<Frame> WarStream(TestClient& c, int ticks);
 
 // The room master asks for the war's start until the server accepts it (a
 // member's ready request may still be on its way when the first one arrives).

@@ -30,23 +30,12 @@ TEST(AccountServer, WrongPasswordClosesTheConnection) {
   TestClient c;
   ASSERT_TRUE(c.GetTicket(server.AccountPort(), "bob", "right-pass"));
   ASSERT_TRUE(c.Connect(server.AccountPort()));
-  c.Send(*[] {
-    auto w = std::make_unique<Sm_w>(64);
-    w->CreateCommand(net::ToServer::kVersionCheck);
-    w->WriteBuff32(30);
-    return w;
-  }());
+  c.SendVersionCheck(30);
   ASSERT_TRUE(c.WaitFor(net::ToClient::kVersionResult));
-  Sm_w check(256);
-  check.CreateCommand(net::ToServer::kAccountCheck);
-  check.WriteString("bob");
-  check.WriteString("wrong-pass");
-  c.Send(check);
+  c.SendAccountCheck("bob", "wrong-pass");
   auto reply = c.WaitFor(net::ToClient::kAccountResult);
   ASSERT_TRUE(reply);
-  Sm_r r(reply->data(), reply->size());
-  r.SetReadPosition(4);
-  EXPECT_EQ(r.ReadBuff32(), 1);
+  EXPECT_EQ(BodyOf(*reply).ReadBuff32(), 1);
   EXPECT_TRUE(c.WaitClosed());
 }
 
@@ -75,15 +64,10 @@ TEST(AccountServer, VersionCheck) {
   for (int version : {30, 29}) {
     TestClient c;
     ASSERT_TRUE(c.Connect(server.AccountPort()));
-    Sm_w w(64);
-    w.CreateCommand(net::ToServer::kVersionCheck);
-    w.WriteBuff32(version);
-    c.Send(w);
+    c.SendVersionCheck(version);
     auto reply = c.WaitFor(net::ToClient::kVersionResult);
     ASSERT_TRUE(reply);
-    Sm_r r(reply->data(), reply->size());
-    r.SetReadPosition(4);
-    EXPECT_EQ(r.ReadBuff32() == 0, version == 30);
+    EXPECT_EQ(BodyOf(*reply).ReadBuff32() == 0, version == 30);
   }
 }
 
@@ -91,16 +75,10 @@ TEST(AccountServer, AccountCheckBeforeTheVersionIsRefused) {
   RunningServer server;
   TestClient c;
   ASSERT_TRUE(c.Connect(server.AccountPort()));
-  Sm_w check(256);
-  check.CreateCommand(net::ToServer::kAccountCheck);
-  check.WriteString("dave");
-  check.WriteString("good-pass");
-  c.Send(check);
+  c.SendAccountCheck("dave", "good-pass");
   auto reply = c.WaitFor(net::ToClient::kAccountResult);
   ASSERT_TRUE(reply);
-  Sm_r r(reply->data(), reply->size());
-  r.SetReadPosition(4);
-  EXPECT_EQ(r.ReadBuff32(), 2);
+  EXPECT_EQ(BodyOf(*reply).ReadBuff32(), 2);
 }
 
 TEST(LoginTicket, IsSingleUse) {

@@ -26,21 +26,6 @@ std::string Bytes(const std::vector<Frame>& frames) {
   return out;
 }
 
-// The client's stream from the war set-up until `ticks` frame ticks.
-std::vector<Frame> Stream(TestClient& c, int ticks) {
-  std::vector<Frame> out;
-  auto setup = c.WaitFor(C::kWarSetup, 15000);
-  if (!setup) return out;
-  out.push_back(*setup);
-  for (int seen = 0; seen < ticks;) {
-    auto f = c.Read(15000);
-    if (!f) break;
-    seen += TypeOf(*f) == C::kWarFrame;
-    out.push_back(std::move(*f));
-  }
-  return out;
-}
-
 std::vector<std::string> Replay(const std::string& bytes, int32_t userId, int64_t* frames) {
   std::vector<std::string> lines;
   WarReplayOptions options;
@@ -85,7 +70,7 @@ TEST(ClientWar, BothPlayersComputeTheSameWarFromTheServersStream) {
   // An order for an army that does not exist: relayed, and ignored by every client.
   a.SendWrapped(2, *Request(S::kWarOrder, {4, 130, 999999, 3, 3}));
   const int ticks = 25;
-  const std::vector<Frame> streamA = Stream(a, ticks), streamB = Stream(b, ticks);
+  const std::vector<Frame> streamA = WarStream(a, ticks), streamB = WarStream(b, ticks);
   ASSERT_GT(streamA.size(), static_cast<size_t>(ticks));
   ASSERT_EQ(Bytes(streamA), Bytes(streamB));
 

@@ -308,3 +308,14 @@ TEST(SlowReader, IsDroppedWhenItsOutputPilesUpAndTheOthersGoOn) {
   ASSERT_TRUE(list);
   EXPECT_EQ(BodyOf(*list).ReadBuff32(), 1);  // only the talker is left
 }
+
+TEST(IdleConnections, ThatNeverLogInAreDroppedOnBothPorts) {
+  auto settings = TestSettings();
+  settings.preLoginIdleMs = 200;
+  RunningServer server(settings);
+  for (int port : {server.AccountPort(), server.GamePort()}) {
+    TestClient c;
+    ASSERT_TRUE(c.Connect(port));
+    EXPECT_TRUE(c.WaitClosed(3000)) << port;
+  }
+}

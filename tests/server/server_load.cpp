@@ -27,7 +27,6 @@
 
 #include "ServerHarness.h"
 #include "net/MessageNumber.h"
-#include "net/Sm_r.h"
 
 using namespace mftest;
 using Clock = std::chrono::steady_clock;
@@ -98,14 +97,6 @@ struct Player {
   bool lost = false;
 };
 
-int32_t RoomOf(TestClient& c) {
-  auto f = c.WaitFor(C::kRoomEntered, 5000);
-  if (!f) return 0;
-  Sm_r r(f->data(), f->size());
-  r.SetReadPosition(4);
-  return r.ReadBuff32();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,7 +137,7 @@ int main(int argc, char** argv) {
     Player* m[4];
     for (int k = 0; k < 4; ++k) m[k] = &players[static_cast<size_t>(r * 4 + k)];
     m[0]->net.SendWrapped(1, *Request(S::kCreateRoom, {args.pattern}));
-    const int32_t room = RoomOf(m[0]->net);
+    const int32_t room = EnteredRoom(m[0]->net, 5000);
     if (!room) {
       std::fprintf(stderr, "server_load: no room on pattern %d (it needs two slots a team)\n", args.pattern);
       kill(server.pid, SIGTERM);
@@ -154,7 +145,7 @@ int main(int argc, char** argv) {
     }
     for (int k = 1; k < 4; ++k) {
       m[k]->net.SendWrapped(1, *Request(S::kJoinRoom, {room}));
-      RoomOf(m[k]->net);
+      EnteredRoom(m[k]->net, 5000);
       m[k]->net.SendWrapped(1, *Request(S::kRoomReady));
     }
     bool started = false;

@@ -15,28 +15,6 @@ namespace S = net::ToServer;
 
 namespace {
 
-// The room the client is put into by message 150.
-int32_t EnteredRoom(TestClient& c) {
-  auto f = c.WaitFor(C::kRoomEntered);
-  return f ? BodyOf(*f).ReadBuff32() : 0;
-}
-
-// Reads the client's stream from the war set-up until `ticks` frame ticks.
-std::vector<Frame> WarStream(TestClient& c, int ticks) {
-  std::vector<Frame> out;
-  auto setup = c.WaitFor(C::kWarSetup, 15000);
-  if (!setup) return out;
-  out.push_back(*setup);
-  int seen = 0;
-  while (seen < ticks) {
-    auto f = c.Read(15000);
-    if (!f) break;
-    if (TypeOf(*f) == C::kWarFrame) ++seen;
-    out.push_back(std::move(*f));
-  }
-  return out;
-}
-
 struct Duel {
   int32_t idA = 0, idB = 0;
 };
@@ -84,7 +62,7 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
   // Slots 1, 2 are team 0 and 3, 4 team 1; A holds 1, B was put on team 1 (slot 3).
   a.SendWrapped(1, *Request(S::kRoomSlot, {4, 3, 0}));      // computer
   a.SendWrapped(1, *Request(S::kRoomSlotLevel, {5, 4}));    // at level 5
-  b.SendWrapped(1, *Request(S::kRoomSlot, {2, 1, 0}));      // not the master: ignored
+  b.SendWrapped(1, *Request(S::kRoomSlot, {2, 3, 0}));      // not the master: no computer on slot 2
   a.SendWrapped(1, *Request(S::kStartRoomWar));             // B is not ready yet
   EXPECT_TRUE(a.WaitFor(C::kNoticeRed));
   b.SendWrapped(1, *Request(S::kRoomReady));
@@ -325,7 +303,7 @@ std::map<int32_t, SlotView> Slots(const Frame& detail, int32_t* masterPower = nu
 TEST(Room, MembersLeavingOrDroppingFreeTheirSlotsAndPassTheMastership) {
   RunningServer server;
   TestClient a, b, c;
-  const int32_t idA = a.Enter(server, "lobbyA", "lobby-pass");
+  a.Enter(server, "lobbyA", "lobby-pass");
   const int32_t idB = b.Enter(server, "lobbyB", "lobby-pass");
   ASSERT_NE(c.Enter(server, "lobbyC", "lobby-pass"), 0);
   a.SendWrapped(1, *Request(S::kCreateRoom, {1}));
@@ -353,7 +331,6 @@ TEST(Room, MembersLeavingOrDroppingFreeTheirSlotsAndPassTheMastership) {
   }
   auto slots = Slots(*detail);
   EXPECT_EQ(slots.at(masterPower).user, idB);
-  (void)idA;
 
   // B leaves: the room is gone from the list.
   b.SendWrapped(1, *Request(S::kLeaveRoom));
