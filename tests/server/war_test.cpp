@@ -15,6 +15,41 @@ namespace S = net::ToServer;
 
 namespace {
 
+// The slots of a message 156: power id -> (type, user id, ready).
+struct SlotView {
+  int32_t type, user, ready;
+};
+std::map<int32_t, SlotView> Slots(const Frame& detail, int32_t* masterPower = nullptr) {
+  std::map<int32_t, SlotView> out;
+  Sm_r r = BodyOf(detail);
+  const int32_t master = r.ReadBuff32();
+  if (masterPower) *masterPower = master;
+  const int32_t n = r.ReadBuff32();
+  for (int32_t i = 0; i < n && !r.EndIsErr(); ++i) {
+    const int32_t id = r.ReadBuff32(), type = r.ReadBuff32();
+    for (int32_t m = r.ReadBuff32(); m > 0; --m) r.ReadBuff32();
+    r.ReadBuff32();
+    r.ReadBuff32();
+    const int32_t user = r.ReadBuff32();
+    r.ReadString();
+    for (int k = 0; k < 7; ++k) r.ReadBuff32();
+    r.ReadString();
+    out[id] = SlotView{type, user, r.ReadBuff32()};
+  }
+  return out;
+}
+
+// Reads room details until one shows the slot of `user` ready: only then has
+// the server taken the ready request, and a start sent now finds it ready
+// (an earlier detail still queued would not prove that).
+bool WaitUntilReady(TestClient& c, int32_t user) {
+  while (auto detail = c.WaitFor(C::kRoomDetail)) {
+    for (const auto& [id, slot] : Slots(*detail))
+      if (slot.user == user && slot.ready != 0) return true;
+  }
+  return false;
+}
+
 struct Duel {
   int32_t idA = 0, idB = 0;
 };
@@ -66,7 +101,7 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
   a.SendWrapped(1, *Request(S::kStartRoomWar));             // B is not ready yet
   EXPECT_TRUE(a.WaitFor(C::kNoticeRed));
   b.SendWrapped(1, *Request(S::kRoomReady));
-  ASSERT_TRUE(b.WaitFor(C::kRoomDetail));
+  ASSERT_TRUE(WaitUntilReady(b, idB));
   a.SendWrapped(1, *Request(S::kStartRoomWar));
   ASSERT_TRUE(a.WaitFor(C::kLobbyMessage));
   ASSERT_TRUE(b.WaitFor(C::kLobbyMessage));
@@ -234,15 +269,16 @@ TEST(RoomWar, AfterTheReportWindowTheMajorityOfReportsDecides) {
   RunningServer server;
   TestClient a, b, c;
   ASSERT_NE(a.Enter(server, "trioA", "trio-pass"), 0);
-  ASSERT_NE(b.Enter(server, "trioB", "trio-pass"), 0);
-  ASSERT_NE(c.Enter(server, "trioC", "trio-pass"), 0);
+  const int32_t idB = b.Enter(server, "trioB", "trio-pass");
+  const int32_t idC = c.Enter(server, "trioC", "trio-pass");
+  ASSERT_TRUE(idB && idC);
   a.SendWrapped(1, *Request(S::kCreateRoom, {1}));
   const int32_t room = EnteredRoom(a);
-  for (TestClient* joiner : {&b, &c}) {
+  for (auto [joiner, id] : {std::pair{&b, idB}, std::pair{&c, idC}}) {
     joiner->SendWrapped(1, *Request(S::kJoinRoom, {room}));
     ASSERT_EQ(EnteredRoom(*joiner), room);
     joiner->SendWrapped(1, *Request(S::kRoomReady));
-    ASSERT_TRUE(joiner->WaitFor(C::kRoomDetail));
+    ASSERT_TRUE(WaitUntilReady(*joiner, id));
   }
   a.SendWrapped(1, *Request(S::kStartRoomWar));
   for (TestClient* m : {&a, &b, &c}) ASSERT_TRUE(m->WaitFor(C::kWarStart));
@@ -274,31 +310,6 @@ TEST(RoomWar, AfterTheReportWindowTheMajorityOfReportsDecides) {
   }
 }
 
-namespace {
-// The slots of a message 156: power id -> (type, user id, ready).
-struct SlotView {
-  int32_t type, user, ready;
-};
-std::map<int32_t, SlotView> Slots(const Frame& detail, int32_t* masterPower = nullptr) {
-  std::map<int32_t, SlotView> out;
-  Sm_r r = BodyOf(detail);
-  const int32_t master = r.ReadBuff32();
-  if (masterPower) *masterPower = master;
-  const int32_t n = r.ReadBuff32();
-  for (int32_t i = 0; i < n && !r.EndIsErr(); ++i) {
-    const int32_t id = r.ReadBuff32(), type = r.ReadBuff32();
-    for (int32_t m = r.ReadBuff32(); m > 0; --m) r.ReadBuff32();
-    r.ReadBuff32();
-    r.ReadBuff32();
-    const int32_t user = r.ReadBuff32();
-    r.ReadString();
-    for (int k = 0; k < 7; ++k) r.ReadBuff32();
-    r.ReadString();
-    out[id] = SlotView{type, user, r.ReadBuff32()};
-  }
-  return out;
-}
-}  // namespace
 
 TEST(Room, MembersLeavingOrDroppingFreeTheirSlotsAndPassTheMastership) {
   RunningServer server;
