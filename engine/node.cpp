@@ -229,9 +229,7 @@ void Node::visitAt(Renderer& r, const Transform& world, Color3B parentColor, std
     // Most nodes of a big scene are leaves off the screen: leave them early.
     const bool onScreen = r.isOnScreen(world.applyToBox(size_));
     if (children_.empty() && !onScreen) return;
-    Color3B color{static_cast<std::uint8_t>(color_.r * parentColor.r / 255),
-                  static_cast<std::uint8_t>(color_.g * parentColor.g / 255),
-                  static_cast<std::uint8_t>(color_.b * parentColor.b / 255)};
+    const Color3B color = Modulate(color_, parentColor);
     auto opacity = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
     sortChildren();
     const bool clip = clipsChildren();

@@ -57,9 +57,7 @@ void Text::drawAligned(Renderer& r, const Transform& world, const std::string& s
     else if (hAlign_ == TextHAlignment::Right) x = box.width - t.width;
     if (vAlign_ == TextVAlignment::Center) y = box.height - (box.height - t.height) / 2;
     else if (vAlign_ == TextVAlignment::Bottom) y = t.height;
-    Color3B c{std::uint8_t(textColor.r * tint.r / 255), std::uint8_t(textColor.g * tint.g / 255),
-              std::uint8_t(textColor.b * tint.b / 255)};
-    r.drawText(style_, shown, wrap, world, {x, y}, lookColor(c), opacity);
+    r.drawText(style_, shown, wrap, world, {x, y}, lookColor(Modulate(textColor, tint)), opacity);
 }
 
 void Text::draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) {

@@ -67,9 +67,7 @@ void Panel::removeBackGroundImage() {
 void Panel::draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) {
     Size s = getContentSize();
     if (bgType_ == BackGroundColorType::Solid) {
-        Color3B c{std::uint8_t(bgColor_.r * color.r / 255), std::uint8_t(bgColor_.g * color.g / 255),
-                  std::uint8_t(bgColor_.b * color.b / 255)};
-        r.fillRect(world.applyToBox(s), c, std::uint8_t(bgOpacity_ * opacity / 255));
+        r.fillRect(world.applyToBox(s), Modulate(bgColor_, color), std::uint8_t(bgOpacity_ * opacity / 255));
     }
     if (bgImage_) DrawFrame(r, *bgImage_, world, s, color, opacity);
 }
