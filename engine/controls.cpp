@@ -6,10 +6,6 @@
 namespace engine {
 
 namespace {
-SpriteFramePtr Frame(const std::string& name, TextureResType type) {
-    return name.empty() ? nullptr : ResolveFrame(name, type);
-}
-
 // The part of a frame covering the fraction [from, to] of its width.
 SpriteFrame Slice(const SpriteFrame& f, float from, float to) {
     SpriteFrame s = f;
@@ -29,9 +25,9 @@ std::shared_ptr<Button> Button::create(const std::string& normal, const std::str
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed,
                           const std::string& disabled, TextureResType type) {
-    normal_ = Frame(normal, type);
-    pressed_ = Frame(pressed, type);
-    disabled_ = Frame(disabled, type);
+    normal_ = ResolveFrame(normal, type);
+    pressed_ = ResolveFrame(pressed, type);
+    disabled_ = ResolveFrame(disabled, type);
     if (normal_ && getContentSize().width <= 0) setContentSize(normal_->getSize());
 }
 
@@ -60,8 +56,8 @@ void Button::draw(Renderer& r, const Transform& world, Color3B color, std::uint8
 
 void CheckBox::loadTextures(const std::string& background, const std::string& cross,
                             TextureResType type) {
-    background_ = Frame(background, type);
-    cross_ = Frame(cross, type);
+    background_ = ResolveFrame(background, type);
+    cross_ = ResolveFrame(cross, type);
     if (background_ && getContentSize().width <= 0) setContentSize(background_->getSize());
 }
 
@@ -91,9 +87,9 @@ void CheckBox::draw(Renderer& r, const Transform& world, Color3B color, std::uin
 
 void Slider::loadTextures(const std::string& bar, const std::string& progress, const std::string& ball,
                           TextureResType type) {
-    bar_ = Frame(bar, type);
-    progress_ = Frame(progress, type);
-    ball_ = Frame(ball, type);
+    bar_ = ResolveFrame(bar, type);
+    progress_ = ResolveFrame(progress, type);
+    ball_ = ResolveFrame(ball, type);
     if (bar_ && getContentSize().width <= 0) setContentSize(bar_->getSize());
 }
 
@@ -158,7 +154,7 @@ void Slider::draw(Renderer& r, const Transform& world, Color3B color, std::uint8
 }
 
 void LoadingBar::loadTexture(const std::string& name, TextureResType type) {
-    bar_ = Frame(name, type);
+    bar_ = ResolveFrame(name, type);
     if (bar_ && getContentSize().width <= 0) setContentSize(bar_->getSize());
 }
 
