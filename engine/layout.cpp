@@ -227,14 +227,9 @@ void ApplyCommon(Node& n, const XMLElement* e) {
     float a = 0, b = 0;
     n.setPosition(Num(e, "x", 0), Num(e, "y", 0));
     if (Pair(e, "anchor", a, b)) n.setAnchorPoint({a, b});
+    // A text's width and height are its text area, which ApplyText set.
     float w = Num(e, "width", -1), h = Num(e, "height", -1);
-    if (w >= 0 && h >= 0) {
-        if (auto* t = dynamic_cast<Text*>(&n)) {
-            if (w > 0 && h > 0) t->setTextAreaSize(Size(w, h));
-        } else {
-            n.setContentSize(Size(w, h));
-        }
-    }
+    if (w >= 0 && h >= 0 && !dynamic_cast<Text*>(&n)) n.setContentSize(Size(w, h));
     if (Attr(e, "scale")) n.setScale(Num(e, "scale", 1));
     if (Attr(e, "scaleX")) n.setScaleX(Num(e, "scaleX", 1));
     if (Attr(e, "scaleY")) n.setScaleY(Num(e, "scaleY", 1));
