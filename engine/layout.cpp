@@ -245,14 +245,21 @@ void ApplyCommon(Node& n, const XMLElement* e) {
     }
 }
 
+NodePtr Build(const XMLElement* e, const std::string& file);
+
+// Builds the node elements below `e` (not its timeline) as children of `n`.
+void BuildChildren(Node& n, const XMLElement* e, const std::string& file) {
+    for (const XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+        if (std::strcmp(c->Name(), "Timeline") == 0) continue;
+        if (NodePtr child = Build(c, file)) n.addChild(child, child->getLocalZOrder());
+    }
+}
+
 NodePtr Build(const XMLElement* e, const std::string& file) {
     NodePtr n = MakeNode(e, file);
     if (!n) return nullptr;
     ApplyCommon(*n, e);
-    for (const XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
-        if (std::strcmp(c->Name(), "Timeline") == 0) continue;
-        if (NodePtr child = Build(c, file)) n->addChild(child, child->getLocalZOrder());
-    }
+    BuildChildren(*n, e, file);
     return n;
 }
 
@@ -260,10 +267,7 @@ NodePtr BuildRoot(const XMLElement* root, const std::string& name) {
     auto node = Node::create();
     node->setName(Str(root, "name"));
     node->setContentSize(Size(Num(root, "width", 0), Num(root, "height", 0)));
-    for (const XMLElement* c = root->FirstChildElement(); c; c = c->NextSiblingElement()) {
-        if (std::strcmp(c->Name(), "Timeline") == 0) continue;
-        if (NodePtr child = Build(c, name)) node->addChild(child, child->getLocalZOrder());
-    }
+    BuildChildren(*node, root, name);
     return node;
 }
 
