@@ -6,9 +6,8 @@
 namespace engine {
 
 bool Widget::hitTest(Vec2 world) const {
-    Vec2 p = convertToNodeSpace(world);
     Size s = getContentSize();
-    return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
+    return Rect(0, 0, s.width, s.height).contains(convertToNodeSpace(world));
 }
 
 void Widget::fire(TouchEventType type) {
