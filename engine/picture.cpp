@@ -116,9 +116,7 @@ Size MeasureText(const std::string& font, int size, const std::string& text, flo
     if (text.empty()) return {0, float(TTF_FontHeight(f))};
     if (wrapWidth > 0 || text.find('\n') != std::string::npos) {
         // Measure by rendering: SDL_ttf has no wrapped measurement.
-        SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
-                                                         wrapWidth > 0 ? Uint32(wrapWidth) : 0);
+        SDL_Surface* s = RenderText(f, text, wrapWidth);
         if (!s) return {};
         Size r(float(s->w), float(s->h));
         SDL_FreeSurface(s);
@@ -127,6 +125,14 @@ Size MeasureText(const std::string& font, int size, const std::string& text, flo
     int w = 0, h = 0;
     if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return {};
     return {float(w), float(h)};
+}
+
+SDL_Surface* RenderText(TTF_Font* font, const std::string& text, float wrapWidth) {
+    SDL_Color white{255, 255, 255, 255};
+    if (wrapWidth > 0 || text.find('\n') != std::string::npos)
+        return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                              Uint32(wrapWidth > 0 ? wrapWidth : 0));
+    return TTF_RenderUTF8_Blended(font, text.c_str(), white);
 }
 
 void ReleasePictureTextures() {
