@@ -52,9 +52,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (it == children_.end()) return;
     NodePtr keep = *it; // destroyed (if last) only after the bookkeeping
     children_.erase(it);
-    if (keep->running_) keep->onExit();
-    if (cleanup) keep->cleanup();
-    keep->parent_ = nullptr;
+    Detach(*keep, cleanup);
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -64,11 +62,13 @@ void Node::removeFromParent(bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     auto old = std::move(children_);
     children_.clear();
-    for (auto& c : old) {
-        if (c->running_) c->onExit();
-        if (cleanup) c->cleanup();
-        c->parent_ = nullptr;
-    }
+    for (auto& c : old) Detach(*c, cleanup);
+}
+
+void Node::Detach(Node& child, bool cleanup) {
+    if (child.running_) child.onExit();
+    if (cleanup) child.cleanup();
+    child.parent_ = nullptr;
 }
 
 void Node::sortChildren() const {
