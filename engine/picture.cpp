@@ -68,17 +68,16 @@ PicturePtr LoadPicture(const std::string& name) {
         // so that drawing never converts pixels.
         SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
-        if (!s) {
+        if (s) {
+            pic = std::make_shared<Picture>();
+            pic->name = name;
+            pic->surface = s;
+            pic->width = s->w;
+            pic->height = s->h;
+            pic->opaque = IsOpaque(s);
+        } else {
             ReportOnce("picture cannot be converted: " + name);
-            Pictures()[name] = nullptr;
-            return nullptr;
         }
-        pic = std::make_shared<Picture>();
-        pic->name = name;
-        pic->surface = s;
-        pic->width = s->w;
-        pic->height = s->h;
-        pic->opaque = IsOpaque(s);
     } else {
         ReportOnce("picture cannot be read: " + name + " (" + IMG_GetError() + ")");
     }
