@@ -21,12 +21,9 @@ namespace {
 
 using tinyxml2::XMLElement;
 
-struct Parsed {
-    std::unique_ptr<tinyxml2::XMLDocument> doc; // null when the file is unusable
-};
-
-std::map<std::string, Parsed>& Cache() {
-    static std::map<std::string, Parsed> cache;
+// The parsed files by name; null for a file that is missing or unusable.
+std::map<std::string, std::unique_ptr<tinyxml2::XMLDocument>>& Cache() {
+    static std::map<std::string, std::unique_ptr<tinyxml2::XMLDocument>> cache;
     return cache;
 }
 
@@ -51,17 +48,17 @@ const XMLElement* Load(const std::string& name) {
     auto& cache = Cache();
     auto it = cache.find(name);
     if (it == cache.end()) {
-        Parsed p;
+        std::unique_ptr<tinyxml2::XMLDocument> doc;
         auto data = FileUtils::Instance().getDataFromFile(name);
         if (!data) {
             ReportOnce("layout not found: " + name);
         } else {
-            p.doc = std::make_unique<tinyxml2::XMLDocument>();
-            if (!Document(*data, name, *p.doc)) p.doc.reset();
+            doc = std::make_unique<tinyxml2::XMLDocument>();
+            if (!Document(*data, name, *doc)) doc.reset();
         }
-        it = cache.emplace(name, std::move(p)).first;
+        it = cache.emplace(name, std::move(doc)).first;
     }
-    return it->second.doc ? RootOf(*it->second.doc, name) : nullptr;
+    return it->second ? RootOf(*it->second, name) : nullptr;
 }
 
 // --- attribute readers ---------------------------------------------------
