@@ -23,11 +23,6 @@ std::unordered_map<std::string, PicturePtr>& Pictures() {
 struct FontCache {
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     bool ready = false;
-    void clear() {
-        for (auto& [key, f] : fonts)
-            if (f) TTF_CloseFont(f);
-        fonts.clear();
-    }
 };
 FontCache& Fonts() {
     static auto* cache = new FontCache();
@@ -140,11 +135,6 @@ void ReleasePictureTextures() {
             SDL_DestroyTexture(pic->texture);
             pic->texture = nullptr;
         }
-}
-
-void ClearPictureAndFontCaches() {
-    Pictures().clear();
-    Fonts().clear();
 }
 
 } // namespace engine

@@ -44,7 +44,5 @@ SDL_Surface* RenderText(TTF_Font* font, const std::string& text, float wrapWidth
 
 // Destroys the renderer's textures of every picture (before the renderer goes).
 void ReleasePictureTextures();
-// Frees every cached picture and font (at shutdown).
-void ClearPictureAndFontCaches();
 
 } // namespace engine
