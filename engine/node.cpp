@@ -235,19 +235,21 @@ void Node::visitAt(Renderer& r, const Transform& world, Color3B parentColor, std
     const bool clip = clipsChildren();
     const Vec2 off = childOffset(); // once for all children
     auto& kids = children_;
-    auto visitChild = [&](Node& c) {
-        if (c.visible_) c.visitAt(r, world.then(c.localTransform(off)), color, opacity);
-    };
-    std::size_t i = 0;
-    if (clip) r.pushClip(clipRect(world));
-    for (; i < kids.size() && kids[i]->z_ < 0; ++i) visitChild(*kids[i]);
-    if (clip) r.popClip();
-    if (onScreen) draw(r, world, color, opacity);
-    if (i < kids.size()) {
+    // Visits the children [from, to), inside this node's clip when it clips.
+    auto visitChildren = [&](std::size_t from, std::size_t to) {
+        if (from >= to) return;
         if (clip) r.pushClip(clipRect(world));
-        for (; i < kids.size(); ++i) visitChild(*kids[i]);
+        for (std::size_t i = from; i < to; ++i) {
+            Node& c = *kids[i];
+            if (c.visible_) c.visitAt(r, world.then(c.localTransform(off)), color, opacity);
+        }
         if (clip) r.popClip();
-    }
+    };
+    std::size_t below = 0; // children drawn before this node
+    while (below < kids.size() && kids[below]->z_ < 0) ++below;
+    visitChildren(0, below);
+    if (onScreen) draw(r, world, color, opacity);
+    visitChildren(below, kids.size());
 }
 
 Scene::Scene() { setContentSize(Director::Instance().getDesignSize()); }
