@@ -87,19 +87,20 @@ void TextField::attachWithIME() {
     notify(TextFieldEventType::AttachWithIme);
 }
 
-void TextField::detachWithIME() {
-    if (!attached_) return;
+void TextField::releaseFocus() {
     attached_ = false;
     if (Director::Instance().getFocusedTextField() == this) Director::Instance().setFocusedTextField(nullptr);
+}
+
+void TextField::detachWithIME() {
+    if (!attached_) return;
+    releaseFocus();
     notify(TextFieldEventType::DetachWithIme);
 }
 
 void TextField::onExit() {
-    if (attached_) {
-        attached_ = false;
-        if (Director::Instance().getFocusedTextField() == this)
-            Director::Instance().setFocusedTextField(nullptr);
-    }
+    // Leaving the scene ends the editing without an event.
+    if (attached_) releaseFocus();
     Text::onExit();
 }
 
