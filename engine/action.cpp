@@ -6,6 +6,14 @@
 
 namespace engine {
 
+namespace {
+std::vector<ActionPtr> CloneAll(const std::vector<ActionPtr>& actions) {
+    std::vector<ActionPtr> copies;
+    for (auto& a : actions) copies.push_back(a->clone());
+    return copies;
+}
+} // namespace
+
 void Action::start(Node* target) {
     target_ = target;
     done_ = false;
@@ -67,37 +75,25 @@ void TintTo::update(float t) {
     target_->setColor({mix(from_.r, to_.r), mix(from_.g, to_.g), mix(from_.b, to_.b)});
 }
 
-float CallFunc::step(float dt) {
+float InstantAction::step(float dt) {
     if (!done_) {
         done_ = true;
-        if (fn_) fn_();
+        fire();
     }
     return dt;
 }
 
-float RemoveSelf::step(float dt) {
-    if (!done_) {
-        done_ = true;
-        if (target_) target_->removeFromParent(true);
-    }
-    return dt;
+void CallFunc::fire() {
+    if (fn_) fn_();
 }
 
-float Show::step(float dt) {
-    if (!done_) {
-        done_ = true;
-        target_->setVisible(true);
-    }
-    return dt;
+void RemoveSelf::fire() {
+    if (target_) target_->removeFromParent(true);
 }
 
-float Hide::step(float dt) {
-    if (!done_) {
-        done_ = true;
-        target_->setVisible(false);
-    }
-    return dt;
-}
+void Show::fire() { target_->setVisible(true); }
+
+void Hide::fire() { target_->setVisible(false); }
 
 void Sequence::start(Node* target) {
     Action::start(target);
@@ -125,11 +121,7 @@ float Sequence::getDuration() const {
     return d;
 }
 
-ActionPtr Sequence::clone() const {
-    std::vector<ActionPtr> c;
-    for (auto& a : actions_) c.push_back(a->clone());
-    return create(std::move(c));
-}
+ActionPtr Sequence::clone() const { return create(CloneAll(actions_)); }
 
 void Spawn::start(Node* target) {
     Action::start(target);
@@ -158,11 +150,7 @@ float Spawn::getDuration() const {
     return d;
 }
 
-ActionPtr Spawn::clone() const {
-    std::vector<ActionPtr> c;
-    for (auto& a : actions_) c.push_back(a->clone());
-    return std::make_shared<Spawn>(std::move(c));
-}
+ActionPtr Spawn::clone() const { return std::make_shared<Spawn>(CloneAll(actions_)); }
 
 void Repeat::start(Node* target) {
     Action::start(target);

@@ -127,40 +127,57 @@ protected:
     void update(float) override {}
 };
 
-// An instant action: runs once on its first step.
-class CallFunc : public Action {
+// An action without duration: it fires once, on its first step, and hands
+// the whole step on.
+class InstantAction : public Action {
+public:
+    float step(float dt) final;
+
+protected:
+    virtual void fire() = 0;
+};
+
+class CallFunc : public InstantAction {
 public:
     explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
     static std::shared_ptr<CallFunc> create(std::function<void()> fn) {
         return std::make_shared<CallFunc>(std::move(fn));
     }
-    float step(float dt) override;
     ActionPtr clone() const override { return create(fn_); }
+
+protected:
+    void fire() override;
 
 private:
     std::function<void()> fn_;
 };
 
 // Removes its node from the parent (with clean-up).
-class RemoveSelf : public Action {
+class RemoveSelf : public InstantAction {
 public:
     static std::shared_ptr<RemoveSelf> create() { return std::make_shared<RemoveSelf>(); }
-    float step(float dt) override;
     ActionPtr clone() const override { return create(); }
+
+protected:
+    void fire() override;
 };
 
-class Show : public Action {
+class Show : public InstantAction {
 public:
     static std::shared_ptr<Show> create() { return std::make_shared<Show>(); }
-    float step(float dt) override;
     ActionPtr clone() const override { return create(); }
+
+protected:
+    void fire() override;
 };
 
-class Hide : public Action {
+class Hide : public InstantAction {
 public:
     static std::shared_ptr<Hide> create() { return std::make_shared<Hide>(); }
-    float step(float dt) override;
     ActionPtr clone() const override { return create(); }
+
+protected:
+    void fire() override;
 };
 
 // Runs its actions one after the other; time left over by one goes to the next.

@@ -26,6 +26,9 @@ Vec2 FingerToDesign(float fx, float fy) {
     SDL_RenderWindowToLogical(wb->renderer(), int(fx * float(w)), int(fy * float(h)), &lx, &ly);
     return ToDesign(lx, ly);
 }
+
+// Fingers are touches from 1 up (the mouse is touch 0).
+int FingerTouchId(const SDL_TouchFingerEvent& f) { return int(f.fingerId % 1000) + 1; }
 } // namespace
 
 Application::Application() { g_app = this; }
@@ -46,32 +49,24 @@ void Application::setGLContextAttrs(const GLContextAttrs& attrs) {
 
 const GLContextAttrs& Application::getGLContextAttrs() { return g_attrs; }
 
+void Application::setBackground(bool background) {
+    if (background_ == background) return;
+    background_ = background;
+    if (background) applicationDidEnterBackground();
+    else applicationWillEnterForeground();
+}
+
 void Application::handleEvents() {
     Director& d = Director::Instance();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: d.requestQuit(); break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            if (!background_) {
-                background_ = true;
-                applicationDidEnterBackground();
-            }
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            if (background_) {
-                background_ = false;
-                applicationWillEnterForeground();
-            }
-            break;
+        case SDL_APP_WILLENTERBACKGROUND: setBackground(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: setBackground(false); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !background_) {
-                background_ = true;
-                applicationDidEnterBackground();
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && background_) {
-                background_ = false;
-                applicationWillEnterForeground();
-            }
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setBackground(true);
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) setBackground(false);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -85,9 +80,15 @@ void Application::handleEvents() {
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 d.touchEnded(0, ToDesign(float(e.button.x), float(e.button.y)));
             break;
-        case SDL_FINGERDOWN: d.touchBegan(int(e.tfinger.fingerId % 1000) + 1, FingerToDesign(e.tfinger.x, e.tfinger.y)); break;
-        case SDL_FINGERMOTION: d.touchMoved(int(e.tfinger.fingerId % 1000) + 1, FingerToDesign(e.tfinger.x, e.tfinger.y)); break;
-        case SDL_FINGERUP: d.touchEnded(int(e.tfinger.fingerId % 1000) + 1, FingerToDesign(e.tfinger.x, e.tfinger.y)); break;
+        case SDL_FINGERDOWN:
+            d.touchBegan(FingerTouchId(e.tfinger), FingerToDesign(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            d.touchMoved(FingerTouchId(e.tfinger), FingerToDesign(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            d.touchEnded(FingerTouchId(e.tfinger), FingerToDesign(e.tfinger.x, e.tfinger.y));
+            break;
         case SDL_KEYDOWN: d.keyPressed(e.key.keysym.sym); break;
         case SDL_KEYUP: d.keyReleased(e.key.keysym.sym); break;
         case SDL_TEXTINPUT: d.textInput(e.text.text); break;

@@ -32,6 +32,8 @@ public:
 
 private:
     void handleEvents();
+    // Calls the background or foreground hook when the state changes.
+    void setBackground(bool background);
     bool background_ = false;
 };
 

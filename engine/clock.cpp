@@ -1,6 +1,5 @@
 #include "engine/clock.h"
 
-#include <cmath>
 #include <sys/time.h>
 
 namespace engine {
@@ -17,7 +16,6 @@ double Clock::Now() {
     return double(tv.tv_sec) + double(tv.tv_usec) / 1e6;
 }
 
-std::int64_t Clock::NowSeconds() { return std::int64_t(std::floor(Now())); }
 void Clock::Set(double seconds) {
     g_manual = true;
     g_now = seconds;
@@ -26,6 +24,5 @@ void Clock::Advance(double seconds) {
     if (g_manual) g_now += seconds;
 }
 void Clock::UseWallClock() { g_manual = false; }
-bool Clock::IsManual() { return g_manual; }
 
 } // namespace engine

@@ -1,20 +1,16 @@
 // The wall clock the screens read, which tests can stop and move by hand.
 #pragma once
 
-#include <cstdint>
-
 namespace engine {
 
 class Clock {
 public:
     // Seconds since the Unix epoch (UTC), with a fractional part.
     static double Now();
-    static std::int64_t NowSeconds();
     // Tests: the clock stands at `seconds` until moved or released.
     static void Set(double seconds);
     static void Advance(double seconds);
     static void UseWallClock();
-    static bool IsManual();
 };
 
 } // namespace engine

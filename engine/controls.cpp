@@ -6,14 +6,6 @@
 namespace engine {
 
 namespace {
-SpriteFramePtr Frame(const std::string& name, TextureResType type) {
-    return name.empty() ? nullptr : ResolveFrame(name, type);
-}
-
-Color3B Mul(Color3B a, Color3B b) {
-    return {std::uint8_t(a.r * b.r / 255), std::uint8_t(a.g * b.g / 255), std::uint8_t(a.b * b.b / 255)};
-}
-
 // The part of a frame covering the fraction [from, to] of its width.
 SpriteFrame Slice(const SpriteFrame& f, float from, float to) {
     SpriteFrame s = f;
@@ -33,9 +25,9 @@ std::shared_ptr<Button> Button::create(const std::string& normal, const std::str
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed,
                           const std::string& disabled, TextureResType type) {
-    normal_ = Frame(normal, type);
-    pressed_ = Frame(pressed, type);
-    disabled_ = Frame(disabled, type);
+    normal_ = ResolveFrame(normal, type);
+    pressed_ = ResolveFrame(pressed, type);
+    disabled_ = ResolveFrame(disabled, type);
     if (normal_ && getContentSize().width <= 0) setContentSize(normal_->getSize());
 }
 
@@ -46,26 +38,26 @@ void Button::draw(Renderer& r, const Transform& world, Color3B color, std::uint8
     if (off && disabled_) pic = disabled_.get();
     else if (isHighlighted() && pressed_) pic = pressed_.get();
     Color3B tint = color;
-    if (isHighlighted() && !pressed_) tint = Mul(tint, {200, 200, 200});
-    if (off && !disabled_) tint = Mul(tint, {128, 128, 128});
+    if (isHighlighted() && !pressed_) tint = Modulate(tint, {200, 200, 200});
+    if (off && !disabled_) tint = Modulate(tint, {128, 128, 128});
     if (pic) {
         DrawFrame(r, *pic, world, box, tint, opacity);
     } else {
         Rect b = world.applyToBox(box);
-        r.fillRect(b, Mul(fill_, tint), opacity);
-        r.strokeRect(b, Mul({200, 210, 240}, tint), opacity);
+        r.fillRect(b, Modulate(fill_, tint), opacity);
+        r.strokeRect(b, Modulate({200, 210, 240}, tint), opacity);
     }
     if (!title_.empty()) {
         Size t = MeasureText(titleStyle_.font, titleStyle_.size, title_);
         Vec2 at{(box.width - t.width) / 2, box.height - (box.height - t.height) / 2};
-        r.drawText(titleStyle_, title_, 0, world, at, Mul(titleColor_, tint), opacity);
+        r.drawText(titleStyle_, title_, 0, world, at, Modulate(titleColor_, tint), opacity);
     }
 }
 
 void CheckBox::loadTextures(const std::string& background, const std::string& cross,
                             TextureResType type) {
-    background_ = Frame(background, type);
-    cross_ = Frame(cross, type);
+    background_ = ResolveFrame(background, type);
+    cross_ = ResolveFrame(cross, type);
     if (background_ && getContentSize().width <= 0) setContentSize(background_->getSize());
 }
 
@@ -89,15 +81,15 @@ void CheckBox::draw(Renderer& r, const Transform& world, Color3B color, std::uin
         Rect in = world.applyToBox(box);
         float mx = in.size.width * 0.2f, my = in.size.height * 0.2f;
         r.fillRect(Rect(in.minX() + mx, in.minY() + my, in.size.width - 2 * mx, in.size.height - 2 * my),
-                   Mul({90, 220, 90}, tint), opacity);
+                   Modulate({90, 220, 90}, tint), opacity);
     }
 }
 
 void Slider::loadTextures(const std::string& bar, const std::string& progress, const std::string& ball,
                           TextureResType type) {
-    bar_ = Frame(bar, type);
-    progress_ = Frame(progress, type);
-    ball_ = Frame(ball, type);
+    bar_ = ResolveFrame(bar, type);
+    progress_ = ResolveFrame(progress, type);
+    ball_ = ResolveFrame(ball, type);
     if (bar_ && getContentSize().width <= 0) setContentSize(bar_->getSize());
 }
 
@@ -139,12 +131,12 @@ void Slider::draw(Renderer& r, const Transform& world, Color3B color, std::uint8
     Color3B tint = lookColor(color);
     Rect b = world.applyToBox(box);
     if (bar_) DrawFrame(r, *bar_, world, box, tint, opacity);
-    else r.fillRect(b, Mul({60, 60, 60}, tint), opacity);
+    else r.fillRect(b, Modulate({60, 60, 60}, tint), opacity);
     if (progress_) {
         SpriteFrame part = Slice(*progress_, 0, f);
         DrawFrame(r, part, world, Size(box.width * f, box.height), tint, opacity);
     } else {
-        r.fillRect(Rect(b.minX(), b.minY(), b.size.width * f, b.size.height), Mul({90, 160, 230}, tint),
+        r.fillRect(Rect(b.minX(), b.minY(), b.size.width * f, b.size.height), Modulate({90, 160, 230}, tint),
                    opacity);
     }
     float bx = box.width * f;
@@ -157,12 +149,12 @@ void Slider::draw(Renderer& r, const Transform& world, Color3B color, std::uint8
     } else {
         float k = box.height;
         r.fillRect(Rect(b.minX() + bx * world.sx - k / 2, b.minY(), k, b.size.height),
-                   Mul({230, 230, 230}, tint), opacity);
+                   Modulate({230, 230, 230}, tint), opacity);
     }
 }
 
 void LoadingBar::loadTexture(const std::string& name, TextureResType type) {
-    bar_ = Frame(name, type);
+    bar_ = ResolveFrame(name, type);
     if (bar_ && getContentSize().width <= 0) setContentSize(bar_->getSize());
 }
 
@@ -178,7 +170,7 @@ void LoadingBar::draw(Renderer& r, const Transform& world, Color3B color, std::u
         SpriteFrame s = Slice(*bar_, from, from + f);
         DrawFrame(r, s, at, part, color, opacity);
     } else {
-        r.fillRect(at.applyToBox(part), Mul(barColor_, color), opacity);
+        r.fillRect(at.applyToBox(part), Modulate(barColor_, color), opacity);
     }
 }
 

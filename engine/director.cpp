@@ -11,6 +11,19 @@
 
 namespace engine {
 
+namespace {
+// Calls one handler (pressed or released) of each keyboard listener in the
+// running scene, top-most first.
+void DeliverKey(Node* scene, KeyCode key, std::function<void(KeyCode)> KeyboardListener::*handler) {
+    for (auto& w : TouchDispatcher::ListenerNodes(scene, true))
+        if (NodePtr n = w.lock(); n && n->isRunning() && n->getKeyboardListener() &&
+                                  n->getKeyboardListener()->*handler) {
+            auto cb = n->getKeyboardListener()->*handler;
+            cb(key);
+        }
+}
+} // namespace
+
 Director& Director::Instance() {
     static Director director;
     return director;
@@ -20,24 +33,27 @@ Director::Director() : touches_(std::make_unique<TouchDispatcher>()) {}
 
 Director::~Director() { shutdown(); }
 
-bool Director::initOffscreen() {
+void Director::dropBackend() {
+    // The renderer's textures go before the back end that made them.
     renderer_.reset();
     backend_.reset();
-    auto b = OffscreenBackend::create(design_);
+}
+
+bool Director::useBackend(std::unique_ptr<Backend> b) {
     if (!b) return false;
     renderer_ = std::make_unique<Renderer>(b->renderer(), design_);
     backend_ = std::move(b);
     return true;
 }
 
+bool Director::initOffscreen() {
+    dropBackend();
+    return useBackend(OffscreenBackend::create(design_));
+}
+
 bool Director::initWindow(const std::string& title, int width, int height) {
-    renderer_.reset();
-    backend_.reset();
-    auto b = WindowBackend::create(title, width, height, design_);
-    if (!b) return false;
-    renderer_ = std::make_unique<Renderer>(b->renderer(), design_);
-    backend_ = std::move(b);
-    return true;
+    dropBackend();
+    return useBackend(WindowBackend::create(title, width, height, design_));
 }
 
 void Director::shutdown() {
@@ -50,8 +66,7 @@ void Director::shutdown() {
     updates_.clear();
     actionNodes_.clear();
     focusedField_.reset();
-    renderer_.reset();
-    backend_.reset();
+    dropBackend();
     animating_ = true;
     quit_ = false;
     totalTime_ = 0;
@@ -142,22 +157,12 @@ void Director::keyPressed(KeyCode key) {
         else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) f->detachWithIME();
         return;
     }
-    for (auto& w : TouchDispatcher::ListenerNodes(scene_.get(), true))
-        if (NodePtr n = w.lock(); n && n->isRunning() && n->getKeyboardListener() &&
-                                  n->getKeyboardListener()->onKeyPressed) {
-            auto cb = n->getKeyboardListener()->onKeyPressed;
-            cb(key);
-        }
+    DeliverKey(scene_.get(), key, &KeyboardListener::onKeyPressed);
 }
 
 void Director::keyReleased(KeyCode key) {
     if (getFocusedTextField()) return;
-    for (auto& w : TouchDispatcher::ListenerNodes(scene_.get(), true))
-        if (NodePtr n = w.lock(); n && n->isRunning() && n->getKeyboardListener() &&
-                                  n->getKeyboardListener()->onKeyReleased) {
-            auto cb = n->getKeyboardListener()->onKeyReleased;
-            cb(key);
-        }
+    DeliverKey(scene_.get(), key, &KeyboardListener::onKeyReleased);
 }
 
 void Director::textInput(const std::string& utf8) {

@@ -82,6 +82,10 @@ private:
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
+    void dropBackend();
+    // Takes a newly made back end (false when it could not be made).
+    bool useBackend(std::unique_ptr<Backend> b);
+
     struct Scheduled {
         std::weak_ptr<Node> node;
         unsigned generation;

@@ -21,12 +21,9 @@ namespace {
 
 using tinyxml2::XMLElement;
 
-struct Parsed {
-    std::unique_ptr<tinyxml2::XMLDocument> doc; // null when the file is unusable
-};
-
-std::map<std::string, Parsed>& Cache() {
-    static std::map<std::string, Parsed> cache;
+// The parsed files by name; null for a file that is missing or unusable.
+std::map<std::string, std::unique_ptr<tinyxml2::XMLDocument>>& Cache() {
+    static std::map<std::string, std::unique_ptr<tinyxml2::XMLDocument>> cache;
     return cache;
 }
 
@@ -51,17 +48,17 @@ const XMLElement* Load(const std::string& name) {
     auto& cache = Cache();
     auto it = cache.find(name);
     if (it == cache.end()) {
-        Parsed p;
+        std::unique_ptr<tinyxml2::XMLDocument> doc;
         auto data = FileUtils::Instance().getDataFromFile(name);
         if (!data) {
             ReportOnce("layout not found: " + name);
         } else {
-            p.doc = std::make_unique<tinyxml2::XMLDocument>();
-            if (!Document(*data, name, *p.doc)) p.doc.reset();
+            doc = std::make_unique<tinyxml2::XMLDocument>();
+            if (!Document(*data, name, *doc)) doc.reset();
         }
-        it = cache.emplace(name, std::move(p)).first;
+        it = cache.emplace(name, std::move(doc)).first;
     }
-    return it->second.doc ? RootOf(*it->second.doc, name) : nullptr;
+    return it->second ? RootOf(*it->second, name) : nullptr;
 }
 
 // --- attribute readers ---------------------------------------------------
@@ -227,14 +224,9 @@ void ApplyCommon(Node& n, const XMLElement* e) {
     float a = 0, b = 0;
     n.setPosition(Num(e, "x", 0), Num(e, "y", 0));
     if (Pair(e, "anchor", a, b)) n.setAnchorPoint({a, b});
+    // A text's width and height are its text area, which ApplyText set.
     float w = Num(e, "width", -1), h = Num(e, "height", -1);
-    if (w >= 0 && h >= 0) {
-        if (auto* t = dynamic_cast<Text*>(&n)) {
-            if (w > 0 && h > 0) t->setTextAreaSize(Size(w, h));
-        } else {
-            n.setContentSize(Size(w, h));
-        }
-    }
+    if (w >= 0 && h >= 0 && !dynamic_cast<Text*>(&n)) n.setContentSize(Size(w, h));
     if (Attr(e, "scale")) n.setScale(Num(e, "scale", 1));
     if (Attr(e, "scaleX")) n.setScaleX(Num(e, "scaleX", 1));
     if (Attr(e, "scaleY")) n.setScaleY(Num(e, "scaleY", 1));
@@ -250,14 +242,21 @@ void ApplyCommon(Node& n, const XMLElement* e) {
     }
 }
 
+NodePtr Build(const XMLElement* e, const std::string& file);
+
+// Builds the node elements below `e` (not its timeline) as children of `n`.
+void BuildChildren(Node& n, const XMLElement* e, const std::string& file) {
+    for (const XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+        if (std::strcmp(c->Name(), "Timeline") == 0) continue;
+        if (NodePtr child = Build(c, file)) n.addChild(child, child->getLocalZOrder());
+    }
+}
+
 NodePtr Build(const XMLElement* e, const std::string& file) {
     NodePtr n = MakeNode(e, file);
     if (!n) return nullptr;
     ApplyCommon(*n, e);
-    for (const XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
-        if (std::strcmp(c->Name(), "Timeline") == 0) continue;
-        if (NodePtr child = Build(c, file)) n->addChild(child, child->getLocalZOrder());
-    }
+    BuildChildren(*n, e, file);
     return n;
 }
 
@@ -265,10 +264,7 @@ NodePtr BuildRoot(const XMLElement* root, const std::string& name) {
     auto node = Node::create();
     node->setName(Str(root, "name"));
     node->setContentSize(Size(Num(root, "width", 0), Num(root, "height", 0)));
-    for (const XMLElement* c = root->FirstChildElement(); c; c = c->NextSiblingElement()) {
-        if (std::strcmp(c->Name(), "Timeline") == 0) continue;
-        if (NodePtr child = Build(c, name)) node->addChild(child, child->getLocalZOrder());
-    }
+    BuildChildren(*node, root, name);
     return node;
 }
 

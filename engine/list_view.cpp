@@ -12,6 +12,12 @@ Size BoxOf(const Node* n) {
     Size s = n->getContentSize();
     return {s.width * std::fabs(n->getScaleX()), s.height * std::fabs(n->getScaleY())};
 }
+
+// How far a touch has moved from where it began, along the list.
+float DragDistance(ListViewDirection direction, const Touch& t) {
+    Vec2 d = t.location - t.startLocation;
+    return direction == ListViewDirection::Vertical ? d.y : d.x;
+}
 } // namespace
 
 ListView::ListView() {
@@ -132,10 +138,7 @@ void ListView::doLayout() {
 Vec2 ListView::childOffset() const {
     const_cast<ListView*>(this)->doLayout();
     if (direction_ == ListViewDirection::Horizontal) return {-scroll_, 0};
-    Size view = getContentSize();
-    float length = contentLength();
-    float extra = length > view.height ? length - view.height : 0;
-    return {0, -extra + scroll_};
+    return {0, -getMaxScrollOffset() + scroll_};
 }
 
 Node* ListView::itemOf(Node* n) const {
@@ -146,9 +149,8 @@ Node* ListView::itemOf(Node* n) const {
 Node* ListView::itemAt(Vec2 world) const {
     for (auto& c : getChildren()) {
         if (!c->isVisible()) continue;
-        Vec2 p = c->convertToNodeSpace(world);
         Size s = c->getContentSize();
-        if (p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height) return c.get();
+        if (Rect(0, 0, s.width, s.height).contains(c->convertToNodeSpace(world))) return c.get();
     }
     return nullptr;
 }
@@ -193,18 +195,14 @@ bool ListView::onTouchBegan(const Touch& t) {
 
 bool ListView::interceptTouchMove(Widget*, const Touch& t) {
     if (!isEnabled() || !isTouchEnabled()) return false;
-    Vec2 d = t.location - t.startLocation;
-    float along = direction_ == ListViewDirection::Vertical ? d.y : d.x;
-    if (std::fabs(along) < kDragThreshold) return false;
+    if (std::fabs(DragDistance(direction_, t)) < kDragThreshold) return false;
     dragging_ = true;
     hitEndThisDrag_ = false;
     return true;
 }
 
 void ListView::onTouchMoved(const Touch& t) {
-    Vec2 d = t.location - t.startLocation;
-    float along = direction_ == ListViewDirection::Vertical ? d.y : d.x;
-    if (!dragging_ && std::fabs(along) >= kDragThreshold) dragging_ = true;
+    if (!dragging_ && std::fabs(DragDistance(direction_, t)) >= kDragThreshold) dragging_ = true;
     if (!dragging_) return;
     Vec2 step = t.getDelta();
     // Dragging up in a vertical list shows later items; left in a horizontal one.

@@ -52,9 +52,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (it == children_.end()) return;
     NodePtr keep = *it; // destroyed (if last) only after the bookkeeping
     children_.erase(it);
-    if (keep->running_) keep->onExit();
-    if (cleanup) keep->cleanup();
-    keep->parent_ = nullptr;
+    Detach(*keep, cleanup);
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -64,11 +62,13 @@ void Node::removeFromParent(bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     auto old = std::move(children_);
     children_.clear();
-    for (auto& c : old) {
-        if (c->running_) c->onExit();
-        if (cleanup) c->cleanup();
-        c->parent_ = nullptr;
-    }
+    for (auto& c : old) Detach(*c, cleanup);
+}
+
+void Node::Detach(Node& child, bool cleanup) {
+    if (child.running_) child.onExit();
+    if (cleanup) child.cleanup();
+    child.parent_ = nullptr;
 }
 
 void Node::sortChildren() const {
@@ -229,27 +229,27 @@ void Node::visitAt(Renderer& r, const Transform& world, Color3B parentColor, std
     // Most nodes of a big scene are leaves off the screen: leave them early.
     const bool onScreen = r.isOnScreen(world.applyToBox(size_));
     if (children_.empty() && !onScreen) return;
-    Color3B color{static_cast<std::uint8_t>(color_.r * parentColor.r / 255),
-                  static_cast<std::uint8_t>(color_.g * parentColor.g / 255),
-                  static_cast<std::uint8_t>(color_.b * parentColor.b / 255)};
+    const Color3B color = Modulate(color_, parentColor);
     auto opacity = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
     sortChildren();
     const bool clip = clipsChildren();
     const Vec2 off = childOffset(); // once for all children
     auto& kids = children_;
-    auto visitChild = [&](Node& c) {
-        if (c.visible_) c.visitAt(r, world.then(c.localTransform(off)), color, opacity);
-    };
-    std::size_t i = 0;
-    if (clip) r.pushClip(clipRect(world));
-    for (; i < kids.size() && kids[i]->z_ < 0; ++i) visitChild(*kids[i]);
-    if (clip) r.popClip();
-    if (onScreen) draw(r, world, color, opacity);
-    if (i < kids.size()) {
+    // Visits the children [from, to), inside this node's clip when it clips.
+    auto visitChildren = [&](std::size_t from, std::size_t to) {
+        if (from >= to) return;
         if (clip) r.pushClip(clipRect(world));
-        for (; i < kids.size(); ++i) visitChild(*kids[i]);
+        for (std::size_t i = from; i < to; ++i) {
+            Node& c = *kids[i];
+            if (c.visible_) c.visitAt(r, world.then(c.localTransform(off)), color, opacity);
+        }
         if (clip) r.popClip();
-    }
+    };
+    std::size_t below = 0; // children drawn before this node
+    while (below < kids.size() && kids[below]->z_ < 0) ++below;
+    visitChildren(0, below);
+    if (onScreen) draw(r, world, color, opacity);
+    visitChildren(below, kids.size());
 }
 
 Scene::Scene() { setContentSize(Director::Instance().getDesignSize()); }

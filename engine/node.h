@@ -160,6 +160,8 @@ protected:
     void sortChildren() const;
 
 private:
+    // Takes a child that has left children_ out of the tree.
+    static void Detach(Node& child, bool cleanup);
     void visitAt(Renderer& r, const Transform& world, Color3B parentColor, std::uint8_t parentOpacity);
 
     Node* parent_ = nullptr;

@@ -23,11 +23,6 @@ std::unordered_map<std::string, PicturePtr>& Pictures() {
 struct FontCache {
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     bool ready = false;
-    void clear() {
-        for (auto& [key, f] : fonts)
-            if (f) TTF_CloseFont(f);
-        fonts.clear();
-    }
 };
 FontCache& Fonts() {
     static auto* cache = new FontCache();
@@ -68,17 +63,16 @@ PicturePtr LoadPicture(const std::string& name) {
         // so that drawing never converts pixels.
         SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
-        if (!s) {
+        if (s) {
+            pic = std::make_shared<Picture>();
+            pic->name = name;
+            pic->surface = s;
+            pic->width = s->w;
+            pic->height = s->h;
+            pic->opaque = IsOpaque(s);
+        } else {
             ReportOnce("picture cannot be converted: " + name);
-            Pictures()[name] = nullptr;
-            return nullptr;
         }
-        pic = std::make_shared<Picture>();
-        pic->name = name;
-        pic->surface = s;
-        pic->width = s->w;
-        pic->height = s->h;
-        pic->opaque = IsOpaque(s);
     } else {
         ReportOnce("picture cannot be read: " + name + " (" + IMG_GetError() + ")");
     }
@@ -116,9 +110,7 @@ Size MeasureText(const std::string& font, int size, const std::string& text, flo
     if (text.empty()) return {0, float(TTF_FontHeight(f))};
     if (wrapWidth > 0 || text.find('\n') != std::string::npos) {
         // Measure by rendering: SDL_ttf has no wrapped measurement.
-        SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
-                                                         wrapWidth > 0 ? Uint32(wrapWidth) : 0);
+        SDL_Surface* s = RenderText(f, text, wrapWidth);
         if (!s) return {};
         Size r(float(s->w), float(s->h));
         SDL_FreeSurface(s);
@@ -129,17 +121,20 @@ Size MeasureText(const std::string& font, int size, const std::string& text, flo
     return {float(w), float(h)};
 }
 
+SDL_Surface* RenderText(TTF_Font* font, const std::string& text, float wrapWidth) {
+    SDL_Color white{255, 255, 255, 255};
+    if (wrapWidth > 0 || text.find('\n') != std::string::npos)
+        return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                              Uint32(wrapWidth > 0 ? wrapWidth : 0));
+    return TTF_RenderUTF8_Blended(font, text.c_str(), white);
+}
+
 void ReleasePictureTextures() {
     for (auto& [name, pic] : Pictures())
         if (pic && pic->texture) {
             SDL_DestroyTexture(pic->texture);
             pic->texture = nullptr;
         }
-}
-
-void ClearPictureAndFontCaches() {
-    Pictures().clear();
-    Fonts().clear();
 }
 
 } // namespace engine

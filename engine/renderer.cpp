@@ -1,7 +1,6 @@
 #include "engine/renderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cmath>
 
@@ -126,12 +125,7 @@ Renderer::TextTexture* Renderer::textTexture(const TextStyle& style, const std::
     if (it == texts_.end()) {
         TextTexture t;
         if (TTF_Font* f = LoadFont(style.font, style.size)) {
-            SDL_Color white{255, 255, 255, 255};
-            bool wrapped = wrapWidth > 0 || text.find('\n') != std::string::npos;
-            SDL_Surface* s = wrapped ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
-                                                                      Uint32(wrapWidth > 0 ? wrapWidth : 0))
-                                     : TTF_RenderUTF8_Blended(f, text.c_str(), white);
-            if (s) {
+            if (SDL_Surface* s = RenderText(f, text, wrapWidth)) {
                 t.texture = SDL_CreateTextureFromSurface(sdl_, s);
                 t.width = s->w;
                 t.height = s->h;

@@ -16,8 +16,6 @@ void ReportOnce(const std::string& message) {
     if (Seen().insert(message).second) std::fprintf(stderr, "marchfold: %s\n", message.c_str());
 }
 
-std::size_t ReportedCount() { return Seen().size(); }
-
 bool WasReported(const std::string& message) { return Seen().count(message) != 0; }
 
 } // namespace engine

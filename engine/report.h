@@ -8,8 +8,7 @@ namespace engine {
 
 // Prints the message on standard error the first time it is given.
 void ReportOnce(const std::string& message);
-// How many distinct messages were reported (tests check that a fault was seen).
-std::size_t ReportedCount();
+// Whether the message was reported (tests check that a fault was seen).
 bool WasReported(const std::string& message);
 
 } // namespace engine

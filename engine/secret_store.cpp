@@ -8,13 +8,14 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
 namespace engine {
 
 namespace {
-constexpr const char* kPrefix = "sb1:";
+constexpr std::string_view kPrefix = "sb1:";
 std::string g_keyPath;
 
 bool ReadAll(int fd, unsigned char* buf, std::size_t n) {
@@ -84,14 +85,14 @@ bool ProtectedStore::SetString(const std::string& key, const std::string& value)
     std::string text(sodium_base64_ENCODED_LEN(box.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
     sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), sodium_base64_VARIANT_ORIGINAL);
     text.resize(text.size() - 1); // the terminator
-    UserDefault::Instance().setStringForKey(key, kPrefix + text);
+    UserDefault::Instance().setStringForKey(key, std::string(kPrefix) + text);
     return true;
 }
 
 std::string ProtectedStore::GetString(const std::string& key) {
     std::string stored = UserDefault::Instance().getStringForKey(key);
-    if (stored.compare(0, 4, kPrefix) != 0) return {};
-    std::string text = stored.substr(4);
+    if (stored.compare(0, kPrefix.size(), kPrefix) != 0) return {};
+    std::string text = stored.substr(kPrefix.size());
     if (text.empty()) return {};
     std::vector<unsigned char> box(text.size());
     std::size_t len = 0;

@@ -57,9 +57,7 @@ void Text::drawAligned(Renderer& r, const Transform& world, const std::string& s
     else if (hAlign_ == TextHAlignment::Right) x = box.width - t.width;
     if (vAlign_ == TextVAlignment::Center) y = box.height - (box.height - t.height) / 2;
     else if (vAlign_ == TextVAlignment::Bottom) y = t.height;
-    Color3B c{std::uint8_t(textColor.r * tint.r / 255), std::uint8_t(textColor.g * tint.g / 255),
-              std::uint8_t(textColor.b * tint.b / 255)};
-    r.drawText(style_, shown, wrap, world, {x, y}, lookColor(c), opacity);
+    r.drawText(style_, shown, wrap, world, {x, y}, lookColor(Modulate(textColor, tint)), opacity);
 }
 
 void Text::draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) {
@@ -89,19 +87,20 @@ void TextField::attachWithIME() {
     notify(TextFieldEventType::AttachWithIme);
 }
 
-void TextField::detachWithIME() {
-    if (!attached_) return;
+void TextField::releaseFocus() {
     attached_ = false;
     if (Director::Instance().getFocusedTextField() == this) Director::Instance().setFocusedTextField(nullptr);
+}
+
+void TextField::detachWithIME() {
+    if (!attached_) return;
+    releaseFocus();
     notify(TextFieldEventType::DetachWithIme);
 }
 
 void TextField::onExit() {
-    if (attached_) {
-        attached_ = false;
-        if (Director::Instance().getFocusedTextField() == this)
-            Director::Instance().setFocusedTextField(nullptr);
-    }
+    // Leaving the scene ends the editing without an event.
+    if (attached_) releaseFocus();
     Text::onExit();
 }
 

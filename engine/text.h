@@ -106,6 +106,7 @@ protected:
 
 private:
     void notify(TextFieldEventType type);
+    void releaseFocus();
 
     std::string placeHolder_;
     Color3B placeHolderColor_{160, 160, 160};

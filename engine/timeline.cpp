@@ -82,7 +82,6 @@ void Timeline::apply(float t) {
         const Key& to = k + 1 < tr.keys.size() ? tr.keys[k + 1] : from;
         float f = 0;
         if (&to != &from && to.time > from.time && t > from.time) f = (t - from.time) / (to.time - from.time);
-        if (t < from.time) f = 0;
         auto lerp = [f](float x, float y) { return x + (y - x) * f; };
         switch (tr.property) {
         case Property::Position: n->setPosition(lerp(from.a, to.a), lerp(from.b, to.b)); break;

@@ -12,14 +12,20 @@ struct HitSearch {
     bool swallowed = false;
 };
 
+// How many of the children, in drawing order, are drawn before their parent.
+std::size_t CountBelowParent(const std::vector<NodePtr>& kids) {
+    std::size_t n = 0;
+    while (n < kids.size() && kids[n]->getLocalZOrder() < 0) ++n;
+    return n;
+}
+
 // Walks in reverse drawing order; returns true when the search is over.
 bool Hit(Node* n, const Transform& parentWorld, const Rect& clip, HitSearch& s) {
     if (!n->isVisible()) return false;
     Transform world = parentWorld.then(n->nodeToParentTransform());
     Rect inner = n->clipsChildren() ? clip.intersection(n->clipRect(world)) : clip;
     auto& kids = n->getChildren();
-    std::size_t split = 0;
-    while (split < kids.size() && kids[split]->getLocalZOrder() < 0) ++split;
+    const std::size_t split = CountBelowParent(kids);
     for (std::size_t i = kids.size(); i-- > split;)
         if (Hit(kids[i].get(), world, inner, s)) return true;
     if (auto* w = dynamic_cast<Widget*>(n); w && w->isTouchEnabled() && clip.contains(s.p) && w->hitTest(s.p)) {
@@ -35,25 +41,23 @@ bool Hit(Node* n, const Transform& parentWorld, const Rect& clip, HitSearch& s) 
 void CollectListeners(Node* n, bool keyboard, std::vector<std::weak_ptr<Node>>& out) {
     if (!n->isVisible() && !keyboard) return;
     auto& kids = n->getChildren();
-    std::size_t split = 0;
-    while (split < kids.size() && kids[split]->getLocalZOrder() < 0) ++split;
+    const std::size_t split = CountBelowParent(kids);
     for (std::size_t i = kids.size(); i-- > split;) CollectListeners(kids[i].get(), keyboard, out);
     if (keyboard ? n->getKeyboardListener() != nullptr : n->getTouchListener() != nullptr)
         out.push_back(n->weak_from_this());
     for (std::size_t i = split; i-- > 0;) CollectListeners(kids[i].get(), keyboard, out);
 }
 
-void Deliver(const std::vector<std::weak_ptr<Node>>& nodes, const Touch& t, int phase) {
+using TouchHandler = std::function<void(const std::vector<Touch>&)> TouchListener::*;
+
+void Deliver(const std::vector<std::weak_ptr<Node>>& nodes, const Touch& t, TouchHandler handler) {
     std::vector<Touch> one{t};
     for (auto& w : nodes) {
         NodePtr n = w.lock();
         if (!n || !n->isRunning()) continue;
         TouchListener* l = n->getTouchListener();
         if (!l) continue;
-        auto& cb = phase == 0 ? l->onTouchesBegan
-                 : phase == 1 ? l->onTouchesMoved
-                 : phase == 2 ? l->onTouchesEnded
-                              : l->onTouchesCancelled;
+        auto& cb = l->*handler;
         if (cb) {
             auto copy = cb;
             copy(one);
@@ -93,7 +97,7 @@ void TouchDispatcher::began(Node* scene, int id, Vec2 p) {
     }
     if (!swallowed) a.listeners = ListenerNodes(scene, false);
     touches_[id] = a;
-    Deliver(a.listeners, a.touch, 0);
+    Deliver(a.listeners, a.touch, &TouchListener::onTouchesBegan);
 }
 
 TouchDispatcher::Active* TouchDispatcher::find(int id, Vec2 p) {
@@ -126,7 +130,7 @@ void TouchDispatcher::moved(int id, Vec2 p) {
         return;
     }
     auto listeners = a->listeners;
-    Deliver(listeners, t, 1);
+    Deliver(listeners, t, &TouchListener::onTouchesMoved);
 }
 
 void TouchDispatcher::finish(int id, Vec2 p, bool cancel) {
@@ -141,7 +145,8 @@ void TouchDispatcher::finish(int id, Vec2 p, bool cancel) {
         else w->onTouchEnded(done.touch);
         return;
     }
-    Deliver(done.listeners, done.touch, cancel ? 3 : 2);
+    Deliver(done.listeners, done.touch,
+            cancel ? &TouchListener::onTouchesCancelled : &TouchListener::onTouchesEnded);
 }
 
 } // namespace engine

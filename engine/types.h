@@ -68,6 +68,11 @@ struct Color3B {
     static constexpr Color3B Black() { return {0, 0, 0}; }
 };
 
+// The two colours multiplied component by component: a tint applied to a colour.
+constexpr Color3B Modulate(Color3B a, Color3B b) {
+    return {std::uint8_t(a.r * b.r / 255), std::uint8_t(a.g * b.g / 255), std::uint8_t(a.b * b.b / 255)};
+}
+
 // An affine transform without rotation: scale then translate. It maps a
 // node's local coordinates (origin at the bottom-left of its content box)
 // to design coordinates.

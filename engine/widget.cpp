@@ -6,9 +6,8 @@
 namespace engine {
 
 bool Widget::hitTest(Vec2 world) const {
-    Vec2 p = convertToNodeSpace(world);
     Size s = getContentSize();
-    return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
+    return Rect(0, 0, s.width, s.height).contains(convertToNodeSpace(world));
 }
 
 void Widget::fire(TouchEventType type) {
@@ -67,9 +66,7 @@ void Panel::removeBackGroundImage() {
 void Panel::draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) {
     Size s = getContentSize();
     if (bgType_ == BackGroundColorType::Solid) {
-        Color3B c{std::uint8_t(bgColor_.r * color.r / 255), std::uint8_t(bgColor_.g * color.g / 255),
-                  std::uint8_t(bgColor_.b * color.b / 255)};
-        r.fillRect(world.applyToBox(s), c, std::uint8_t(bgOpacity_ * opacity / 255));
+        r.fillRect(world.applyToBox(s), Modulate(bgColor_, color), std::uint8_t(bgOpacity_ * opacity / 255));
     }
     if (bgImage_) DrawFrame(r, *bgImage_, world, s, color, opacity);
 }

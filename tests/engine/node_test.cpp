@@ -51,6 +51,7 @@ TEST(Node, FindDirectRecursiveAndByPath) {
 }
 
 TEST(Node, CloneCopiesSubtreeButNotParentOrCallbacks) {
+    TestDriver driver;
     auto row = Text::create("hello", "Consolas", 20);
     row->setName("Panel_row");
     row->setPosition(3, 4);
@@ -74,6 +75,17 @@ TEST(Node, CloneCopiesSubtreeButNotParentOrCallbacks) {
     ASSERT_NE(copy->getChildByName("Text_name"), nullptr);
     EXPECT_NE(copy->getChildByName("Text_name"), row->getChildByName("Text_name"));
     EXPECT_EQ(copy->getChildByName("Text_name")->getParent(), copy.get());
+
+    // A tap that reaches the copy does not call the original's click handler.
+    driver.run()->addChild(copy);
+    copy->setVisible(true);
+    text->setTouchEnabled(true);
+    std::vector<TouchEventType> copyEvents;
+    text->addTouchEventListener([&](Widget*, TouchEventType t) { copyEvents.push_back(t); });
+    ASSERT_TRUE(driver.tap(copy.get()));
+    ASSERT_FALSE(copyEvents.empty());
+    EXPECT_EQ(copyEvents.back(), TouchEventType::Ended);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST(Node, RemovedChildIsDestroyedAndMayRemoveItselfFromAnAction) {
