@@ -1,12 +1,15 @@
-// One power record of message 1002 (the war's powers), in wire order.
+// One power record of message 1002 (the war's powers), in wire order: the
+// client reads it, the reference server and the replay tool write it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 class Sm_r;
+class Sm_w;
 
 struct WarPowerRecord {
     int32_t id = 0;
@@ -29,3 +32,7 @@ struct WarPowerRecord {
 
 // Reads one record; false when the message ends inside it.
 bool ReadWarPowerRecord(Sm_r& reader, WarPowerRecord& record);
+// Writes one record; false when the writer had no room left for all of it.
+bool WriteWarPowerRecord(Sm_w& writer, const WarPowerRecord& record);
+// Bytes the record takes on the wire.
+std::size_t WarPowerRecordSize(const WarPowerRecord& record);
