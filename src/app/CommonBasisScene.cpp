@@ -1,8 +1,16 @@
 #include "app/CommonBasisScene.h"
 
+#include "app/ExternTime.h"
 #include "app/TipsDialog.h"
 #include "engine/action.h"
+#include "engine/clock.h"
 #include "engine/layout.h"
+
+namespace {
+// One clock: the time helpers read the engine clock, which screen tests
+// move by hand. Every program with screens links this file.
+const bool kEngineClockInstalled = (externSetClock(&engine::Clock::Now), true);
+} // namespace
 
 engine::Node* NodeOf(SceneEvent* e) { return dynamic_cast<engine::Node*>(e); }
 
