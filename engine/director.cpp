@@ -221,30 +221,19 @@ void Director::focusNextTextField(bool backward) {
 
 void Director::mouseButtonDown(MouseButton button, Vec2 p) {
     if (button == MouseButton::Left) return touchBegan(0, p);
-    MouseEvent e;
-    e.location = p;
-    e.button = button;
-    DeliverMouse(scene_.get(), e, &MouseListener::onButtonDown);
+    DeliverMouse(scene_.get(), {p, button}, &MouseListener::onButtonDown);
 }
 
 void Director::mouseButtonUp(MouseButton button, Vec2 p) {
     if (button == MouseButton::Left) return touchEnded(0, p);
-    MouseEvent e;
-    e.location = p;
-    e.button = button;
-    DeliverMouse(scene_.get(), e, &MouseListener::onButtonUp);
+    DeliverMouse(scene_.get(), {p, button}, &MouseListener::onButtonUp);
 }
 
-void Director::mouseMoved(Vec2 p) {
-    MouseEvent e;
-    e.location = p;
-    DeliverMouse(scene_.get(), e, &MouseListener::onHover);
-}
+void Director::mouseMoved(Vec2 p) { DeliverMouse(scene_.get(), {p}, &MouseListener::onHover); }
 
 void Director::mouseWheel(Vec2 p, float wheelX, float wheelY) {
     if (!scene_) return;
-    MouseEvent e;
-    e.location = p;
+    MouseEvent e{p};
     e.wheelX = wheelX;
     e.wheelY = wheelY;
     auto hold = [](Node* n) { return n ? n->weak_from_this().lock() : nullptr; };
