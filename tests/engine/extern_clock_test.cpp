@@ -11,8 +11,6 @@ namespace {
 class Countdown : public CommonBasisScene {
 public:
     void OpenInit() override { start = externGetTimeSec(); }
-    void FEventWork(TransmitterNews*) override {}
-    void IEventWork(int, char*) override {}
     std::int64_t start = 0;
 };
 } // namespace
