@@ -1,11 +1,10 @@
 #include "account/ConnectScene.h"
 
 #include "account/Connect_Member.h"
-#include "account/ServerMessage.h"
+#include "net/ServerMessage.h"
 #include "account/StoreKeys.h"
 #include "app/EventCode.h"
 #include "app/MainEvent.h"
-#include "app/TransmitterNews.h"
 #include "data/XmlManager.h"
 #include "engine/audio.h"
 #include "engine/controls.h"
@@ -80,34 +79,21 @@ CommonBasisScene* ConnectScene::OpenSon(_Son son, std::vector<int> list) {
                        });
 }
 
-void ConnectScene::FEventWork(TransmitterNews* news) {
-    switch (news->GetCode()) {
-    case EventCode::NetConnected:
-        SendDirect(net::ToServer::kVersionCheck, [](Sm_w& w) { w.WriteBuff32(kClientVersion); });
-        return;
-    case EventCode::NetClosed:
-        if (workRunSys::Instance()->loginState == kAccepted)
-            MainEvent::Instance()->AddNews(EventCode::SwitchToLoginScene);
-        return;
-    case EventCode::NetMessage:
-        break;
-    default:
-        return;
-    }
-    ServerMessage message(*news);
-    if (!message.ok) return;
-    switch (message.type) {
-    case net::ToClient::kVersionResult:
-        OnVersionResult(message.reader);
-        break;
-    case net::ToClient::kAccountResult:
-        OnAccountResult(message.reader);
-        break;
-    case net::ToClient::kGameServerAddress:
-        OnGameServer(message.reader);
-        break;
-    default:
-        break;
+void ConnectScene::OnConnected() {
+    SendDirect(net::ToServer::kVersionCheck, [](Sm_w& w) { w.WriteBuff32(kClientVersion); });
+}
+
+void ConnectScene::OnClosed() {
+    if (workRunSys::Instance()->loginState == kAccepted)
+        MainEvent::Instance()->AddNews(EventCode::SwitchToLoginScene);
+}
+
+void ConnectScene::OnMessage(unsigned short type, Sm_r& reader) {
+    switch (type) {
+    case net::ToClient::kVersionResult: OnVersionResult(reader); break;
+    case net::ToClient::kAccountResult: OnAccountResult(reader); break;
+    case net::ToClient::kGameServerAddress: OnGameServer(reader); break;
+    default: break;
     }
 }
 

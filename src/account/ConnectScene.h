@@ -27,13 +27,17 @@ public:
     static std::shared_ptr<ConnectScene> create();
 
     void OpenInit() override;
-    void FEventWork(TransmitterNews* news) override;
 
     // The connect button.
     void onButton_0(engine::Widget* sender);
     // Opens the information panel.
     void onButton_1(engine::Widget* sender);
     CommonBasisScene* OpenSon(_Son son, std::vector<int> list);
+
+protected:
+    void OnConnected() override;
+    void OnClosed() override;
+    void OnMessage(unsigned short type, Sm_r& reader) override;
 
 private:
     bool init();

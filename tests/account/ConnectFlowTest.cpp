@@ -28,6 +28,10 @@
 #include "engine/user_default.h"
 #include "net/Sm_r.h"
 #include "net/workRunSys.h"
+#include "war/WarManager.h"
+#include "war/WarObject.h"
+#include "WarStreamGen.h"
+#include "WarStreamWriter.h"
 
 namespace {
 
@@ -159,6 +163,27 @@ protected:
                 tips.emplace_back(tip->GetText()->getString(), tip->GetText()->getTextColor());
         }
         return tips;
+    }
+    // The global tips shown by the root layer, with their colours.
+    std::vector<std::pair<std::string, engine::Color3B>> GlobalTips() {
+        Frames(2);
+        std::vector<std::pair<std::string, engine::Color3B>> tips;
+        for (const auto& child : Root()->getChildren()) {
+            if (child->getName() != "Panel_tips") continue;
+            if (auto* text = engine::FindAs<engine::Text>(child.get(), "Text_tips"))
+                tips.emplace_back(text->getString(), text->getTextColor());
+        }
+        return tips;
+    }
+    // The whole login with the scripted servers, as player `id`.
+    void LogIn(const std::string& name, int id) {
+        PassAccount(name, "secret-pass", 0, "ticket-" + name);
+        account.Send(Frame(12).I32(1).Str("only").Str("127.0.0.1").I32(game.Port()).Bytes());
+        ASSERT_TRUE(RunUntil([&] { return CurrentIs<LoginScene>(); }));
+        ASSERT_EQ(Next(game).type, 30);
+        game.Send(Frame(30).I32(0).I32(id).Bytes());
+        ASSERT_TRUE(RunUntil([&] { return UserManager::Instance()->Get() != nullptr; }));
+        Frames(1);
     }
     static std::string Contents(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -315,6 +340,61 @@ TEST_F(ConnectFlowTest, LostGameServerConnectionReturnsToTheConnectScene) {
     game.Disconnect();
     ASSERT_TRUE(RunUntil([&] { return CurrentIs<ConnectScene>(); }));
     EXPECT_EQ(workRunSys::Instance()->loginState, 1);
+}
+
+TEST_F(ConnectFlowTest, LosingTheGameServerAfterLoginForgetsThePlayerAndSaysSo) {
+    LogIn("hana", 4343);
+    ASSERT_TRUE(CurrentIs<WorldStandIn>());
+    game.Disconnect();
+    ASSERT_TRUE(RunUntil([&] { return CurrentIs<ConnectScene>(); }));
+    EXPECT_EQ(UserManager::Instance()->Get(), nullptr);
+    const auto tips = GlobalTips();
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0].first, XmlManager::Instance()->GetText(59005));
+    EXPECT_EQ(tips[0].second, kRed);
+}
+
+TEST_F(ConnectFlowTest, WithoutAWorldSceneTheLoginSceneStaysAndARedTipSaysWhy) {
+    MainScene::GetServices().scenes.erase(EventCode::SwitchToWorldScene);
+    LogIn("ivan", 4444);
+    Frames(3);
+    EXPECT_TRUE(CurrentIs<LoginScene>());
+    const auto tips = GlobalTips();
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_NE(tips[0].first.find("world"), std::string::npos) << tips[0].first;
+    EXPECT_EQ(tips[0].second, kRed);
+}
+
+// Message 30 gives the war its viewer, and the war's requests leave on the
+// war route of the game server's connection.
+TEST_F(ConnectFlowTest, AWarAfterLoginKnowsItsOwnPowerAndSendsItsResultOnTheWarRoute) {
+    LogIn("june", 4545);
+    WarStreamWriter war;
+    war.Setup(7, 1, 300, 0);
+    war.RandTable(GenerateRandTable(3, 500));
+    WarStreamPower other, own;
+    other.id = 1, other.userId = 9001, other.team = 0, other.name = "Other";
+    own.id = 2, own.userId = 4545, own.team = 1, own.name = "June";
+    war.Powers({other, own});
+    war.Start();
+    game.Send(std::vector<uint8_t>(war.Bytes().begin(), war.Bytes().end()));
+    ASSERT_TRUE(RunUntil([&] { return WarManager::Instance()->Get() && WarManager::Instance()->Get()->ownPower; }));
+    WarObject& live = *WarManager::Instance()->Get();
+    EXPECT_EQ(live.ownPower->id, 2);
+    // Team 0 loses its last city: the client tells the server team 1 won.
+    for (auto& [id, city] : live.cities)
+        if (city.power && city.power->team == 0) city.power = live.GetPower(2);
+    live.GoIsCityWinLost();
+    const Sent result = Next(game);
+    ASSERT_EQ(result.type, 31);
+    Sm_r r = result.Reader();
+    EXPECT_EQ(r.ReadBuff32(), 2); // the war route
+    r.ReadBuff16();               // the inner message's length
+    EXPECT_EQ(static_cast<unsigned short>(r.ReadBuff16()), 1013);
+    r.ReadBuff32();               // the user header's user id
+    EXPECT_EQ(r.ReadBuff32(), 1);
+    EXPECT_FALSE(r.EndIsErr());
+    WarManager::Instance()->Delete();
 }
 
 TEST_F(ConnectFlowTest, InformationPanelOpensAndCloses) {

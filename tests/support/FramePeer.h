@@ -23,6 +23,8 @@ public:
     void Send(const std::vector<uint8_t>& frame);
     // Closes the client connection (the client sees the connection end).
     void Disconnect();
+    // True while a client is connected.
+    bool Connected() const { return client_ >= 0; }
     // True once the client closed its side.
     bool ClientClosed() const { return clientClosed_; }
 
