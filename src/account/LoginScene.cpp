@@ -6,7 +6,7 @@
 #include "app/MainEvent.h"
 #include "net/MessageNumber.h"
 #include "net/workRunSys.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 
 std::shared_ptr<LoginScene> LoginScene::create() {
     auto scene = std::make_shared<LoginScene>();

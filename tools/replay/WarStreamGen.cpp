@@ -1,12 +1,10 @@
 #include "WarStreamGen.h"
 
 #include <algorithm>
-#include <list>
 
 #include "WarStream.h"
-#include "app/MainEvent.h"
 #include "net/Sm_r.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 #include "war/WarObject.h"
 
 namespace {
@@ -36,6 +34,8 @@ class Generator {
 public:
     explicit Generator(const WarScenario& scenario) : scenario_(scenario), choice_(scenario.seed) {
         manager_.SetUserId(scenario.userId);
+        // The war's records are not wanted here.
+        manager_.SetRecordHandler([](const WarRecords&) {});
     }
 
     std::vector<char> Run() {
@@ -70,10 +70,6 @@ private:
         ReadWarStream(writer_.Bytes().data() + start, size, [this](int32_t type, Sm_r& body) {
             manager_.News(type, body);
         });
-        // The war's records are not wanted here; their events go back for reuse.
-        std::list<TransmitterNews> news;
-        MainEvent::Instance()->CreateReadList(news);
-        MainEvent::Instance()->Recycle(news);
     }
 
     void Order(int32_t powerId, std::vector<int32_t> data) {
