@@ -196,9 +196,8 @@ void MainScene::ITransmitterNews(TransmitterNews* news) {
     std::shared_ptr<CommonBasisScene> scene = it != table.end() && it->second ? it->second() : nullptr;
     if (!scene) {
         // The player keeps the screen he has, and is told why nothing changed.
-        XmlManager* xml = XmlManager::Instance();
-        const std::string name = xml->GetText(ShellText::kScreenNameFirst + int(code) - 1);
-        TipsNews tip(externToSprintf(xml->GetText(ShellText::kNoScreen).c_str(), name.c_str(), "", "", ""), kRed);
+        const std::string name = XmlManager::Instance()->GetText(ShellText::kScreenNameFirst + int(code) - 1);
+        TipsNews tip(ShellText::Format(ShellText::kNoScreen, name), kRed);
         AddTips(&tip);
         engine::ReportOnce("no scene for switch event " + std::to_string(code));
         return;

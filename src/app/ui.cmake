@@ -4,6 +4,7 @@ add_library(mf_app_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CommonBasisScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommonUiManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShellText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TipsDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TipQueue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TipsNews.cpp
