@@ -1,9 +1,11 @@
 # mf_app_ui: the root scene, the scene base, tips and the shared UI helpers,
 # on the engine; and the client executable.
 add_library(mf_app_ui STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ClientFolders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommonBasisScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommonUiManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptRunner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShellText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TipsDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TipQueue.cpp
