@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "net/Sm_r.h"
+#include "war/session/WarPowerWire.h"
 
 namespace mfserver {
 
@@ -51,9 +52,7 @@ int32_t WarRelay::Start(int32_t patternId, int32_t warKind, const std::vector<Wa
   rand.w.WriteBuff32(n);
   for (int16_t v : table) rand.w.WriteBuff16(v);
 
-  size_t bytes = 4;
-  for (const WarPowerRecord& p : powers) bytes += WarPowerRecordSize(p);
-  Out list(ToClient::kWarPowers, Fit(bytes));
+  Out list(ToClient::kWarPowers, kMessageCapacity);
   list.w.WriteBuff32(static_cast<int>(powers.size()));
   for (const WarPowerRecord& p : powers) WriteWarPowerRecord(list.w, p);
 

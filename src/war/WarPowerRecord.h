@@ -1,15 +1,10 @@
-// One power record of message 1002 (the war's powers), in wire order: the
-// client reads it, the reference server and the replay tool write it.
+// One power of a war as the server sets it up (message 1002), fields in wire order.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-
-class Sm_r;
-class Sm_w;
 
 struct WarPowerRecord {
     int32_t id = 0;
@@ -29,10 +24,3 @@ struct WarPowerRecord {
     // Hero entries in wire order: xmlHero id (16 bits unsigned), attributes.
     std::vector<std::pair<int32_t, std::vector<int16_t>>> heroes;
 };
-
-// Reads one record; false when the message ends inside it.
-bool ReadWarPowerRecord(Sm_r& reader, WarPowerRecord& record);
-// Writes one record; false when the writer had no room left for all of it.
-bool WriteWarPowerRecord(Sm_w& writer, const WarPowerRecord& record);
-// Bytes the record takes on the wire.
-std::size_t WarPowerRecordSize(const WarPowerRecord& record);

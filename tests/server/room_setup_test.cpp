@@ -12,7 +12,7 @@
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
 #include "rooms/RoomWire.h"
-#include "war/WarPowerRecord.h"
+#include "war/session/WarPowerWire.h"
 
 using namespace mftest;
 namespace C = net::ToClient;

@@ -4,6 +4,7 @@
 
 #include "net/MessageNumber.h"
 #include "net/Sm_w.h"
+#include "war/session/WarPowerWire.h"
 
 class WarStreamWriter::Frame {
 public:
@@ -47,7 +48,7 @@ void WarStreamWriter::RandTable(const std::vector<int16_t>& values) {
 void WarStreamWriter::Powers(const std::vector<WarStreamPower>& powers) {
     Frame frame(net::ToClient::kWarPowers);
     frame->WriteBuff32(static_cast<int32_t>(powers.size()));
-    for (const WarStreamPower& p : powers) WriteWarPowerRecord(frame.Writer(), p);
+    for (const WarStreamPower& power : powers) WriteWarPowerRecord(frame.Writer(), power);
     Append(frame);
 }
 
