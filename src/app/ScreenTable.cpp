@@ -1,10 +1,16 @@
 #include "app/ScreenTable.h"
 
 #include "account/AccountScreens.h"
+#include "account/WorldScreens.h"
+#include "rooms/RoomScreens.h"
 
 void RegisterScreens(MainScene::Services& services) {
     // The connect and login scenes (events 1 and 2).
     RegisterAccountScreens(services);
-    // The world, game and monarch scenes (events 3 to 5), the node menu and
-    // the rewards dialog join here as their screens land.
+    // The room records among the data managers.
+    RegisterRoomScreens(services);
+    // The world menu (event 3) and its dialogs.
+    RegisterWorldScreens(services);
+    // The game and monarch scenes (events 4 and 5), the node menu and the
+    // rewards dialog join here as their screens land.
 }

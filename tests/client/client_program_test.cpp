@@ -79,14 +79,13 @@ protected:
     // Logs in through the screens as `name` and waits for the login scene to
     // say so; then takes a picture.
     std::string LoginScript(const std::string& name, const std::string& picture) {
-        return "# Log in as " + name + " and take a picture of what follows.\n"
+        return "# Log in as " + name + " and take a picture of the world menu.\n"
                "wait **/Button_0\n"
                "type **/TextField_0 " + name + "\n"
                "type **/TextField_1 secret-pass\n"
                "tap **/Button_0\n"
-               "wait **/Panel_win/Text_tips 10\n"
+               "wait **/Panel_master/TextField_master 10\n"
                "seconds 1\n"
-               "expect-text **/Panel_win/Text_tips Signed in as " + name + ".\n"
                "screenshot " + picture + "\n"
                "quit\n";
     }
