@@ -1,5 +1,5 @@
 #pragma once
-// Frames built byte by byte for the account tests, so that a frame can also
+// Frames built byte by byte for tests, so that a frame can also
 // be cut short anywhere.
 #include <cstddef>
 #include <cstdint>

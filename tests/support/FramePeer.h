@@ -8,7 +8,8 @@
 
 class FramePeer {
 public:
-    FramePeer();
+    // Listens with room for `backlog` connections waiting to be accepted.
+    explicit FramePeer(int backlog = 4);
     ~FramePeer();
     FramePeer(const FramePeer&) = delete;
     FramePeer& operator=(const FramePeer&) = delete;
@@ -21,8 +22,12 @@ public:
     // Pops the oldest received frame into `frame`; false when none.
     bool Take(std::vector<uint8_t>& frame);
     void Send(const std::vector<uint8_t>& frame);
+    // Stops listening: a connection attempt is then refused.
+    void CloseListener();
     // Closes the client connection (the client sees the connection end).
     void Disconnect();
+    // True while a client is connected.
+    bool Connected() const { return client_ >= 0; }
     // True once the client closed its side.
     bool ClientClosed() const { return clientClosed_; }
 

@@ -1,4 +1,4 @@
-#include "account/ServerMessage.h"
+#include "net/ServerMessage.h"
 
 #include "app/TransmitterNews.h"
 #include "net/workRunSys.h"

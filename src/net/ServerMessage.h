@@ -1,7 +1,7 @@
 #pragma once
-// Small helpers of the account screens for the messages they exchange
-// before login: reading the type of a received frame, and sending a request
-// with the command header.
+// The two protocol pieces every screen uses: a reader on the server message
+// carried by bus event 101, placed after its type, and sending a request in
+// the command-header form (the messages exchanged before login).
 #include <functional>
 
 #include "net/Sm_r.h"
