@@ -180,6 +180,9 @@ void Room_Lobby::OnMessage(unsigned short type, Sm_r&) {
         OpenSon(_Son::MessBox, {MessBoxDialog::kNoButtons, kTextBoxTitle, kTextBoxMessage});
         warStartWait_ = kWarStartWaitSeconds;
         return;
+    case net::ToClient::kWarSetup:
+        warStartWait_ = -1; // the war's set-up follows; the game scene takes over
+        return;
     default:
         return;
     }

@@ -79,7 +79,7 @@ private:
     engine::Text* timer_ = nullptr;
     // The slot whose corps button opened the corps dialog.
     int32_t corpsSlot_ = 0;
-    // Seconds left for the war's set-up after 157; below 0 while not waiting.
+    // Seconds left for the war's set-up (1000) after 157; below 0 while not waiting.
     float warStartWait_ = -1;
 };
 

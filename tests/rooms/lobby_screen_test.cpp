@@ -281,6 +281,14 @@ TEST_F(LobbyTest, TheStartBoxHasNoButtonsAndGivesUpWithARedTipWhenNoWarFollows) 
     EXPECT_EQ(h.NextRequestOfType(S::kRoomListRequest).route, 1);
     ASSERT_TRUE(h.RunUntil([&] { return hall_->GetShownTipCount() > 0; }));
     EXPECT_EQ(h.driver.textColorOf("**/Text_text"), (engine::Color3B{255, 0, 0}));
+
+    // When the war's set-up follows, the box waits for the game scene.
+    ASSERT_NE(Enter(_FightType::Normal, 1, FourSlots()), nullptr);
+    h.Deliver(EmptyMessage(C::kLobbyMessage));
+    h.Deliver(Frame(C::kWarSetup).I32(5).I32(3).I32(300).I32(0).Bytes());
+    h.driver.advance(Room_Lobby::kWarStartWaitSeconds + 1);
+    ASSERT_NE(Lobby(), nullptr);
+    EXPECT_NE(dynamic_cast<MessBoxDialog*>(Lobby()->GetSon()), nullptr);
 }
 
 TEST_F(LobbyTest, TheHegemonyLobbyListsTheSlotsOffTeamOneAndCountsDown) {
