@@ -48,8 +48,7 @@ void CorpsDialog::OpenInit() {
         list_rows::SetText(row, "Text_treasuretLevel",
                            ui_text::Format(kTextTreasureLevel, corps.GetHeroGroupTreasuretLevel()));
     }
-    const auto items = list_->getItems();
-    if (!items.empty()) list_rows::Choose(list_, dynamic_cast<engine::Widget*>(items.front()), select);
+    list_rows::ChooseFirst(list_, select);
 }
 
 void CorpsDialog::OnButton_ok(engine::Widget*) {

@@ -41,6 +41,10 @@ void Choose(engine::ListView* list, engine::Widget* row, const Select& select) {
     if (select) select(row);
 }
 
+void ChooseFirst(engine::ListView* list, const Select& select) {
+    if (list && list->getItemCount() > 0) Choose(list, dynamic_cast<engine::Widget*>(list->getItem(0)), select);
+}
+
 engine::Widget* Find(engine::ListView* list, int tag) {
     if (!list) return nullptr;
     for (engine::Node* row : list->getItems())

@@ -25,6 +25,8 @@ engine::Widget* Add(engine::ListView* list, const engine::Node* rowTemplate, int
                     const Select& select = {});
 // Marks `row` in its list and calls `select`, as a touch on it would.
 void Choose(engine::ListView* list, engine::Widget* row, const Select& select);
+// Chooses the first row, when the list has one.
+void ChooseFirst(engine::ListView* list, const Select& select);
 // The row of `list` with that tag, or null.
 engine::Widget* Find(engine::ListView* list, int tag);
 

@@ -88,8 +88,7 @@ void PowerDialog::CreateLVCorps() {
                            externToString(corps.GetFundsBattleLevel() + user->IsGetVip(kBattleLevelVip, 0)));
         list_rows::SetText(row, "Text_fire", externToString(corps.GetFire()));
     }
-    const auto items = corps_->getItems();
-    if (!items.empty()) list_rows::Choose(corps_, dynamic_cast<engine::Widget*>(items.front()), select);
+    list_rows::ChooseFirst(corps_, select);
 }
 
 void PowerDialog::Answer(int mode, int argument) {

@@ -130,8 +130,7 @@ void Room_Hall::CreateLVRoom() {
                          ownHegemony != 0 && room.values.front() == ownHegemony;
         ColourRow(row, own ? kOwnHegemonyColour : kRowColour);
     }
-    const auto items = rooms_->getItems();
-    if (!items.empty()) list_rows::Choose(rooms_, dynamic_cast<engine::Widget*>(items.front()), select);
+    list_rows::ChooseFirst(rooms_, select);
 }
 
 void Room_Hall::LVRoomSelectItem(engine::Widget* row) { selectedRoom_ = row->getTag(); }

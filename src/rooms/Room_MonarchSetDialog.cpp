@@ -49,8 +49,7 @@ void Room_MonarchSetDialog::CreateLVTerritory() {
         engine::Widget* row = list_rows::Add(territories_, territoryTemplate_, id, select);
         list_rows::SetText(row, "Text_table", territory.territory ? territory.territory->name : std::string());
     }
-    const auto items = territories_->getItems();
-    if (!items.empty()) list_rows::Choose(territories_, dynamic_cast<engine::Widget*>(items.front()), select);
+    list_rows::ChooseFirst(territories_, select);
 }
 
 void Room_MonarchSetDialog::LVTerritorySelectItem(engine::Widget* row) {

@@ -43,8 +43,7 @@ void Room_RoomSet::CreateLVMapPattern() {
         list_rows::SetText(row, "Text_xy", ui_text::Format(kTextSize, pattern.width, pattern.height));
         list_rows::SetText(row, "Text_cityNum", externToString(pattern.cityTotal));
     }
-    const auto items = list_->getItems();
-    if (!items.empty()) list_rows::Choose(list_, dynamic_cast<engine::Widget*>(items.front()), select);
+    list_rows::ChooseFirst(list_, select);
 }
 
 void Room_RoomSet::LVMapPatternSelectItem(engine::Widget* row) {

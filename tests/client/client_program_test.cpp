@@ -61,18 +61,7 @@ protected:
                                                           mftest::FreeLoopbackPort());
         ASSERT_TRUE(server_->Started());
         // The client tries once, as a player would: wait until the server listens.
-        for (int i = 0; i < 200; ++i) {
-            const int fd = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in to{};
-            to.sin_family = AF_INET;
-            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            to.sin_port = htons(static_cast<uint16_t>(accountPort_));
-            const bool up = connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
-            close(fd);
-            if (up) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        FAIL() << "the server does not listen";
+        ASSERT_TRUE(mftest::WaitUntilListening(accountPort_)) << "the server does not listen";
     }
     std::string Server() const { return "--server 127.0.0.1 --server-port " + std::to_string(accountPort_); }
 

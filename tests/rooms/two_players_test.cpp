@@ -8,9 +8,6 @@
 // and the player logs in again and creates a room.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,18 +139,7 @@ protected:
         server_ = std::make_unique<mftest::ServerProcess>(MARCHFOLD_SERVER_PATH, folder_, accountPort_, gamePort_,
                                                           std::vector<std::string>{"--frame-ms", "100"});
         ASSERT_TRUE(server_->Started());
-        for (int i = 0; i < 400; ++i) {
-            const int fd = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in to{};
-            to.sin_family = AF_INET;
-            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            to.sin_port = htons(static_cast<uint16_t>(accountPort_));
-            const bool up = connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
-            close(fd);
-            if (up) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        FAIL() << "the server does not listen";
+        ASSERT_TRUE(mftest::WaitUntilListening(accountPort_)) << "the server does not listen";
     }
     // Gives this process's player a script; false when it does not parse.
     void Script(const std::string& text) {
