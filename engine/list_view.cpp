@@ -225,6 +225,16 @@ void ListView::descendantTouched(Widget* sender, TouchEventType type) {
     else if (type == TouchEventType::Ended) select(item, ListViewEventType::OnSelectedItemEnd);
 }
 
+bool ListView::onMouseWheel(const MouseEvent& e) {
+    if (!isEnabled() || !isTouchEnabled()) return false;
+    doLayout();
+    hitEndThisDrag_ = false;
+    // Wheel up shows earlier items (towards the top, or the left).
+    float notches = direction_ == ListViewDirection::Vertical ? e.wheelY : (e.wheelX != 0 ? -e.wheelX : e.wheelY);
+    scrollBy(-notches * kWheelStep);
+    return true;
+}
+
 void ListView::draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) {
     // Items may have changed size or visibility since the last frame.
     layoutDirty_ = true;

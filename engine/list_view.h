@@ -63,6 +63,9 @@ public:
     void onTouchCancelled(const Touch& t) override;
     bool interceptTouchMove(Widget* holder, const Touch& t) override;
     void descendantTouched(Widget* sender, TouchEventType type) override;
+    // The wheel scrolls the list (kWheelStep units a notch) and is consumed.
+    bool onMouseWheel(const MouseEvent& e) override;
+    static constexpr float kWheelStep = 40.f;
     void draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) override;
 
 protected:

@@ -42,7 +42,11 @@ void Node::addChild(const NodePtr& child, int localZOrder) {
     child->arrival_ = ++g_arrival;
     children_.push_back(child);
     childrenDirty_ = true;
-    if (running_) child->onEnter();
+    if (!running_) return;
+    // During a lifecycle walk over this node's children the new child enters
+    // after the walk; otherwise now.
+    if (walking_ > 0) addedDuringWalk_ = true;
+    else child->enterTree();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -66,7 +70,7 @@ void Node::removeAllChildren(bool cleanup) {
 }
 
 void Node::Detach(Node& child, bool cleanup) {
-    if (child.running_) child.onExit();
+    if (child.running_) child.exitTree();
     if (cleanup) child.cleanup();
     child.parent_ = nullptr;
 }
@@ -184,8 +188,12 @@ void Node::stopAction(const Action* action) {
 
 void Node::stepActions(float dt) {
     if (actions_.empty()) return;
+    NodePtr keep = weak_from_this().lock(); // an action may remove this node
     auto running = actions_;
+    const bool wasRunning = running_;
     for (auto& a : running) {
+        // A node that left the scene meanwhile runs no further action.
+        if (wasRunning && !running_) break;
         // Skip actions stopped by an earlier action's call-back.
         if (std::find(actions_.begin(), actions_.end(), a) == actions_.end()) continue;
         a->step(dt);
@@ -202,14 +210,44 @@ void Node::scheduleUpdate() {
 
 void Node::unscheduleUpdate() { updateScheduled_ = false; }
 
-void Node::onEnter() {
+void Node::enterTree() {
+    if (running_) return;
+    NodePtr keep = weak_from_this().lock(); // the hooks below may remove this node
     running_ = true;
-    for (auto& c : getChildren()) c->onEnter();
+    ++walking_;
+    onEnter();
+    // The children enter from a copy of the list, since their hooks may add,
+    // remove or reorder siblings; children added meanwhile enter in the next
+    // round, once. The walk ends when this node itself left the scene.
+    do {
+        addedDuringWalk_ = false;
+        sortChildren();
+        const std::vector<NodePtr> kids = children_;
+        for (const NodePtr& c : kids) {
+            if (!running_) break;
+            if (c->parent_ == this && !c->running_) c->enterTree();
+        }
+    } while (running_ && addedDuringWalk_);
+    --walking_;
 }
 
-void Node::onExit() {
+void Node::exitTree() {
+    // Once: a node removed from its parent by its own exit hook is leaving.
+    if (!running_ || leaving_) return;
+    NodePtr keep = weak_from_this().lock();
+    leaving_ = true;
+    ++walking_;
+    sortChildren();
+    const std::vector<NodePtr> kids = children_;
+    for (const NodePtr& c : kids)
+        if (c->parent_ == this && c->running_) c->exitTree();
+    onExit();
+    // Children added during the exit never entered: they enter with this
+    // node, if it joins a running scene again.
     running_ = false;
-    for (auto& c : getChildren()) c->onExit();
+    leaving_ = false;
+    addedDuringWalk_ = false;
+    --walking_;
 }
 
 void Node::cleanup() {

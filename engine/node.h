@@ -6,6 +6,13 @@
 // removed from its parent is destroyed once nothing else holds it. Code that
 // runs a node's callback (the director, actions, input dispatch) holds the
 // node for the length of the call, so a handler may remove its own node.
+//
+// Lifecycle: a node entering the running scene gets onEnter() before its
+// children do; a node leaving it gets onExit() after its children did. The
+// tree may change while it is walked (entered, exited, updated, touched): a
+// child added during a walk enters once, after the walk; a child removed
+// during a walk gets no further calls; a handler may remove its own node or
+// an ancestor.
 #pragma once
 
 #include "engine/types.h"
@@ -23,6 +30,7 @@ class Action;
 class Renderer;
 struct TouchListener;
 struct KeyboardListener;
+struct MouseListener;
 using NodePtr = std::shared_ptr<Node>;
 
 class Node : public std::enable_shared_from_this<Node> {
@@ -129,8 +137,6 @@ public:
     // A node runs while it is part of the director's running scene; only
     // running nodes get updates, actions and input.
     bool isRunning() const { return running_; }
-    virtual void onEnter();
-    virtual void onExit();
     // Stops actions and updates of this subtree.
     void cleanup();
 
@@ -139,6 +145,8 @@ public:
     TouchListener* getTouchListener() const { return touchListener_.get(); }
     void setKeyboardListener(std::shared_ptr<KeyboardListener> l) { keyboardListener_ = std::move(l); }
     KeyboardListener* getKeyboardListener() const { return keyboardListener_.get(); }
+    void setMouseListener(std::shared_ptr<MouseListener> l) { mouseListener_ = std::move(l); }
+    MouseListener* getMouseListener() const { return mouseListener_.get(); }
 
     // --- drawing --------------------------------------------------------
     // Draws this node's own content; `world` maps its local box to design
@@ -153,6 +161,13 @@ public:
     virtual Rect clipRect(const Transform& world) const { return world.applyToBox(getContentSize()); }
 
 protected:
+    // Lifecycle hooks, called by the engine (never call them yourself):
+    // onEnter when the node has joined the running scene, before its
+    // children enter; onExit when it leaves, after its children left (the
+    // node still counts as running during onExit).
+    virtual void onEnter() {}
+    virtual void onExit() {}
+
     // Copies the properties only; subclasses override to copy theirs.
     Node(const Node& other);
     Node& operator=(const Node&) = delete;
@@ -162,6 +177,10 @@ protected:
 private:
     // Takes a child that has left children_ out of the tree.
     static void Detach(Node& child, bool cleanup);
+    // The lifecycle walks: this node and its subtree join or leave the
+    // running scene.
+    void enterTree();
+    void exitTree();
     void visitAt(Renderer& r, const Transform& world, Color3B parentColor, std::uint8_t parentOpacity);
 
     Node* parent_ = nullptr;
@@ -186,9 +205,15 @@ private:
     bool updateScheduled_ = false;
     unsigned updateGeneration_ = 0;
     bool running_ = false;
+    // Nesting depth of lifecycle walks over this node's children, and
+    // whether a child was added during one (it enters after the walk).
+    int walking_ = 0;
+    bool addedDuringWalk_ = false;
+    bool leaving_ = false; // exitTree is under way
 
     std::shared_ptr<TouchListener> touchListener_;
     std::shared_ptr<KeyboardListener> keyboardListener_;
+    std::shared_ptr<MouseListener> mouseListener_;
 
     friend class Director;
 };

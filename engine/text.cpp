@@ -118,6 +118,7 @@ void TextField::insertText(const std::string& utf8) {
             valid = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
         if (valid && !control) {
             if (maxLength_ && have >= maxLength_) break;
+            if (maxBytes_ && text_.size() + add.size() + len > maxBytes_) break;
             add.append(utf8, i, len);
             ++have;
         }
@@ -136,6 +137,15 @@ void TextField::deleteBackward() {
     text_.erase(i);
     refreshSize();
     notify(TextFieldEventType::DeleteBackward);
+}
+
+void TextField::submit() {
+    NodePtr keep = shared_from_this();
+    detachWithIME();
+    if (submitCallback_) {
+        auto cb = submitCallback_;
+        cb(this);
+    }
 }
 
 void TextField::draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) {

@@ -22,8 +22,10 @@ void Widget::fire(TouchEventType type) {
         auto cb = clickCallback_;
         cb(this);
     }
-    for (Node* p = getParent(); p; p = p->getParent())
-        if (auto* w = dynamic_cast<Widget*>(p)) w->descendantTouched(this, type);
+    // Each ancestor is held while it is told: its handler may remove it.
+    auto hold = [](Node* n) { return n ? n->weak_from_this().lock() : nullptr; };
+    for (NodePtr p = hold(getParent()); p; p = hold(p->getParent()))
+        if (auto* w = dynamic_cast<Widget*>(p.get())) w->descendantTouched(this, type);
 }
 
 bool Widget::onTouchBegan(const Touch&) {

@@ -50,6 +50,12 @@ public:
         (void)t;
         return false;
     }
+    // The mouse wheel over this widget or one of its descendants; true
+    // consumes it (a list view scrolls).
+    virtual bool onMouseWheel(const MouseEvent& e) {
+        (void)e;
+        return false;
+    }
     // A descendant widget reports a touch event (lists track selection).
     virtual void descendantTouched(Widget* sender, TouchEventType type) {
         (void)sender;

@@ -47,6 +47,10 @@ bool ConnectScene::init() {
     });
     account_ = Seek<engine::TextField>("TextField_0", panelB);
     password_ = Seek<engine::TextField>("TextField_1", panelB);
+    // Enter in either field connects, as the button does; Tab and Shift+Tab
+    // move between them (the engine's own focus order).
+    for (engine::TextField* field : {account_, password_})
+        field->addSubmitListener([this](engine::TextField*) { onButton_0(nullptr); });
     // The one-line note on new accounts, and the connection's status line.
     if (auto* note = Find<engine::Text>("Text_note", panelB))
         note->setString(XmlManager::Instance()->GetText(ShellText::kFirstLoginCreates));

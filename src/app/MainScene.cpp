@@ -23,7 +23,7 @@
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 #include "net/workRunSys.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 
 #include <string>
 
@@ -187,6 +187,7 @@ void MainScene::update(float dt) {
             PassToScene(&tick);
         }
     }
+    if (s.afterFrame) s.afterFrame();
 }
 
 void MainScene::ITransmitterNews(TransmitterNews* news) {
@@ -220,6 +221,7 @@ engine::NodePtr MainScene::MakeTipPanel(const TipsNews& tip) const {
     if (auto* text = engine::FindAs<engine::Text>(panel.get(), "Text_tips")) {
         text->setString(tip.text);
         text->setTextColor(tip.colour);
+        FitTipBar(*text, *panel);
     }
     panel->setVisible(true);
     return panel;

@@ -7,7 +7,7 @@
 #include "engine/director.h"
 #include "engine/list_view.h"
 #include "engine/widget.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 #include "war/WarObject.h"
 #include "war/WarRecords.h"
 #include "war_view/UiSceneManager.h"

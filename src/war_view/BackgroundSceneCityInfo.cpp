@@ -6,7 +6,7 @@
 #include "data/XmlManager.h"
 #include "engine/list_view.h"
 #include "engine/text.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 #include "war/WarObject.h"
 
 namespace {

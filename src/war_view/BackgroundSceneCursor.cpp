@@ -6,7 +6,7 @@
 #include "engine/controls.h"
 #include "engine/sprite.h"
 #include "engine/widget.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 #include "war/WarObject.h"
 #include "war_view/UiSceneManager.h"
 #include "war_view/WarDialogs.h"

@@ -10,7 +10,7 @@
 #include "engine/sprite.h"
 #include "engine/text.h"
 #include "engine/widget.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 #include "war/WarObject.h"
 #include "war/WarRecords.h"
 #include "war_view/WarRecord.h"

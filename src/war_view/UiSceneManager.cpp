@@ -2,7 +2,7 @@
 
 #include "engine/layout.h"
 #include "engine/text.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 #include "war/WarObject.h"
 #include "war_view/WarRequests.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/ExternFormat.h"
 #include "data/XmlManager.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 #include "war/WarObject.h"
 #include "war_view/WarRecord.h"
 

@@ -1,5 +1,6 @@
 // The connect and login scenes under the root layer, against two scripted
 // servers on loopback: the account server and the game server.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,13 +30,14 @@
 #include "app/TransmitterNews.h"
 #include "data/XmlManager.h"
 #include "engine/audio.h"
+#include "engine/director.h"
 #include "engine/secret_store.h"
 #include "engine/testing/test_driver.h"
 #include "engine/text.h"
 #include "engine/user_default.h"
 #include "net/Sm_r.h"
 #include "net/workRunSys.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 #include "war/WarObject.h"
 #include "WarStreamGen.h"
 #include "WarStreamWriter.h"
@@ -393,6 +395,37 @@ TEST_F(ConnectFlowTest, AServerThatNeverAnswersIsGivenUpAtTheLimitWhileFramesGoO
     EXPECT_GT(frames, 3); // the frames went on while the client waited
     EXPECT_EQ(tips[0].first, ShellText::Format(59002, "127.0.0.1", std::to_string(silent.Port())));
     for (int fd : filling) close(fd);
+}
+
+TEST_F(ConnectFlowTest, TabMovesBetweenTheFieldsAndEnterConnects) {
+    ASSERT_TRUE(driver.type("**/TextField_0", "mona"));
+    driver.key(SDLK_TAB);
+    engine::Director::Instance().textInput("secret-pw");
+    EXPECT_EQ(driver.findAs<engine::TextField>("**/TextField_0")->getString(), "mona");
+    EXPECT_EQ(driver.findAs<engine::TextField>("**/TextField_1")->getString(), "secret-pw");
+    // Shift+Tab goes back to the name, and Tab wraps around to it too.
+    driver.key(SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_TRUE(driver.findAs<engine::TextField>("**/TextField_0")->isAttached());
+    driver.key(SDLK_TAB);
+    driver.key(SDLK_TAB);
+    EXPECT_TRUE(driver.findAs<engine::TextField>("**/TextField_0")->isAttached());
+    // Enter in a field sends the form as the button does.
+    driver.key(SDLK_RETURN);
+    const Sent version = Next(account);
+    ASSERT_EQ(version.type, 10);
+    account.Send(Frame(10).I32(0).Bytes());
+    const Sent check = Next(account);
+    ASSERT_EQ(check.type, 11);
+    Sm_r r = check.Reader();
+    EXPECT_EQ(r.ReadString(), "mona");
+    EXPECT_EQ(r.ReadString(), "secret-pw");
+}
+
+TEST_F(ConnectFlowTest, TheFieldsTakeNoMoreBytesThanTheServerAccepts) {
+    ASSERT_TRUE(driver.type("**/TextField_0", std::string(30, 'n')));
+    EXPECT_EQ(driver.findAs<engine::TextField>("**/TextField_0")->getString(), std::string(24, 'n'));
+    ASSERT_TRUE(driver.type("**/TextField_1", std::string(70, 'p')));
+    EXPECT_EQ(driver.findAs<engine::TextField>("**/TextField_1")->getString(), std::string(64, 'p'));
 }
 
 TEST_F(ConnectFlowTest, TheFormSaysThatTheFirstLoginCreatesTheAccount) {
