@@ -22,6 +22,7 @@
 #include "war_view/WarViewOptions.h"
 
 class WarArmy;
+class WarBattlefield;
 class WarCity;
 class WarObject;
 class WarPower;
@@ -140,6 +141,7 @@ private:
     void FrameUpdateInfo(WarObject& war);
     void ShowPendingChanges();
     void UpdateBattleMarkers(WarObject& war);
+    void FillBattleMarker(WarObject& war, const WarBattlefield& battle, BattleMarker& marker);
     void OnWAR_FARME_OnFrameArmyAdd(WarObject& war, int armyId);
     void OnWAR_FARME_OnFrameArmyDelete(int armyId);
     void OnWAR_FARME_OnFrameArmyWait(WarObject& war, int armyId);

@@ -97,22 +97,25 @@ void BackgroundScene::ShowPendingChanges() {
 void BackgroundScene::UpdateBattleMarkers(WarObject& war) {
     for (auto& [id, marker] : battles_) {
         const WarBattlefield* battle = war.GetBattlefield(id);
-        if (!battle || battle->frames % kBattleRefreshFrames != 0) continue;
-        for (int side = 0; side < 2; ++side) {
-            const WarBattlefield::CoordinateFightGroup& group = battle->groups[side];
-            const WarCity* city = war.GetCity(group.unitId);
-            if (!city) break;
-            const int soldiers = city->GetSoldierNum();
-            // In floating point: in whole numbers the share is 0 below 100 000.
-            const double percent = std::trunc(static_cast<double>(soldiers) / kFullBattleSoldiers * 100.0);
-            if (marker.bars[side]) marker.bars[side]->setPercent(static_cast<float>(percent));
-            if (marker.soldiers[side]) marker.soldiers[side]->setString(externToString(soldiers));
-            if (marker.heroes[side]) marker.heroes[side]->setString(externToString(city->GetHeroNum()));
-            const WarPower* power = group.power;
-            if (marker.names[side]) marker.names[side]->setString(power ? power->GetPowerFalgName() : std::string());
-            if (marker.flags[side] && power)
-                marker.flags[side]->loadTexture(power->GetPowerFalgIcon(), engine::TextureResType::SpriteFrame);
-        }
+        if (battle && battle->frames % kBattleRefreshFrames == 0) FillBattleMarker(war, *battle, marker);
+    }
+}
+
+void BackgroundScene::FillBattleMarker(WarObject& war, const WarBattlefield& battle, BattleMarker& marker) {
+    for (int side = 0; side < 2; ++side) {
+        const WarBattlefield::CoordinateFightGroup& group = battle.groups[side];
+        const WarCity* city = war.GetCity(group.unitId);
+        if (!city) return;
+        const int soldiers = city->GetSoldierNum();
+        // In floating point: in whole numbers the share is 0 below 100 000.
+        const double percent = std::trunc(static_cast<double>(soldiers) / kFullBattleSoldiers * 100.0);
+        if (marker.bars[side]) marker.bars[side]->setPercent(static_cast<float>(percent));
+        if (marker.soldiers[side]) marker.soldiers[side]->setString(externToString(soldiers));
+        if (marker.heroes[side]) marker.heroes[side]->setString(externToString(city->GetHeroNum()));
+        const WarPower* power = group.power;
+        if (marker.names[side]) marker.names[side]->setString(power ? power->GetPowerFalgName() : std::string());
+        if (marker.flags[side] && power)
+            marker.flags[side]->loadTexture(power->GetPowerFalgIcon(), engine::TextureResType::SpriteFrame);
     }
 }
 
@@ -257,6 +260,8 @@ void BackgroundScene::OnWAR_FARME_OnFrameBattlefieldAdd(WarObject& war, int batt
         marker.bars[side] = engine::FindAs<engine::LoadingBar>(widget, "LoadingBar_soldier" + n);
     }
     marker.widget->setVisible(IsSeen(battle->end1X, battle->end1Y) || IsSeen(battle->end2X, battle->end2Y));
+    // Filled at once, then every few battle frames.
+    FillBattleMarker(war, *battle, marker);
 }
 
 void BackgroundScene::OnWAR_FARME_OnFrameBattlefieldDelete(int battlefieldId) {

@@ -183,7 +183,6 @@ void BackgroundScene::CreateStanding(WarObject& war) {
     ids.clear();
     for (const auto& [key, id] : war.battlefieldIndex) ids.push_back(id);
     for (int id : ids) OnWAR_FARME_OnFrameBattlefieldAdd(war, id);
-    if (!ids.empty()) UpdateBattleMarkers(war);
 }
 
 void BackgroundScene::SetScrollBounds(const WarObject& war) {
