@@ -172,16 +172,16 @@ void WarObject::RunFrame_() {
     // each one's turn comes. Nothing in the frame reads it, so it is rebuilt
     // once after the walks, and only when the cells it is made of changed.
     frameSeers_.clear();
-    WalkKeys(cities, removals_, [&](int32_t id, WarCity& city) {
+    WalkKeys(cities_, removals_, [&](int32_t id, WarCity& city) {
         if (IsPowerFF(city.power, ownPower)) frameSeers_.push_back(XY{city.x, city.y});
         if (city.RunFrame(monthFlag)) DeleteCity(id);
     });
-    WalkKeys(armies, removals_, [&](int32_t id, WarArmy& army) {
+    WalkKeys(armies_, removals_, [&](int32_t id, WarArmy& army) {
         if (IsPowerFF(army.power, ownPower)) frameSeers_.push_back(army.GetXY());
         if (army.RunFrame(monthFlag)) DeleteArmy(id);
     });
     RunFrame_Sight();
-    WalkKeys(battlefieldIndex, removals_, [&](int32_t key, int32_t battlefieldId) {
+    WalkKeys(battlefieldIndex_, removals_, [&](int32_t key, int32_t battlefieldId) {
         WarBattlefield* battlefield = GetBattlefield(battlefieldId);
         if (battlefield && battlefield->RunFrame()) DeletePBattlefield(key);
     });
@@ -202,7 +202,7 @@ void WarObject::RunFrame_Sight() {
     // went since the frame before change the counts, and a cell enters the
     // sight when its count leaves 0 and leaves it when the count returns to 0.
     if (radius != sightRadius_ || sightCover_.size() != cells) {
-        sight.clear();
+        sight_.clear();
         sightCover_.assign(cells, 0);
         sightSeers_.clear();
         lastFrameSeers_.clear();
@@ -230,8 +230,8 @@ void WarObject::CoverSight(XY seer, int32_t delta) {
     war::VisitSpace(seer.x, seer.y, sightRadius_, Width(), Height(), [&](int32_t x, int32_t y) {
         int32_t& cover = sightCover_[static_cast<size_t>(x) * height + static_cast<size_t>(y)];
         cover += delta;
-        if (delta > 0 && cover == 1) sight.At(x, y) = 1;
-        if (delta < 0 && cover == 0) sight.Erase(x, y);
+        if (delta > 0 && cover == 1) sight_.At(x, y) = 1;
+        if (delta < 0 && cover == 0) sight_.Erase(x, y);
     });
 }
 
@@ -284,7 +284,7 @@ void WarObject::RunFrame_PowerNpc() {
 }
 
 void WarObject::RunFrame_CorrectFrame() {
-    WalkKeys(cities, removals_, [&](int32_t, WarCity& city) {
+    WalkKeys(cities_, removals_, [&](int32_t, WarCity& city) {
         if (city.power && city.power->kind == 0) city.ElseHeroGoHome();
     });
 }

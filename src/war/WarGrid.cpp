@@ -60,7 +60,7 @@ void WarObject::GetSpace(int32_t x, int32_t y, int32_t r, XYList& out) const {
 
 void WarObject::GetSpaceCity(int32_t x, int32_t y, int32_t r, std::vector<int32_t>& list) const {
     war::VisitSpace(x, y, r, Width(), Height(), [&](int32_t cx, int32_t cy) {
-        if (const int32_t* id = cityGrid.Find(cx, cy)) list.push_back(*id);
+        if (const int32_t* id = cityGrid_.Find(cx, cy)) list.push_back(*id);
     });
 }
 
@@ -83,11 +83,11 @@ int32_t WarObject::GetPairKey(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void WarObject::AddLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     int32_t d = GetPosition(x1, y1, x2, y2);
     int32_t e = GetPosition(x2, y2, x1, y1);
-    WarLine& first = lines.At(x1, y1);
+    WarLine& first = lines_.At(x1, y1);
     first.x = x1;
     first.y = y1;
     first.joins |= d;
-    WarLine& second = lines.At(x2, y2);
+    WarLine& second = lines_.At(x2, y2);
     second.x = x2;
     second.y = y2;
     second.joins |= e;

@@ -57,9 +57,9 @@ WarPower* WarObject::GetPowerU(int32_t userId) {
     return nullptr;
 }
 
-WarCity* WarObject::GetCity(int32_t id) { return FindIn(cities, id); }
+WarCity* WarObject::GetCity(int32_t id) { return FindIn(cities_, id); }
 
-WarArmy* WarObject::GetArmy(int32_t id) { return FindIn(armies, id); }
+WarArmy* WarObject::GetArmy(int32_t id) { return FindIn(armies_, id); }
 
 WarUnitBasis* WarObject::GetUnitBasis(int32_t id) {
     if (WarCity* city = GetCity(id)) return city;
@@ -71,7 +71,7 @@ WarHero* WarObject::GetHero(int32_t id) { return FindIn(heroes, id); }
 WarBattlefield* WarObject::GetBattlefield(int32_t id) { return FindIn(battlefields, id); }
 
 WarBattlefield* WarObject::GetBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    int32_t* id = FindIn(battlefieldIndex, GetPairKey(x1, y1, x2, y2));
+    int32_t* id = FindIn(battlefieldIndex_, GetPairKey(x1, y1, x2, y2));
     return id ? GetBattlefield(*id) : nullptr;
 }
 
@@ -89,16 +89,16 @@ bool WarObject::IsXYBattlefield(int32_t x, int32_t y) {
 }
 
 WarCity* WarObject::GetCity(int32_t x, int32_t y) {
-    const int32_t* id = cityGrid.Find(x, y);
+    const int32_t* id = cityGrid_.Find(x, y);
     return id ? GetCity(*id) : nullptr;
 }
 
 bool WarObject::IsCity(int32_t x, int32_t y) const {
-    return cityGrid.Contains(x, y);
+    return cityGrid_.Contains(x, y);
 }
 
 void WarObject::GetArmy(int32_t x, int32_t y, std::vector<int32_t>& list) const {
-    for (const auto& [id, army] : armies) {
+    for (const auto& [id, army] : armies_) {
         if (GetGeXY(army.px, army.py) == XY{x, y}) list.push_back(id);
     }
 }
@@ -107,7 +107,7 @@ WarCity* WarObject::GetRecentlyCity(const WarPower* power, int32_t x, int32_t y,
     auto [fromX, fromY] = GetXYB(x, y);
     WarCity* best = nullptr;
     int32_t bound = 99999;
-    for (auto& [id, city] : cities) {
+    for (auto& [id, city] : cities_) {
         if (city.founded != 0 || id == excludeId || !IsPowerFF(city.power, power)) continue;
         auto [cityX, cityY] = GetXYB(city.x, city.y);
         int32_t distance = war::TruncD(externTwoPointDistance(fromX, fromY, cityX, cityY));
@@ -120,7 +120,7 @@ WarCity* WarObject::GetRecentlyCity(const WarPower* power, int32_t x, int32_t y,
 }
 
 bool WarObject::IsSee(int32_t x, int32_t y) const {
-    return sight.Contains(x, y);
+    return sight_.Contains(x, y);
 }
 
 WarPower& WarObject::AddPower(int32_t id) {
@@ -141,7 +141,7 @@ WarPowerNpc& WarObject::AddPowerNpc(WarPower& power) {
 
 WarCity& WarObject::NewCity(int32_t x, int32_t y, int32_t kind, WarPower* power, int32_t founded) {
     int32_t id = NewId();
-    WarCity& city = cities[id];
+    WarCity& city = cities_[id];
     city.id = id;
     city.world = this;
     city.founded = founded;
@@ -150,7 +150,7 @@ WarCity& WarObject::NewCity(int32_t x, int32_t y, int32_t kind, WarPower* power,
     city.kind = Tables().XmlCity(kind);
     city.power = power;
     city.name = GetRandCityName(kind);
-    cityGrid.At(x, y) = id;
+    cityGrid_.At(x, y) = id;
     return city;
 }
 
@@ -200,7 +200,7 @@ WarHero* WarObject::AddHero(int32_t xmlId, const std::vector<int16_t>& attribute
 int32_t WarObject::AddArmy(WarPower* power, int32_t x, int32_t y, const WarIdSet& heroMap,
                            const WarAmounts& resourceMap) {
     int32_t id = NewId();
-    WarArmy& army = armies[id];
+    WarArmy& army = armies_[id];
     army.id = id;
     army.world = this;
     std::tie(army.px, army.py) = GetXYB(x, y);
@@ -236,7 +236,7 @@ int32_t WarObject::AddBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2
     battlefield.end2X = firstSmaller ? x2 : x1;
     battlefield.end2Y = firstSmaller ? y2 : y1;
     battlefield.Init();
-    battlefieldIndex[GetPairKey(x1, y1, x2, y2)] = id;
+    battlefieldIndex_[GetPairKey(x1, y1, x2, y2)] = id;
     WarCity* attacked = a && a->founded == 0 ? a : (b && b->founded == 0 ? b : nullptr);
     if (attacked) PostWorldCity(attacked->power ? attacked->power->id : 0, 1, attacked->name);
     PostFrameEvent(war::FE_BattlefieldAdd, {id});
@@ -245,7 +245,7 @@ int32_t WarObject::AddBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2
 
 void WarObject::DeleteArmy(int32_t id) {
     if (WarArmy* army = GetArmy(id)) UnindexArmy(*army);
-    armies.erase(id);
+    armies_.erase(id);
     ++removals_;
     PostFrameEvent(war::FE_ArmyDelete, {id});
 }
@@ -254,23 +254,23 @@ void WarObject::DeleteCity(int32_t id) {
     WarCity* city = GetCity(id);
     if (!city || city->founded != 1) return;
     if (WarPowerNpc* npc = GetPowerNpc(city->power)) npc->DeleteCity(id);
-    cityGrid.Erase(city->x, city->y);
-    cities.erase(id);
+    cityGrid_.Erase(city->x, city->y);
+    cities_.erase(id);
     ++removals_;
     PostFrameEvent(war::FE_CitySDelete, {id});
 }
 
 void WarObject::DeletePBattlefield(int32_t key) {
-    auto entry = battlefieldIndex.find(key);
-    if (entry == battlefieldIndex.end()) return;
+    auto entry = battlefieldIndex_.find(key);
+    if (entry == battlefieldIndex_.end()) return;
     PostFrameEvent(war::FE_BattlefieldDelete, {entry->second});
-    battlefieldIndex.erase(entry);
+    battlefieldIndex_.erase(entry);
     ++removals_;
 }
 
 void WarObject::UnlockSee(int32_t x, int32_t y) {
     int32_t r = disaster && disaster->index == 2 ? disaster->strength : 4;
-    war::VisitSpace(x, y, r, Width(), Height(), [this](int32_t cx, int32_t cy) { sight.At(cx, cy) = 1; });
+    war::VisitSpace(x, y, r, Width(), Height(), [this](int32_t cx, int32_t cy) { sight_.At(cx, cy) = 1; });
     sightRadius_ = -1;  // the sight is no longer the seers' alone: rebuilt whole next frame
 }
 

@@ -75,16 +75,22 @@ public:
     int32_t month = 0;
     const xmlDisaster* disaster = nullptr;
     std::map<int32_t, int32_t> groupCityCount;
-    WarCellGrid<WarLine> lines;
-    std::map<int32_t, WarCity> cities;
-    WarCellGrid<int32_t> cityGrid;  // the id of the city on each cell
     std::map<int32_t, WarPower> powers;
     std::map<int32_t, WarHero> heroes;
-    std::map<int32_t, WarArmy> armies;
     std::map<int32_t, WarBattlefield> battlefields;
-    std::map<int32_t, int32_t> battlefieldIndex;
     std::map<int32_t, WarPowerNpc> powerNpcs;
-    WarCellGrid<uint8_t> sight;  // the cells the own side sees
+
+    // The containers the war keeps indexes of, to read (walks go in key
+    // order); they change only through the operations below.
+    // Road cells by cell.
+    const WarCellGrid<WarLine>& Lines() const { return lines_; }
+    // Cities (map and founded) by id.
+    const std::map<int32_t, WarCity>& Cities() const { return cities_; }
+    const std::map<int32_t, WarArmy>& Armies() const { return armies_; }
+    // The open battlefields: pair key to battlefield id.
+    const std::map<int32_t, int32_t>& BattlefieldIndex() const { return battlefieldIndex_; }
+    // The cells the own side sees.
+    const WarCellGrid<uint8_t>& Sight() const { return sight_; }
 
     // Called with the winning team when one team has no map city left; the
     // session sends it to the server (message 1013).
@@ -120,7 +126,7 @@ public:
     int32_t GetPosition(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
     static std::pair<float, float> GetXYB(int32_t x, int32_t y);
     static XY GetGeXY(double px, double py);
-    const WarLine* GetLine(int32_t x, int32_t y) const { return lines.Find(x, y); }
+    const WarLine* GetLine(int32_t x, int32_t y) const { return lines_.Find(x, y); }
     bool IsLine(int32_t x, int32_t y) const { return GetLine(x, y) != nullptr; }
     void GetLineJoinLine(int32_t x, int32_t y, XYList& list) const;
     // The same cells, into a fixed array; returns how many.
@@ -223,6 +229,12 @@ public:
 
 private:
     WarContext context_;
+    WarCellGrid<WarLine> lines_;
+    std::map<int32_t, WarCity> cities_;
+    WarCellGrid<int32_t> cityGrid_;  // the id of the city on each cell
+    std::map<int32_t, WarArmy> armies_;
+    std::map<int32_t, int32_t> battlefieldIndex_;
+    WarCellGrid<uint8_t> sight_;
     void RunFrame_ChooseDisaster();
     // Brings the sight up to date with frameSeers_.
     void RunFrame_Sight();

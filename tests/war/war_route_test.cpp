@@ -87,7 +87,7 @@ TEST_F(RouteTest, MatchesTheReferenceOnRandomRoadNetworks) {
     const int32_t width = war->Width(), height = war->Height();
     int routesFound = 0;
     for (int network = 0; network < 40; ++network) {
-        war->lines.clear();
+        Restart();
         const int roads = 20 + static_cast<int>(random() % 300);
         for (int i = 0; i < roads; ++i) {
             int32_t x = static_cast<int32_t>(random() % width), y = static_cast<int32_t>(random() % height);
@@ -167,7 +167,7 @@ TEST_F(RouteTest, AHaltedArmyWaitsOnceOrSettlesInMoveModeOne) {
             ASSERT_NE(war->GetCity(5, 11), nullptr);
             EXPECT_EQ(war->GetCity(5, 11)->Amount(100), 9);
         }
-        war->armies.erase(id);
+        war->DeleteArmy(id);
     }
 }
 

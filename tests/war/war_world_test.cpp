@@ -114,7 +114,7 @@ TEST_F(WorldTest, RoadsZigzagAndLayingTwiceChangesNothing) {
     war->CreateLine(2, 4, 5, 4);
     auto snapshot = [this] {
         std::vector<std::array<int32_t, 3>> cells;
-        war->lines.ForEach([&cells](int32_t, int32_t, const WarLine& line) {
+        war->Lines().ForEach([&cells](int32_t, int32_t, const WarLine& line) {
             cells.push_back({line.x, line.y, line.joins});
         });
         return cells;
@@ -133,7 +133,7 @@ TEST_F(WorldTest, RoadsZigzagAndLayingTwiceChangesNothing) {
 
 TEST_F(WorldTest, RoadsAreUndirected) {
     war->CreateLine(8, 3, 2, 15);
-    war->lines.ForEach([this](int32_t x, int32_t y, const WarLine&) {
+    war->Lines().ForEach([this](int32_t x, int32_t y, const WarLine&) {
         XYList joined;
         war->GetLineJoinLine(x, y, joined);
         for (const XY& n : joined) {
@@ -314,7 +314,7 @@ TEST_F(WorldTest, SightRadiusFollowsTheFogDisaster) {
     war->UnlockSee(10, 10);
     EXPECT_TRUE(war->IsSee(10, 14));
     EXPECT_TRUE(war->IsSee(12, 10));
-    war->sight.clear();
+    Restart();
     war->disaster = XmlManager::Instance()->GetxmlDisaster(2);  // fog, strength 2
     war->UnlockSee(10, 10);
     EXPECT_TRUE(war->IsSee(10, 12));
