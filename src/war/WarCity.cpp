@@ -265,9 +265,9 @@ bool WarCity::RunFrame(bool monthFlag) {
         world->GetBattlefield(x, y, battlefieldIds);
         if (IsNullNull() && battlefieldIds.empty()) return true;
     }
-    XYList dangerous;
-    world->GetDangerous(power, x, y, dangerous);
-    for (const XY& cell : dangerous) world->AddBattlefield(x, y, cell.x, cell.y);
+    // A battlefield with every joined city that is no friend (by GetDangerous).
+    for (const WarCity* next : world->JoinedCities(*this))
+        if (!world->IsPowerFF(next->power, power)) world->AddBattlefield(x, y, next->x, next->y);
     if (founded == 1) return false;
 
     bool built = RunFrame_Building();

@@ -196,6 +196,7 @@ void WarObject::ImageTDUnit() {
         if (link != linkCities.end() && link->second == XY{x, y}) mirrorLinks[cell.x] = cell;
     });
     for (const WarLine& line : mirroredLines) lines_.At(line.x, line.y) = line;
+    ++roadsVersion_;
 
     auto link = linkCities.begin();
     auto mirror = mirrorLinks.begin();

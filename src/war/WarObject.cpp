@@ -76,6 +76,7 @@ WarBattlefield* WarObject::GetBattlefield(int32_t x1, int32_t y1, int32_t x2, in
 }
 
 int32_t WarObject::GetBattlefield(int32_t x, int32_t y, std::vector<int32_t>& list) {
+    if (!IsOpenEnd(x, y)) return static_cast<int32_t>(list.size());
     war::VisitSpace(x, y, 1, Width(), Height(), [&](int32_t cx, int32_t cy) {
         if (!IsLine(cx, cy)) return;
         if (WarBattlefield* battlefield = GetBattlefield(x, y, cx, cy)) list.push_back(battlefield->id);
@@ -89,8 +90,8 @@ bool WarObject::IsXYBattlefield(int32_t x, int32_t y) {
 }
 
 WarCity* WarObject::GetCity(int32_t x, int32_t y) {
-    const int32_t* id = cityGrid_.Find(x, y);
-    return id ? GetCity(*id) : nullptr;
+    WarCity* const* city = cityGrid_.Find(x, y);
+    return city ? *city : nullptr;
 }
 
 bool WarObject::IsCity(int32_t x, int32_t y) const {
@@ -150,7 +151,8 @@ WarCity& WarObject::NewCity(int32_t x, int32_t y, int32_t kind, WarPower* power,
     city.kind = Tables().XmlCity(kind);
     city.power = power;
     city.name = GetRandCityName(kind);
-    cityGrid_.At(x, y) = id;
+    cityGrid_.At(x, y) = &city;
+    ForgetJoinedCities(x, y);
     return city;
 }
 
@@ -237,6 +239,8 @@ int32_t WarObject::AddBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2
     battlefield.end2Y = firstSmaller ? y2 : y1;
     battlefield.Init();
     battlefieldIndex_[GetPairKey(x1, y1, x2, y2)] = id;
+    for (int32_t end : {PackCell(x1, y1), PackCell(x2, y2)})
+        openEnds_.insert(std::upper_bound(openEnds_.begin(), openEnds_.end(), end), end);
     WarCity* attacked = a && a->founded == 0 ? a : (b && b->founded == 0 ? b : nullptr);
     if (attacked) PostWorldCity(attacked->power ? attacked->power->id : 0, 1, attacked->name);
     PostFrameEvent(war::FE_BattlefieldAdd, {id});
@@ -255,6 +259,7 @@ void WarObject::DeleteCity(int32_t id) {
     if (!city || city->founded != 1) return;
     if (WarPowerNpc* npc = GetPowerNpc(city->power)) npc->DeleteCity(id);
     cityGrid_.Erase(city->x, city->y);
+    ForgetJoinedCities(city->x, city->y);
     cities_.erase(id);
     ++removals_;
     PostFrameEvent(war::FE_CitySDelete, {id});
@@ -263,6 +268,10 @@ void WarObject::DeleteCity(int32_t id) {
 void WarObject::DeletePBattlefield(int32_t key) {
     auto entry = battlefieldIndex_.find(key);
     if (entry == battlefieldIndex_.end()) return;
+    if (const WarBattlefield* closed = GetBattlefield(entry->second)) {
+        for (int32_t end : {PackCell(closed->end1X, closed->end1Y), PackCell(closed->end2X, closed->end2Y)})
+            openEnds_.erase(std::lower_bound(openEnds_.begin(), openEnds_.end(), end));
+    }
     PostFrameEvent(war::FE_BattlefieldDelete, {entry->second});
     battlefieldIndex_.erase(entry);
     ++removals_;
@@ -315,6 +324,29 @@ bool WarObject::AroundIsHostile(int32_t x, int32_t y, const WarPower* power) {
     std::array<XY, 4> joins;
     const int32_t count = GetLineJoins(x, y, joins);
     return std::any_of(joins.begin(), joins.begin() + count, [&](const XY& c) { return IsHostile(c.x, c.y, power); });
+}
+
+std::span<WarCity* const> WarObject::JoinedCities(WarCity& city) {
+    if (city.joinedCount_ < 0 || city.joinedRoads_ != roadsVersion_) {
+        std::array<XY, 4> joins;
+        const int32_t count = GetLineJoins(city.x, city.y, joins);
+        city.joinedCount_ = 0;
+        city.joinedRoads_ = roadsVersion_;
+        for (int32_t i = 0; i < count; ++i)
+            if (WarCity* next = GetCity(joins[i].x, joins[i].y)) city.joinedCities_[city.joinedCount_++] = next;
+    }
+    return {city.joinedCities_.data(), static_cast<size_t>(city.joinedCount_)};
+}
+
+void WarObject::ForgetJoinedCities(int32_t x, int32_t y) {
+    // Every city that can be joined to the cell stands on one of its four
+    // neighbours, whatever their roads.
+    for (int32_t dir : {1, 2, 4, 8}) {
+        int32_t nx = 0;
+        int32_t ny = 0;
+        if (!GetXY(x, y, dir, nx, ny)) continue;
+        if (WarCity* next = GetCity(nx, ny)) next->joinedCount_ = -1;
+    }
 }
 
 void WarObject::GetDangerous(const WarPower* power, int32_t x, int32_t y, XYList& list) {

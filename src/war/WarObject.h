@@ -3,10 +3,12 @@
 // client holds an identical copy; every walk goes in ascending key order.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,6 +185,10 @@ public:
     bool IsHostile(int32_t x, int32_t y, const WarPower* power);
     bool AroundIsHostile(int32_t x, int32_t y, const WarPower* power);
     void GetDangerous(const WarPower* power, int32_t x, int32_t y, XYList& list);
+    // The cities on the road cells joined to a city's cell, in the order of
+    // GetLineJoinLine. Each city keeps its list until a city comes or goes
+    // next door or a road is laid.
+    std::span<WarCity* const> JoinedCities(WarCity& city);
 
     // Armies and routes.
     void SetArmyMove(int32_t armyId, int32_t x, int32_t y, int32_t mode);
@@ -231,9 +237,21 @@ private:
     WarContext context_;
     WarCellGrid<WarLine> lines_;
     std::map<int32_t, WarCity> cities_;
-    WarCellGrid<int32_t> cityGrid_;  // the id of the city on each cell
+    WarCellGrid<WarCity*> cityGrid_;  // the city on each cell
+    // Counts the changes of the roads, so that what was worked out from them
+    // (the cities' joined cities) is known to be out of date.
+    uint32_t roadsVersion_ = 0;
+    // A city came or went on a cell: the cities around it look again.
+    void ForgetJoinedCities(int32_t x, int32_t y);
     std::map<int32_t, WarArmy> armies_;
     std::map<int32_t, int32_t> battlefieldIndex_;
+    // The packed cells (PackCell) of the two ends of every open battlefield,
+    // ascending: no open battlefield touches a cell whose packing is missing
+    // here, so its neighbourhood needs no search.
+    std::vector<int32_t> openEnds_;
+    bool IsOpenEnd(int32_t x, int32_t y) const {
+        return std::binary_search(openEnds_.begin(), openEnds_.end(), PackCell(x, y));
+    }
     WarCellGrid<uint8_t> sight_;
     void RunFrame_ChooseDisaster();
     // Brings the sight up to date with frameSeers_.

@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "app/ExternGeometry.h"
 #include "data/XmlManager.h"
+#include "war/WarArith.h"
 #include "war/WarRecords.h"
 
 namespace {
@@ -36,6 +38,41 @@ TEST_F(WorldTest, PixelToCellExamples) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WarObject::GetGeXY(c.px, c.py), c.cell) << c.px << "," << c.py;
+    }
+}
+
+// The cell under a pixel as the rules work it out, test by test.
+XY ReferencePixelCell(double px, double py) {
+    auto inside = [](float ax, float ay, float bx, float by, float cx, float cy, float x, float y) {
+        return externPointinTriangle(PointVector3{ax, ay, 0.0f}, PointVector3{bx, by, 0.0f},
+                                     PointVector3{cx, cy, 0.0f}, PointVector3{x, y, 0.0f});
+    };
+    const int32_t gx = war::TruncD(px / 108.0), gy = war::TruncD(py / 27.0);
+    const float rx = static_cast<float>(war::TruncD(px) % 108), ry = static_cast<float>(war::TruncD(py) % 27);
+    if (gy % 2 == 0) {
+        if (rx <= 54.0f) return inside(0, 0, 54, 0, 0, 27, rx, ry) ? XY{gx, gy} : XY{gx, gy + 1};
+        return inside(54, 0, 108, 27, 54, 27, rx, ry) ? XY{gx, gy + 1} : XY{gx + 1, gy};
+    }
+    if (gy % 2 == 1) {
+        if (rx <= 54.0f) return inside(0, 0, 54, 27, 0, 27, rx, ry) ? XY{gx, gy + 1} : XY{gx, gy};
+        return inside(54, 27, 108, 0, 54, 0, rx, ry) ? XY{gx, gy} : XY{gx + 1, gy + 1};
+    }
+    return XY{gx, gy};
+}
+
+TEST_F(WorldTest, PixelToCellAgreesWithTheTrianglesEverywhere) {
+    // Every whole pixel of two blocks in each row parity, points just off each
+    // whole pixel, and the blocks left of and above the origin.
+    const float offsets[] = {0.0f, 0.25f, 0.5f, 0.999f};
+    for (int32_t x = -216; x < 216; ++x) {
+        for (int32_t y = -54; y < 108; ++y) {
+            for (float dx : offsets) {
+                for (float dy : {0.0f, 0.5f}) {
+                    const float px = static_cast<float>(x) + dx, py = static_cast<float>(y) + dy;
+                    ASSERT_EQ(WarObject::GetGeXY(px, py), ReferencePixelCell(px, py)) << px << "," << py;
+                }
+            }
+        }
     }
 }
 
@@ -237,6 +274,42 @@ TEST_F(WorldTest, HostilityOfCitiesAndArmiesOnJoinedCells) {
     std::vector<int32_t> armies;
     war->GetArmy(4, 4, armies);
     EXPECT_EQ(armies.size(), 1u);
+}
+
+TEST_F(WorldTest, ACitysJoinedCitiesFollowTheCitiesAndRoadsNextDoor) {
+    // (5,5) is in an odd row: its neighbours are (5,6), (6,6), (5,4) and (6,4).
+    WarCity& hub = MakeCity(5, 5, 0, 1);
+    Road(5, 5, 5, 6);
+    Road(5, 5, 5, 4);
+    // The cities on the joined cells, looked up afresh.
+    auto expected = [&] {
+        XYList cells;
+        war->GetLineJoinLine(hub.x, hub.y, cells);
+        std::vector<int32_t> ids;
+        for (const XY& cell : cells)
+            if (const WarCity* city = war->GetCity(cell.x, cell.y)) ids.push_back(city->id);
+        return ids;
+    };
+    auto cached = [&] {
+        std::vector<int32_t> ids;
+        for (const WarCity* city : war->JoinedCities(hub)) ids.push_back(city->id);
+        return ids;
+    };
+    EXPECT_TRUE(cached().empty());
+    const int32_t below = MakeFounded(5, 6, 2, {{100, 5}}).id;
+    EXPECT_EQ(cached(), expected());
+    const int32_t above = MakeCity(5, 4, 1, 2).id;
+    EXPECT_EQ(cached(), (std::vector<int32_t>{below, above}));
+    MakeCity(6, 4, 1, 2);  // a neighbour without a road
+    EXPECT_EQ(cached(), expected());
+    Road(5, 5, 6, 4);
+    EXPECT_EQ(cached(), expected());
+    EXPECT_EQ(cached().size(), 3u);
+    war->DeleteCity(below);
+    EXPECT_EQ(cached(), expected());
+    EXPECT_EQ(cached().size(), 2u);
+    MakeFounded(5, 6, 1, {{100, 5}});
+    EXPECT_EQ(cached(), expected());
 }
 
 TEST_F(WorldTest, RecentlyCitySkipsFoundedExcludedAndForeignCities) {
