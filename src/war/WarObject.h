@@ -26,6 +26,7 @@
 #include "war/WarPowerNpc.h"
 #include "war/WarPowerRecord.h"
 #include "war/WarRecords.h"
+#include "war/WarRouteCache.h"
 #include "war/WarSpace.h"
 #include "war/WarTables.h"
 #include "war/WarTypes.h"
@@ -285,7 +286,10 @@ private:
     std::vector<XY> lastFrameSeers_;
     int32_t sightRadius_ = -1;
     std::vector<int32_t> sightCover_;
+    // Appends the route from (x, y) to the first target reached, as kept from
+    // the same search under the same roads or as found by FindRoute.
     void SearchRoute(int32_t x, int32_t y, const XY* targets, size_t targetCount, XYList& route) const;
+    void FindRoute(XY start, const XY* targets, size_t targetCount, XYList& route) const;
     // The storage of the route search, kept from one search to the next.
     struct RouteScratch {
         struct Node {
@@ -301,4 +305,5 @@ private:
         std::vector<int32_t> frontier, next, branches;
     };
     mutable RouteScratch routeScratch_;
+    mutable WarRouteCache routeCache_;
 };
