@@ -198,31 +198,38 @@ void WarObject::RunFrame_Sight() {
     const int32_t radius = disaster && disaster->index == 2 ? disaster->strength : 4;
     const size_t cells = static_cast<size_t>(std::max(Width(), 0)) * static_cast<size_t>(std::max(Height(), 0));
     // The sight is the union of the cells around every seer (what UnlockSee
-    // adds). Each cell counts the seers around it; only the seers that came or
-    // went since the frame before change the counts, and a cell enters the
-    // sight when its count leaves 0 and leaves it when the count returns to 0.
+    // adds). Each cell counts the seer cells around it; only the seers that
+    // came, went or moved since the frame before change the counts, and a
+    // cell enters the sight when its count leaves 0 and leaves it when the
+    // count returns to 0.
     if (radius != sightRadius_ || sightCover_.size() != cells) {
         sight_.clear();
         sightCover_.assign(cells, 0);
-        sightSeers_.clear();
+        seersOnCell_.clear();
         lastFrameSeers_.clear();
         sightRadius_ = radius;
     } else if (frameSeers_ == lastFrameSeers_) {
         return;  // the same seers on the same cells as the frame before
     }
-    lastFrameSeers_ = frameSeers_;
-    // The next frame refills frameSeers_, so this one sorts it in place and
-    // keeps it as the sight's seers.
-    auto before = [](const XY& a, const XY& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
-    std::sort(frameSeers_.begin(), frameSeers_.end(), before);
-    std::vector<XY> gone, came;
-    std::set_difference(sightSeers_.begin(), sightSeers_.end(), frameSeers_.begin(), frameSeers_.end(),
-                        std::back_inserter(gone), before);
-    std::set_difference(frameSeers_.begin(), frameSeers_.end(), sightSeers_.begin(), sightSeers_.end(),
-                        std::back_inserter(came), before);
-    for (const XY& seer : gone) CoverSight(seer, -1);
-    for (const XY& seer : came) CoverSight(seer, 1);
-    sightSeers_.swap(frameSeers_);
+    auto count = [this](const XY& seer, int32_t delta) {
+        int32_t& change = seerChange_.At(seer.x, seer.y);
+        if (change == 0) seerCellsChanged_.push_back(seer);
+        change += delta;
+    };
+    for (const XY& seer : lastFrameSeers_) count(seer, -1);
+    for (const XY& seer : frameSeers_) count(seer, 1);
+    for (const XY& cell : seerCellsChanged_) {
+        int32_t& change = seerChange_.At(cell.x, cell.y);
+        int32_t& seers = seersOnCell_.At(cell.x, cell.y);
+        const int32_t before = seers;
+        seers += change;
+        change = 0;
+        if (before == 0 && seers > 0) CoverSight(cell, 1);
+        if (before > 0 && seers == 0) CoverSight(cell, -1);
+    }
+    seerCellsChanged_.clear();
+    // The next frame refills frameSeers_ (and keeps the storage).
+    lastFrameSeers_.swap(frameSeers_);
 }
 
 void WarObject::CoverSight(XY seer, int32_t delta) {

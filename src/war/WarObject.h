@@ -276,15 +276,18 @@ private:
     void UnindexArmy(WarArmy& army);
     // Adds (delta 1) or takes (delta -1) one seer's cells to the sight counts.
     void CoverSight(XY seer, int32_t delta);
-    // The seers the current sight was built from (sorted), its radius, and how
-    // many of them see each cell of the map (x * height + y).
-    std::vector<XY> sightSeers_;
-    // The seers of this frame (gathered in walk order, then consumed by the
-    // sight) and of the last one in walk order; kept between frames so that
-    // their storage is reused.
+    // The seers of this frame and of the frame the sight was built for, in
+    // walk order; kept between frames so that their storage is reused.
     std::vector<XY> frameSeers_;
     std::vector<XY> lastFrameSeers_;
+    // The radius the sight was built with, and how many seers stand on each
+    // cell (seers on one cell see alike, so a cell's cells are covered once).
     int32_t sightRadius_ = -1;
+    WarCellGrid<int32_t> seersOnCell_;
+    // The change of seersOnCell_ in this frame, on the cells it touched.
+    WarCellGrid<int32_t> seerChange_;
+    std::vector<XY> seerCellsChanged_;
+    // How many seer cells see each cell of the map (x * height + y).
     std::vector<int32_t> sightCover_;
     // Appends the route from (x, y) to the first target reached, as kept from
     // the same search under the same roads or as found by FindRoute.

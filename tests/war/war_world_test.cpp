@@ -3,6 +3,8 @@
 #include "WarFixture.h"
 
 #include <cstring>
+#include <random>
+#include <tuple>
 
 #include "app/ExternGeometry.h"
 #include "data/XmlManager.h"
@@ -381,6 +383,44 @@ TEST_F(WorldTest, ArmyNameAndPlacement) {
     EXPECT_EQ(war->GetArmy(led)->py, 7 * 27.0f);
     EXPECT_EQ(war->GetUnitBasis(led), war->GetArmy(led));
     EXPECT_EQ(war->GetUnitBasis(city.id), &city);
+}
+
+TEST_F(WorldTest, SightFollowsSeersThatComeGoAndMove) {
+    // Friendly armies standing still (their cell when their turn comes is
+    // where they were put), moved, removed and added between frames, beside
+    // a friendly and an enemy city; after every frame the sight is the cells
+    // around every friendly seer, worked out afresh.
+    std::mt19937 random(11);
+    MakeCity(3, 3, 0, 1);
+    MakeCity(15, 20, 0, 2);
+    std::vector<int32_t> armies;
+    auto somewhere = [&] { return XY{static_cast<int32_t>(random() % 20), static_cast<int32_t>(random() % 24)}; };
+    for (int frame = 0; frame < 300; ++frame) {
+        const int32_t pick = static_cast<int32_t>(random() % 10);
+        if (pick < 3 || armies.empty()) {
+            const XY at = somewhere();
+            armies.push_back(war->AddArmy(random() % 4 ? p1 : p2, at.x, at.y, {}, {{100, 5}}));
+        } else if (pick < 5) {
+            war->DeleteArmy(armies[random() % armies.size()]);
+        } else if (pick < 8) {
+            if (WarArmy* army = war->GetArmy(armies[random() % armies.size()])) {
+                const XY to = random() % 2 ? somewhere() : army->GetXY();  // a move or a stay
+                std::tie(army->px, army->py) = WarObject::GetXYB(to.x, to.y);
+            }
+        }
+        if (frame == 150) war->disaster = XmlManager::Instance()->GetxmlDisaster(2);  // fog: a new radius
+        if (frame == 200) war->disaster = XmlManager::Instance()->GetxmlDisaster(0);
+        war->RunFrame();
+        const int32_t radius = war->disaster && war->disaster->index == 2 ? war->disaster->strength : 4;
+        WarCellMap expected;
+        for (const auto& [id, city] : war->Cities())
+            if (war->IsPowerFF(city.power, p1)) war->GetSpace(city.x, city.y, radius, expected);
+        for (const auto& [id, army] : war->Armies())
+            if (war->IsPowerFF(army.power, p1)) war->GetSpace(army.x, army.y, radius, expected);
+        WarCellMap seen;
+        war->Sight().ForEach([&seen](int32_t x, int32_t y, uint8_t) { seen[x][y] = 0; });
+        ASSERT_EQ(seen, expected) << "frame " << frame;
+    }
 }
 
 TEST_F(WorldTest, SightRadiusFollowsTheFogDisaster) {
