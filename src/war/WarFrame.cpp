@@ -216,8 +216,16 @@ void WarObject::RunFrame_Sight() {
         if (change == 0) seerCellsChanged_.push_back(seer);
         change += delta;
     };
-    for (const XY& seer : lastFrameSeers_) count(seer, -1);
-    for (const XY& seer : frameSeers_) count(seer, 1);
+    // The seers that stand where they stood in the last frame's list change
+    // nothing; any pairing of the two lists gives the same counts.
+    const size_t both = std::min(lastFrameSeers_.size(), frameSeers_.size());
+    for (size_t i = 0; i < both; ++i) {
+        if (lastFrameSeers_[i] == frameSeers_[i]) continue;
+        count(lastFrameSeers_[i], -1);
+        count(frameSeers_[i], 1);
+    }
+    for (size_t i = both; i < lastFrameSeers_.size(); ++i) count(lastFrameSeers_[i], -1);
+    for (size_t i = both; i < frameSeers_.size(); ++i) count(frameSeers_[i], 1);
     for (const XY& cell : seerCellsChanged_) {
         int32_t& change = seerChange_.At(cell.x, cell.y);
         int32_t& seers = seersOnCell_.At(cell.x, cell.y);

@@ -52,6 +52,12 @@ private:
     uint8_t steps_[2][kBlockWidth][kBlockHeight];
 };
 
+// A position that GetGeXY may read by integer division: a single-precision
+// value from the origin to where int32 ends.
+bool IsWholeFloatPixel(double p) {
+    return p >= 0.0 && p < 2147483648.0 && static_cast<double>(static_cast<float>(p)) == p;
+}
+
 const BlockSteps& Steps() {
     static const BlockSteps steps;
     return steps;
@@ -65,6 +71,18 @@ std::pair<float, float> WarObject::GetXYB(int32_t x, int32_t y) {
 }
 
 XY WarObject::GetGeXY(double px, double py) {
+    if (IsWholeFloatPixel(px) && IsWholeFloatPixel(py)) {
+        // What the divisions below give, by integer division: for a
+        // non-negative single-precision value p, p / 108 in double precision
+        // never rounds up onto the next integer (p lies at least one float
+        // step below 108 (k + 1), far more than half a double step of k + 1),
+        // so its whole part is that of int(p) / 108; likewise for 27.
+        const int32_t ix = static_cast<int32_t>(px);
+        const int32_t iy = static_cast<int32_t>(py);
+        const int32_t gy = iy / kBlockHeight;
+        const XY steps = Steps().At(gy % 2, ix % kBlockWidth, iy % kBlockHeight);
+        return XY{ix / kBlockWidth + steps.x, gy + steps.y};
+    }
     int32_t gx = war::TruncD(px / 108.0);
     int32_t gy = war::TruncD(py / 27.0);
     int32_t rx = war::TruncD(px) % kBlockWidth;

@@ -293,8 +293,7 @@ bool WarObject::IsHostile(int32_t x, int32_t y, const WarPower* power) {
         // An army of the asking power itself is never hostile (an army keeps
         // its power for life), so only the others need looking up.
         if (power && entry.power == power) continue;
-        WarArmy* army = GetArmy(entry.id);
-        if (army && army->GetXY() == XY{x, y} && !IsPowerFF(army->power, power)) return true;
+        if (entry.army->GetXY() == XY{x, y} && !IsPowerFF(entry.army->power, power)) return true;
     }
     return false;
 }
@@ -304,7 +303,7 @@ void WarObject::IndexArmy(WarArmy& army) {
     if (army.indexed && army.indexedCell == cell) return;
     UnindexArmy(army);
     std::vector<IndexedArmy>& entries = armyGrid_.At(cell.x, cell.y);
-    entries.insert(std::lower_bound(entries.begin(), entries.end(), army.id), IndexedArmy{army.id, army.power});
+    entries.insert(std::lower_bound(entries.begin(), entries.end(), army.id), IndexedArmy{army.id, &army, army.power});
     army.indexed = true;
     army.indexedCell = cell;
 }

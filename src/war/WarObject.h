@@ -267,9 +267,11 @@ private:
     WarCity& NewCity(int32_t x, int32_t y, int32_t kind, WarPower* power, int32_t founded);
     // The armies standing on each cell, so that the hostility
     // checks look at one cell's armies instead of every army.
+    // An army leaves the index before it is deleted, so the pointer stays good.
     struct IndexedArmy {
         int32_t id;
-        const WarPower* power;  // compared, never followed: the army itself is looked up
+        WarArmy* army;
+        const WarPower* power;  // the army's, which it keeps for life
         bool operator<(int32_t otherId) const { return id < otherId; }
     };
     WarCellGrid<std::vector<IndexedArmy>> armyGrid_;  // per cell, in ascending id

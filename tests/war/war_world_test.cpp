@@ -2,6 +2,7 @@
 // creation and removal, hostility and sight.
 #include "WarFixture.h"
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <tuple>
@@ -76,6 +77,27 @@ TEST_F(WorldTest, PixelToCellAgreesWithTheTrianglesEverywhere) {
             }
         }
     }
+}
+
+TEST_F(WorldTest, PixelToCellAgreesWithTheTrianglesOnBlockEdgesFarAndNear) {
+    // Single-precision positions on, just below and just above every block
+    // edge far beyond any map, and near the end of int32.
+    auto check = [](float px, float py) {
+        ASSERT_EQ(WarObject::GetGeXY(px, py), ReferencePixelCell(px, py)) << px << "," << py;
+    };
+    for (int32_t k = 0; k < 40000; ++k) {
+        for (float edge : {static_cast<float>(108 * k), static_cast<float>(27 * k)}) {
+            for (float p : {edge, std::nextafter(edge, 0.0f), std::nextafter(edge, 1e30f)}) {
+                check(p, 13.0f);
+                check(40.0f, p);
+            }
+        }
+    }
+    for (float p : {2147483520.0f, std::nextafter(2147483648.0f, 0.0f), 2147483648.0f, 3e9f})
+        for (float q : {0.0f, 26.99f, p}) {
+            check(p, q);
+            check(q, p);
+        }
 }
 
 TEST_F(WorldTest, TheCentreOfEveryCellIsInThatCell) {
