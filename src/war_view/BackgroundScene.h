@@ -115,7 +115,7 @@ private:
     void CreateGround(WarObject& war);
     void CreateScenery(WarObject& war);
     void CreateRoads(WarObject& war);
-    void CreateMapCity(WarCity& city);
+    void CreateMapCity(const WarCity& city);
     void CreateStanding(WarObject& war);
     void SetScrollBounds(const WarObject& war);
 
@@ -130,7 +130,7 @@ private:
 
     // The city widgets' information lists (BackgroundSceneCityInfo.cpp).
     void InitCityInfo();
-    void CreateCityInfo(WarCity& city, CityLayout& layout);
+    void CreateCityInfo(const WarCity& city, CityLayout& layout);
     void UpdateCityInfo_1(const WarCity& city, CityLayout& layout);
     void UpdateCityInfo_2(const WarCity& city, CityLayout& layout);
     void UpdateCityInfo_3(const WarCity& city, CityLayout& layout);

@@ -53,7 +53,7 @@ void BackgroundScene::InitCityInfo() {
     }
 }
 
-void BackgroundScene::CreateCityInfo(WarCity& city, CityLayout& layout) {
+void BackgroundScene::CreateCityInfo(const WarCity& city, CityLayout& layout) {
     layout.info = CloneTemplate(cityInfoTemplate_);
     for (std::size_t i = 0; i < layout.lists.size(); ++i) {
         layout.lists[i] = engine::FindAs<engine::ListView>(layout.info.get(), kListNames[i]);

@@ -54,7 +54,7 @@ engine::Vec2 CellPosition(int x, int y) {
 void BackgroundScene::CreateBattlefield(WarObject& war) {
     CreateGround(war);
     CreateScenery(war);
-    for (auto& [id, city] : war.cities)
+    for (auto& [id, city] : war.Cities())
         if (city.founded == 0) CreateMapCity(city);
     UpdateCityInfo(0);
     CreateRoads(war);
@@ -125,7 +125,7 @@ void BackgroundScene::CreateScenery(WarObject& war) {
 void BackgroundScene::CreateRoads(WarObject& war) {
     Pictures pictures;
     engine::Node* root = GetRootNode();
-    war.lines.ForEach([&](int32_t x, int32_t y, const WarLine& line) {
+    war.Lines().ForEach([&](int32_t x, int32_t y, const WarLine& line) {
         if (line.joins == 0) return;
         auto road = pictures.Make("line" + std::to_string(line.joins) + ".png");
         road->setPosition(CellPosition(x, y));
@@ -154,7 +154,7 @@ void BackgroundScene::SetFlag(engine::Node* widget, engine::NodePtr& flag, const
     if (auto* holder = widget->findByPath("Text_flag")) holder->addChild(flag);
 }
 
-void BackgroundScene::CreateMapCity(WarCity& city) {
+void BackgroundScene::CreateMapCity(const WarCity& city) {
     const int kind = city.KindId();
     if (kind < 0 || kind >= static_cast<int>(cityTemplates_.size())) return;
     CityLayout& layout = cities_[city.id];
@@ -174,14 +174,14 @@ void BackgroundScene::CreateStanding(WarObject& war) {
     // A map opened on a war under way (a watched war after a jump) shows
     // what stands on it; at a war's start there is nothing of the kind.
     std::vector<int> ids;
-    for (const auto& [id, city] : war.cities)
+    for (const auto& [id, city] : war.Cities())
         if (city.founded != 0) ids.push_back(id);
     for (int id : ids) OnWAR_FARME_OnFrameCitySAdd(war, id);
     ids.clear();
-    for (const auto& [id, army] : war.armies) ids.push_back(id);
+    for (const auto& [id, army] : war.Armies()) ids.push_back(id);
     for (int id : ids) OnWAR_FARME_OnFrameArmyAdd(war, id);
     ids.clear();
-    for (const auto& [key, id] : war.battlefieldIndex) ids.push_back(id);
+    for (const auto& [key, id] : war.BattlefieldIndex()) ids.push_back(id);
     for (int id : ids) OnWAR_FARME_OnFrameBattlefieldAdd(war, id);
 }
 

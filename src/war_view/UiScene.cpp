@@ -102,12 +102,12 @@ void UiScene::CreateSmall(WarObject& war) {
         small_->addChild(sprite);
         return sprite;
     };
-    war.lines.ForEach([&](int32_t x, int32_t y, const WarLine& line) {
+    war.Lines().ForEach([&](int32_t x, int32_t y, const WarLine& line) {
         if (line.joins == 0) return;
         place("line" + std::to_string(line.joins) + ".png", x, y);
         ++smallRoads_;
     });
-    for (const auto& [id, city] : war.cities)
+    for (const auto& [id, city] : war.Cities())
         if (city.founded == 0) smallCities_[id] = place("smallCity.png", city.x, city.y).get();
 }
 

@@ -80,7 +80,7 @@ TEST_F(HudTest, ShowsTheDateOfTheMonthCounter) {
 TEST_F(HudTest, SelectCitySteppsThroughTheOwnCities) {
     StartTwoAgainstTwo();
     auto selected = [&]() {
-        for (const auto& [id, city] : War().cities)
+        for (const auto& [id, city] : War().Cities())
             if (Map()->GetCityLayout(id)->cursor->isVisible()) return id;
         return -1;
     };
@@ -93,8 +93,8 @@ TEST_F(HudTest, SelectCitySteppsThroughTheOwnCities) {
     }
     // Two more cities pass to the player: the presses go on from position 2.
     int given = 0;
-    for (auto& [id, city] : War().cities)
-        if (city.founded == 0 && city.power != War().ownPower && given < 2) city.power = War().ownPower, ++given;
+    for (auto& [id, city] : War().Cities())
+        if (city.founded == 0 && city.power != War().ownPower && given < 2) War().GetCity(id)->power = War().ownPower, ++given;
     const std::vector<int32_t> three = CitiesOf(War().ownPower);
     ASSERT_EQ(three.size(), 3u);
     const int count = Hud()->GetSelectCount();
@@ -186,7 +186,7 @@ TEST_F(HudTest, SurrenderAsksFirstAndSendsOneLeaveOnlyWhenConfirmed) {
 
 TEST_F(HudTest, TheSmallMapColoursCitiesByOwnerAndThePowerListMarksTheFallen) {
     StartTwoAgainstTwo();
-    const std::size_t roads = War().lines.size();
+    const std::size_t roads = War().Lines().size();
     EXPECT_GT(Hud()->SmallRoadCount(), 0u);
     EXPECT_LE(Hud()->SmallRoadCount(), roads);
     struct Case {

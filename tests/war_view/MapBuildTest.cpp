@@ -12,7 +12,7 @@ TEST_F(WarViewTest, OpensOnTheOwnCityWithEveryCityNamedAndTheGroundAndFogCovered
     const std::size_t cells = static_cast<std::size_t>((war.Width() + 6) * (war.Height() + 10));
     EXPECT_EQ(Map()->GroundCount(), cells);
     EXPECT_EQ(Map()->FogCount(), cells);
-    for (const auto& [id, city] : war.cities) {
+    for (const auto& [id, city] : war.Cities()) {
         CityLayout* layout = Map()->GetCityLayout(id);
         ASSERT_NE(layout, nullptr) << "city " << id;
         auto* name = engine::FindAs<engine::Text>(layout->widget.get(), "Text_name");

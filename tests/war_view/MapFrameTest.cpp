@@ -53,10 +53,10 @@ TEST_F(WarViewTest, ArmiesMarchToTheirPositionWithinAFrameAndHideUnderTheFog) {
     // sends an army from it.
     WarCity* near = nullptr;
     std::size_t best = 0;
-    for (auto& [id, city] : War().cities) {
+    for (auto& [id, city] : War().Cities()) {
         XYList path;
         War().SelectLine(path, mine.x, mine.y, city.x, city.y);
-        if (path.size() > 6 && (!near || path.size() < best)) near = &city, best = path.size();
+        if (path.size() > 6 && (!near || path.size() < best)) near = War().GetCity(id), best = path.size();
     }
     ASSERT_NE(near, nullptr);
     near->power = War().GetPower(enemy);

@@ -65,8 +65,8 @@ protected:
         EXPECT_FALSE(h->driver.isShown("**/Panel_move"));
         EXPECT_FALSE(h->driver.isShown("**/Panel_cityCommand"));
         EXPECT_FALSE(h->driver.isShown("**/Panel_armyCommand"));
-        for (const auto& [id, army] : War().armies) EXPECT_FALSE(Map()->GetArmyLayout(id)->cursor->isVisible());
-        for (const auto& [id, city] : War().cities) EXPECT_FALSE(Map()->GetCityLayout(id)->cursor->isVisible());
+        for (const auto& [id, army] : War().Armies()) EXPECT_FALSE(Map()->GetArmyLayout(id)->cursor->isVisible());
+        for (const auto& [id, city] : War().Cities()) EXPECT_FALSE(Map()->GetCityLayout(id)->cursor->isVisible());
         EXPECT_EQ(UiSceneManager::Instance()->mode, UiSceneManager::kNoOrder);
     }
 };
@@ -112,7 +112,7 @@ TEST_F(MapOrderTest, APathCutAtAHostileCityNeedsTwoPressesOfTheMovePanel) {
     // A target beyond a hostile city whose route passes through it.
     XY beyond{-1, -1};
     XY hostile{-1, -1};
-    for (const auto& [id, city] : War().cities) {
+    for (const auto& [id, city] : War().Cities()) {
         if (War().IsPowerFF(city.power, War().ownPower) || beyond.x >= 0) continue;
         XYList joins;
         War().GetLineJoinLine(city.x, city.y, joins);

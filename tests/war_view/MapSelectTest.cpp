@@ -59,8 +59,8 @@ TEST_F(WarViewTest, ATapSelectsACityOrArmyWithItsSideColourAndPanel) {
         EXPECT_EQ(h->driver.isShown("**/Panel_armyCommand"), c.armyCommand);
         // Only the selected unit's cursor shows.
         int shown = 0;
-        for (const auto& [id, city] : War().cities) shown += Map()->GetCityLayout(id)->cursor->isVisible();
-        for (const auto& [id, army] : War().armies) shown += Map()->GetArmyLayout(id)->cursor->isVisible();
+        for (const auto& [id, city] : War().Cities()) shown += Map()->GetCityLayout(id)->cursor->isVisible();
+        for (const auto& [id, army] : War().Armies()) shown += Map()->GetArmyLayout(id)->cursor->isVisible();
         EXPECT_EQ(shown, 1);
     }
 }
@@ -72,7 +72,7 @@ TEST_F(WarViewTest, AFoundedCityAtWarOffersItsBattleButNoInteriorOrStandingOrder
     // The nearest city of the neutral power, by road.
     const WarCity* target = nullptr;
     std::size_t best = 0;
-    for (const auto& [id, city] : War().cities) {
+    for (const auto& [id, city] : War().Cities()) {
         if (!city.power || city.power->kind != 2) continue;
         XYList path;
         War().SelectLine(path, capital.x, capital.y, city.x, city.y);
@@ -84,13 +84,13 @@ TEST_F(WarViewTest, AFoundedCityAtWarOffersItsBattleButNoInteriorOrStandingOrder
     // opens a battle with it.
     ASSERT_TRUE(h->RunUntil([&] {
         Ticks(10);
-        return !War().battlefieldIndex.empty();
+        return !War().BattlefieldIndex().empty();
     }, 20));
     const WarCity* camp = nullptr;
-    for (const auto& [id, city] : War().cities)
+    for (const auto& [id, city] : War().Cities())
         if (city.founded == 1) camp = &city;
     ASSERT_NE(camp, nullptr);
-    const int32_t battle = War().battlefieldIndex.begin()->second;
+    const int32_t battle = War().BattlefieldIndex().begin()->second;
     ASSERT_NE(Map()->GetBattlefieldLayout(battle), nullptr);
     const int direction = War().GetPosition(camp->x, camp->y, target->x, target->y);
     ASSERT_NE(direction, 0);

@@ -117,7 +117,7 @@ std::vector<int32_t> WarViewTest::NextOrder(float seconds) {
 
 std::vector<int32_t> WarViewTest::CitiesOf(const WarPower* power) {
     std::vector<int32_t> ids;
-    for (const auto& [id, city] : War().cities)
+    for (const auto& [id, city] : War().Cities())
         if (city.power == power) ids.push_back(id);
     return ids;
 }
@@ -146,7 +146,7 @@ std::vector<int32_t> WarViewTest::HeroesIn(int32_t unitId) {
 
 std::vector<int32_t> WarViewTest::ArmiesOf(const WarPower* power) {
     std::vector<int32_t> ids;
-    for (const auto& [id, army] : War().armies)
+    for (const auto& [id, army] : War().Armies())
         if (army.power == power) ids.push_back(id);
     return ids;
 }
