@@ -3,6 +3,7 @@
 #include "account/AccountScreens.h"
 #include "account/WorldScreens.h"
 #include "rooms/RoomScreens.h"
+#include "war_view/WarViewScreens.h"
 
 void RegisterScreens(MainScene::Services& services) {
     // The connect and login scenes (events 1 and 2).
@@ -11,6 +12,8 @@ void RegisterScreens(MainScene::Services& services) {
     RegisterRoomScreens(services);
     // The world menu (event 3) and its dialogs.
     RegisterWorldScreens(services);
-    // The game and monarch scenes (events 4 and 5), the node menu and the
-    // rewards dialog join here as their screens land.
+    // The war scene (event 4) and the war map's dialogs.
+    RegisterWarViewScreens(services);
+    // The monarch scene (event 5), the node menu and the rewards dialog join
+    // here as their screens land.
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The message box: a title and a message from the text table, and up to two
-// buttons. Opened with (style, title text id, message text id, values...):
-// style 0 shows no button (its opener removes it), style 1 only OK, any other
-// style OK and Cancel. OK answers (1, the values from the fourth argument on),
-// Cancel answers (0).
+// A message box with up to two buttons. Opened with (style, title text id,
+// message text id, values to hand back...):
+//   style 0: no button; it stays until its opener removes it;
+//   style 1: "Button_ok" only, moved to the box's bottom centre;
+//   any other style: both buttons where the layout puts them.
+// "Button_ok" reports Confirm(the values from the fourth argument on),
+// "Button_cancel" reports Cancel(); either way the box then closes.
 #include <memory>
 
 #include "app/CommonBasisScene.h"
@@ -14,17 +16,14 @@ class Widget;
 
 class MessBoxDialog : public CommonBasisScene {
 public:
-    enum Style { kNoButtons = 0, kOkOnly = 1 };
+    enum Style { kNoButton = 0, kOkOnly = 1, kOkCancel = 2 };
 
     static std::shared_ptr<MessBoxDialog> create();
-    void OpenInit() override;
 
+    void OpenInit() override;
     void OnButton_ok(engine::Widget* sender);
     void OnButton_cancel(engine::Widget* sender);
 
 private:
     bool init();
-
-    engine::Widget* ok_ = nullptr;
-    engine::Widget* cancel_ = nullptr;
 };

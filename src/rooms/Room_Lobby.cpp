@@ -177,7 +177,7 @@ void Room_Lobby::OnMessage(unsigned short type, Sm_r&) {
         if (RoomManager::Instance()->Get() == nullptr) LeaveLobby();
         return;
     case net::ToClient::kLobbyMessage:
-        OpenSon(_Son::MessBox, {MessBoxDialog::kNoButtons, kTextBoxTitle, kTextBoxMessage});
+        OpenSon(_Son::MessBox, {MessBoxDialog::kNoButton, kTextBoxTitle, kTextBoxMessage});
         warStartWait_ = kWarStartWaitSeconds;
         return;
     case net::ToClient::kWarSetup:

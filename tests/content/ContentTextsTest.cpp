@@ -89,6 +89,9 @@ const std::vector<ShownText> kShownTexts = {
     {59021, 59025, ""},
     {59030, 59030, ""},
     {59032, 59040, ""},
+    // The war screen's own texts.
+    {59300, 59300, ""},
+    {59301, 59301, "%d %d"},
 };
 
 } // namespace
