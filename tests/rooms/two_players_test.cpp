@@ -3,8 +3,7 @@
 // driver (so that the war's set-up can be read back), player B is the client
 // program. A creates a room, B joins, A puts the computer on a slot and both
 // lobbies show it, B is ready and A sees it, A starts, and both receive the
-// war's set-up and switch to the game scene (a stand-in here, which A's test
-// reads; B's client, which has no game scene yet, reports the switch). Then a server restart: the room list is empty,
+// war's set-up and reach the game scene, each with his own power. Then a server restart: the room list is empty,
 // and the player logs in again and creates a room.
 #include <gtest/gtest.h>
 
@@ -37,16 +36,12 @@
 #include "rooms/Room_Hall.h"
 #include "war/WarObject.h"
 #include "war/session/WarManager.h"
+#include "war_view/GameScene.h"
+#include "war_view/WarViewScreens.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Stands in for the game scene until it is part of the program.
-class GameSceneStandIn : public CommonBasisScene {
-public:
-    void OpenInit() override {}
-};
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -109,7 +104,7 @@ protected:
         RegisterAccountScreens(services);
         RegisterRoomScreens(services);
         RegisterWorldScreens(services);
-        services.scenes[EventCode::SwitchToGameScene] = [] { return std::make_shared<GameSceneStandIn>(); };
+        RegisterWarViewScreens(services);
         services.afterFrame = [this] { script_.RunFrame(); };
         NetSettings settings;
         settings.accountServerPort = accountPort_;
@@ -210,9 +205,9 @@ TEST_F(TwoPlayersTest, ARoomCreatedJoinedAndStartedBringsBothPlayersIntoTheWar) 
         "tap **/Button_ready\n"
         "wait-text **/ListView_powerGroup1[0]/Text_ready 30 Ready\n"
         "screenshot " + Shot("two_players_lobby_b") + "\n"
-        "wait **/Panel_shade 60\n"
-        "seconds 3\n"
-        "screenshot " + Shot("two_players_start_b") + "\n"
+        "wait **/Button_surrender 60\n"
+        "seconds 1\n"
+        "screenshot " + Shot("two_players_war_b") + "\n"
         "quit\n";
     ClientProgram b(folder_, accountPort_, WritePlayerScript("b.script", readyAndWait));
 
@@ -227,7 +222,7 @@ TEST_F(TwoPlayersTest, ARoomCreatedJoinedAndStartedBringsBothPlayersIntoTheWar) 
            "tap **/Button_listGo\n");
     ASSERT_TRUE(RunUntil([&] { return script_.Done() || b.Poll() >= 0; }, 90)) << b.Output();
     ASSERT_FALSE(script_.Failed()) << b.Output();
-    ASSERT_TRUE(RunUntil([&] { return dynamic_cast<GameSceneStandIn*>(Current()) != nullptr; }, 30))
+    ASSERT_TRUE(RunUntil([&] { return dynamic_cast<GameScene*>(Current()) != nullptr; }, 30))
         << "A's war never started\n" << b.Output();
 
     // A's war: the set-up of 1000 to 1003, with A's own power on slot 1.
@@ -245,11 +240,11 @@ TEST_F(TwoPlayersTest, ARoomCreatedJoinedAndStartedBringsBothPlayersIntoTheWar) 
     ASSERT_NE(war->GetPower(4), nullptr);  // the computer
     EXPECT_EQ(war->GetPower(4)->powerType, 3);
 
-    // B's client got the war's start box and its set-up, whose last message
-    // switches to the game scene (not in the program yet, which it says).
+    // B's client reached its game scene too (its script waits for the war's
+    // interface); its own power is the one the server gave him, or the
+    // scene would show him none.
     ASSERT_TRUE(RunUntil([&] { return b.Poll() >= 0; }, 60)) << b.Output();
     EXPECT_EQ(b.Poll(), 0) << b.Output();
-    EXPECT_NE(b.Output().find("no scene for switch event 4"), std::string::npos) << b.Output();
 }
 
 TEST_F(TwoPlayersTest, AfterAServerRestartTheRoomListIsEmptyAndAPlayerCreatesARoomAgain) {
