@@ -206,6 +206,27 @@ TEST_F(BattleTest, BothSidesEmptyMeansSideOneWins) {
     EXPECT_EQ(RecordsOf(DrainRecords(), war::kBusBattle, 499), (std::vector<std::vector<int32_t>>{{b.id}}));
 }
 
+TEST_F(BattleTest, AGroupsPointCountStaysZeroUntilTheFirstFrameThatFights) {
+    // Opened with a grade-6 city: the battlefield has 6 points, its groups
+    // count none until a frame passes the end check and copies the number.
+    for (bool endsAtOnce : {false, true}) {
+        SCOPED_TRACE(endsAtOnce ? "friends before the first frame" : "a fight");
+        Restart();
+        WarCity& end1 = MakeCity(5, 10, 0, 1, {{100, 5000}});
+        WarCity& end2 = MakeCity(5, 11, 0, 2, {{100, 5000}});
+        end2.grade = 6;
+        WarBattlefield& b = war->battlefields.at(war->AddBattlefield(end1.x, end1.y, end2.x, end2.y));
+        EXPECT_EQ(b.pointCount, 6);
+        EXPECT_EQ(b.groups[0].points.size(), 6u);
+        EXPECT_EQ(b.groups[0].pointCount, 0);
+        EXPECT_EQ(b.groups[1].pointCount, 0);
+        if (endsAtOnce) end2.PowerChange(p3);
+        EXPECT_EQ(b.RunFrame(), endsAtOnce);
+        EXPECT_EQ(b.groups[0].pointCount, endsAtOnce ? 0 : 6);
+        EXPECT_EQ(b.groups[1].pointCount, endsAtOnce ? 0 : 6);
+    }
+}
+
 TEST_F(BattleTest, ABattlefieldWhoseCitiesBecomeFriendsEnds) {
     WarCity& end1 = MakeCity(5, 10, 0, 1, {{99, 5000}, {100, 5000}});
     WarCity& end2 = MakeCity(5, 11, 0, 2, {{99, 5000}, {100, 5000}});
