@@ -2,6 +2,7 @@
 
 #include "account/AccountScreens.h"
 #include "account/WorldScreens.h"
+#include "common_ui/CommonScreens.h"
 #include "rooms/RoomScreens.h"
 #include "war_view/WarViewScreens.h"
 
@@ -14,6 +15,7 @@ void RegisterScreens(MainScene::Services& services) {
     RegisterWorldScreens(services);
     // The war scene (event 4) and the war map's dialogs.
     RegisterWarViewScreens(services);
-    // The monarch scene (event 5), the node menu and the rewards dialog join
-    // here as their screens land.
+    // The node menu, the rewards notice and the shop.
+    RegisterCommonScreens(services);
+    // The monarch scene (event 5) joins here as its screens land.
 }
