@@ -10,7 +10,7 @@
 #include "engine/user_default.h"
 #include "net/MessageNumber.h"
 #include "net/workRunSys.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 
 std::shared_ptr<LoginScene> LoginScene::create() {
     auto scene = std::make_shared<LoginScene>();

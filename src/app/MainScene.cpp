@@ -23,7 +23,7 @@
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 #include "net/workRunSys.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 
 #include <string>
 

@@ -37,7 +37,7 @@
 #include "engine/user_default.h"
 #include "net/Sm_r.h"
 #include "net/workRunSys.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 #include "war/WarObject.h"
 #include "WarStreamGen.h"
 #include "WarStreamWriter.h"
