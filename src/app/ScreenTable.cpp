@@ -4,7 +4,7 @@
 #include "app/ClientFolders.h"
 #include "app/WarRecorder.h"
 #include "net/Sm_r.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "net/FieldReader.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
-#include "war/WarPowerRecord.h"
+#include "war/session/WarPowerWire.h"
 
 #include <ctime>
 #include <fstream>

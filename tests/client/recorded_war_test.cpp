@@ -32,7 +32,7 @@
 #include "net/FieldReader.h"
 #include "net/MessageNumber.h"
 #include "net/workRunSys.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 #include "war/WarObject.h"
 #include "war/WarPower.h"
 
