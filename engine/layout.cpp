@@ -249,6 +249,7 @@ void ApplyCommon(Node& n, const XMLElement* e) {
     if (ColorAttr(e, "color", c)) n.setColor(c);
     n.setOpacity(std::uint8_t(Num(e, "opacity", 255)));
     n.setLocalZOrder(int(Num(e, "z", 0)));
+    if (Flag(e, "renderToTexture", false)) n.setRenderToTexture(true);
     if (auto* w = dynamic_cast<Widget*>(&n)) {
         w->setTouchEnabled(Flag(e, "touch", w->isTouchEnabled()));
         w->setEnabled(Flag(e, "enabled", true));

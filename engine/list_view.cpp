@@ -109,7 +109,9 @@ float ListView::getMaxScrollOffset() const {
 
 void ListView::setScrollOffset(float offset) {
     float m = getMaxScrollOffset();
+    float was = scroll_;
     scroll_ = offset < 0 ? 0 : offset > m ? m : offset;
+    if (scroll_ != was) contentChanged();
 }
 
 void ListView::doLayout() {

@@ -23,9 +23,9 @@ public:
     ListView();
     static std::shared_ptr<ListView> create() { return std::make_shared<ListView>(); }
 
-    void setDirection(ListViewDirection d) { direction_ = d; layoutDirty_ = true; }
+    void setDirection(ListViewDirection d) { direction_ = d; layoutDirty_ = true; contentChanged(); }
     ListViewDirection getDirection() const { return direction_; }
-    void setItemsMargin(float m) { margin_ = m; layoutDirty_ = true; }
+    void setItemsMargin(float m) { margin_ = m; layoutDirty_ = true; contentChanged(); }
     float getItemsMargin() const { return margin_; }
 
     void pushBackCustomItem(const NodePtr& item);

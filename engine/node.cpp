@@ -3,6 +3,7 @@
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/input.h"
+#include "engine/render_texture.h"
 #include "engine/renderer.h"
 
 #include <algorithm>
@@ -19,7 +20,9 @@ Node::Node(const Node& o)
     : std::enable_shared_from_this<Node>(), position_(o.position_), anchor_(o.anchor_),
       size_(o.size_), scaleX_(o.scaleX_), scaleY_(o.scaleY_), visible_(o.visible_),
       color_(o.color_), opacity_(o.opacity_), tag_(o.tag_), name_(o.name_),
-      userData_(o.userData_), z_(o.z_) {}
+      userData_(o.userData_), z_(o.z_) {
+    if (o.renderTexture_) renderTexture_ = std::make_unique<RenderTexture>();
+}
 
 Node::~Node() {
     for (auto& c : children_) c->parent_ = nullptr;
@@ -42,6 +45,7 @@ void Node::addChild(const NodePtr& child, int localZOrder) {
     child->arrival_ = ++g_arrival;
     children_.push_back(child);
     childrenDirty_ = true;
+    contentChanged();
     if (!running_) return;
     // During a lifecycle walk over this node's children the new child enters
     // after the walk; otherwise now.
@@ -56,6 +60,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (it == children_.end()) return;
     NodePtr keep = *it; // destroyed (if last) only after the bookkeeping
     children_.erase(it);
+    contentChanged();
     Detach(*keep, cleanup);
 }
 
@@ -66,6 +71,7 @@ void Node::removeFromParent(bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     auto old = std::move(children_);
     children_.clear();
+    if (!old.empty()) contentChanged();
     for (auto& c : old) Detach(*c, cleanup);
 }
 
@@ -141,7 +147,22 @@ bool Node::isVisibleInTree() const {
 void Node::setLocalZOrder(int z) {
     if (z_ == z) return;
     z_ = z;
-    if (parent_) parent_->childrenDirty_ = true;
+    if (parent_) {
+        parent_->childrenDirty_ = true;
+        parent_->contentChanged();
+    }
+}
+
+void Node::setRenderToTexture(bool on) {
+    if (on == isRenderToTexture()) return;
+    if (on) renderTexture_ = std::make_unique<RenderTexture>();
+    else renderTexture_.reset();
+    if (parent_) parent_->contentChanged();
+}
+
+void Node::contentChanged() {
+    for (Node* n = this; n; n = n->parent_)
+        if (n->renderTexture_) n->renderTexture_->invalidate();
 }
 
 Transform Node::nodeToParentTransform() const {
@@ -264,6 +285,14 @@ void Node::visit(Renderer& r, const Transform& parentWorld, Color3B parentColor,
 }
 
 void Node::visitAt(Renderer& r, const Transform& world, Color3B parentColor, std::uint8_t parentOpacity) {
+    if (renderTexture_ && !r.isDrawingToTarget() && r.canRenderToTexture() && world.sx > 0 && world.sy > 0) {
+        renderTexture_->draw(*this, r, world, parentColor, parentOpacity);
+        return;
+    }
+    visitContent(r, world, parentColor, parentOpacity);
+}
+
+void Node::visitContent(Renderer& r, const Transform& world, Color3B parentColor, std::uint8_t parentOpacity) {
     // Most nodes of a big scene are leaves off the screen: leave them early.
     const bool onScreen = r.isOnScreen(world.applyToBox(size_));
     if (children_.empty() && !onScreen) return;

@@ -28,6 +28,7 @@ namespace engine {
 class Node;
 class Action;
 class Renderer;
+class RenderTexture;
 struct TouchListener;
 struct KeyboardListener;
 struct MouseListener;
@@ -69,32 +70,40 @@ public:
     NodePtr self() { return shared_from_this(); }
 
     // --- properties -----------------------------------------------------
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    // The setters tell render-to-texture ancestors that the drawing changed.
+    void setPosition(Vec2 p) { place(position_, p); }
+    void setPosition(float x, float y) { place(position_, Vec2(x, y)); }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setPositionX(float x) { place(position_, Vec2(x, position_.y)); }
+    void setPositionY(float y) { place(position_, Vec2(position_.x, y)); }
+    void setAnchorPoint(Vec2 a) { place(anchor_, a); }
     Vec2 getAnchorPoint() const { return anchor_; }
-    virtual void setContentSize(Size s) { size_ = s; }
+    virtual void setContentSize(Size s) {
+        if (size_ == s) return;
+        place(size_, s);
+        if (renderTexture_) contentChanged(); // its own box is drawn too
+    }
     virtual Size getContentSize() const { return size_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) { setScale(s, s); }
+    void setScale(float sx, float sy) {
+        place(scaleX_, sx);
+        place(scaleY_, sy);
+    }
+    void setScaleX(float s) { place(scaleX_, s); }
+    void setScaleY(float s) { place(scaleY_, s); }
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) { place(visible_, v); }
     bool isVisible() const { return visible_; }
     // Visible and every ancestor visible.
     bool isVisibleInTree() const;
     // The tint multiplies this node's drawing and cascades to its children.
-    void setColor(Color3B c) { color_ = c; }
+    void setColor(Color3B c) { place(color_, c); }
     Color3B getColor() const { return color_; }
-    void setOpacity(std::uint8_t o) { opacity_ = o; }
+    void setOpacity(std::uint8_t o) { place(opacity_, o); }
     std::uint8_t getOpacity() const { return opacity_; }
     void setTag(int t) { tag_ = t; }
     int getTag() const { return tag_; }
@@ -155,10 +164,29 @@ public:
     // Draws the subtree: children below z 0 first, then this node, then the rest.
     void visit(Renderer& r, const Transform& parentWorld, Color3B parentColor,
                std::uint8_t parentOpacity);
-    // Whether draw() may be skipped when the content box is off screen.
+    // Whether the node clips its children to clipRect().
     virtual bool clipsChildren() const { return false; }
     // Design-space rectangle the children are clipped to (when clipsChildren).
     virtual Rect clipRect(const Transform& world) const { return world.applyToBox(getContentSize()); }
+
+    // --- render to texture ----------------------------------------------
+    // On, the subtree (this node and everything below it) is drawn into
+    // textures, tiles of the screen made as they come into view, and each
+    // frame draws those tiles instead of the nodes. A tile is drawn again
+    // only when something in the subtree changes (through the engine's
+    // setters, adding, removing or reordering children, or contentChanged)
+    // or when the subtree's scale, tint or opacity does; moving this node
+    // keeps the tiles. Meant for big layers that rarely change, such as a
+    // map's ground and decorations. Input is not affected. Without render
+    // targets (or while one is being drawn) the subtree is drawn as usual.
+    void setRenderToTexture(bool on);
+    bool isRenderToTexture() const { return renderTexture_ != nullptr; }
+    // The tiles of a render-to-texture node, null when it is off.
+    const RenderTexture* getRenderTexture() const { return renderTexture_.get(); }
+    // Tells the render-to-texture nodes at or above this one that its
+    // drawing changed. The engine's own widgets call it; a node kind of your
+    // own calls it when its draw() would draw something else.
+    void contentChanged();
 
 protected:
     // Lifecycle hooks, called by the engine (never call them yourself):
@@ -173,6 +201,13 @@ protected:
     Node& operator=(const Node&) = delete;
     virtual NodePtr cloneSelf() const { return NodePtr(new Node(*this)); }
     void sortChildren() const;
+    // Sets a property that places or shows this node in its parent: the
+    // render-to-texture nodes above it (not this one) redraw.
+    template <class T> void place(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        if (parent_) parent_->contentChanged();
+    }
 
 private:
     // Takes a child that has left children_ out of the tree.
@@ -182,6 +217,8 @@ private:
     void enterTree();
     void exitTree();
     void visitAt(Renderer& r, const Transform& world, Color3B parentColor, std::uint8_t parentOpacity);
+    // Draws the subtree itself (children below z 0, this node, the rest).
+    void visitContent(Renderer& r, const Transform& world, Color3B parentColor, std::uint8_t parentOpacity);
 
     Node* parent_ = nullptr;
     mutable std::vector<NodePtr> children_;
@@ -214,8 +251,10 @@ private:
     std::shared_ptr<TouchListener> touchListener_;
     std::shared_ptr<KeyboardListener> keyboardListener_;
     std::shared_ptr<MouseListener> mouseListener_;
+    std::unique_ptr<RenderTexture> renderTexture_;
 
     friend class Director;
+    friend class RenderTexture;
 };
 
 // A scene is the root of a tree the director runs; it covers the design area.

@@ -44,6 +44,7 @@ void Text::setTextAreaSize(Size s) {
 void Text::refreshSize() {
     textSize_ = MeasureText(style_.font, style_.size, measuredString(), area_.width > 0 ? area_.width : 0);
     setContentSize(area_.width > 0 && area_.height > 0 ? area_ : textSize_);
+    contentChanged();
 }
 
 void Text::drawAligned(Renderer& r, const Transform& world, const std::string& shown,
@@ -83,12 +84,14 @@ void TextField::notify(TextFieldEventType type) {
 void TextField::attachWithIME() {
     if (attached_) return;
     attached_ = true;
+    contentChanged(); // the caret
     Director::Instance().setFocusedTextField(this);
     notify(TextFieldEventType::AttachWithIme);
 }
 
 void TextField::releaseFocus() {
     attached_ = false;
+    contentChanged();
     if (Director::Instance().getFocusedTextField() == this) Director::Instance().setFocusedTextField(nullptr);
 }
 

@@ -27,10 +27,10 @@ public:
     const std::string& getFontName() const { return style_.font; }
     void setFontSize(int size);
     int getFontSize() const { return style_.size; }
-    void setTextColor(Color3B c) { textColor_ = c; }
+    void setTextColor(Color3B c) { textColor_ = c; contentChanged(); }
     Color3B getTextColor() const { return textColor_; }
-    void setTextHorizontalAlignment(TextHAlignment a) { hAlign_ = a; }
-    void setTextVerticalAlignment(TextVAlignment a) { vAlign_ = a; }
+    void setTextHorizontalAlignment(TextHAlignment a) { hAlign_ = a; contentChanged(); }
+    void setTextVerticalAlignment(TextVAlignment a) { vAlign_ = a; contentChanged(); }
     TextHAlignment getTextHorizontalAlignment() const { return hAlign_; }
     // A fixed box: the text wraps at its width and aligns inside it. A zero
     // size makes the box follow the text.
@@ -80,7 +80,7 @@ public:
 
     void setPlaceHolder(const std::string& s) { placeHolder_ = s; refreshSize(); }
     const std::string& getPlaceHolder() const { return placeHolder_; }
-    void setPlaceHolderColor(Color3B c) { placeHolderColor_ = c; }
+    void setPlaceHolderColor(Color3B c) { placeHolderColor_ = c; contentChanged(); }
     void setPasswordEnabled(bool on) { password_ = on; refreshSize(); }
     bool isPasswordEnabled() const { return password_; }
     // Maximum number of characters (UTF-8 code points); 0 for no limit.
