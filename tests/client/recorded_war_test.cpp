@@ -227,8 +227,8 @@ TEST_F(RecordedWarTest, TheReplayOfTheRecordingEndsOnTheLiveWarState) {
     for (auto& [id, power] : live.powers)
         if (power.team != ownTeam && !winner) winner = &power;
     ASSERT_NE(winner, nullptr);
-    for (auto& [id, city] : live.cities)
-        if (city.power && city.power->team == ownTeam) city.power = winner;
+    for (const auto& [id, city] : live.Cities())
+        if (city.power && city.power->team == ownTeam) live.GetCity(id)->power = winner;
     EXPECT_EQ(live.GoIsCityWinLost(), winner->team);
     other_.SendWrapped(2, *mftest::Request(S::kWarResult, {winner->team}));
     std::string closed;
