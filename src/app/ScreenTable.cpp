@@ -5,6 +5,7 @@
 #include "app/WarRecorder.h"
 #include "net/Sm_r.h"
 #include "war/session/WarManager.h"
+#include "war_view/WarViewScreens.h"
 
 #include <memory>
 
@@ -17,6 +18,8 @@ void RegisterScreens(MainScene::Services& services) {
                              [recorder](unsigned short type, Sm_r& reader) { recorder->News(type, reader); });
     // The connect and login scenes (events 1 and 2).
     RegisterAccountScreens(services);
-    // The world, game and monarch scenes (events 3 to 5), the node menu and
-    // the rewards dialog join here as their screens land.
+    // The war scene (event 4) and the war map's dialogs.
+    RegisterWarViewScreens(services);
+    // The world and monarch scenes (events 3 and 5), the node menu and the
+    // rewards dialog join here as their screens land.
 }
