@@ -13,7 +13,8 @@ using namespace net;
 namespace {
 constexpr int32_t kAccepted = 0;
 constexpr int32_t kWrongPassword = 1;
-constexpr int32_t kRefused = 2;
+constexpr int32_t kRefused = 2;    // try again later
+constexpr int32_t kBadFormat = 3;  // a name or password that breaks the rules
 }  // namespace
 
 AccountServer::AccountServer(const ServerSettings& settings, const GameContent& content, Database& db,
@@ -104,9 +105,13 @@ void AccountServer::CheckAccount(ConnId id, Conn& c, Sm_r& r, int64_t nowMs) {
     WipeString(password);
     return;  // one check at a time
   }
-  if (!c.versionOk || nameRead == TextRead::kHasNul || passwordRead == TextRead::kHasNul) {
+  if (!c.versionOk) {
     WipeString(password);
     return Reply(id, kRefused);
+  }
+  if (nameRead == TextRead::kHasNul || passwordRead == TextRead::kHasNul) {
+    WipeString(password);
+    return Reply(id, kBadFormat);
   }
   auto account = db_.FindAccount(name);
   if (const int64_t wait = guard_.WaitMs(c.address, account ? account->id : 0, nowMs); wait > 0) {
@@ -129,7 +134,7 @@ void AccountServer::CheckAccount(ConnId id, Conn& c, Sm_r& r, int64_t nowMs) {
                             password.size() <= settings_.maxPasswordBytes;
     if (!nameOk || !passwordOk) {
       WipeString(password);
-      return Reply(id, kRefused);
+      return Reply(id, kBadFormat);
     }
     job.kind = HashJob::kCreate;
   }

@@ -5,9 +5,10 @@
 // creates the account with that password (after the name and password pass
 // the length and character rules) and gives it the start of a new player.
 // Replies: status 0 with a ticket when accepted; 1 when the password is
-// wrong; 2 when the account cannot sign in now (version not checked, name or
-// password not acceptable for a new account, a zero byte in either, or one of
-// the limits below). A refused connection is closed after the reply.
+// wrong; 2 when the account cannot sign in now (version not checked, or one
+// of the limits below); 3 when the name or password breaks the length and
+// character rules of a new account, or holds a zero byte. A refused
+// connection is closed after the reply.
 //
 // Fairness: the checks wait in the hashing pool's queue per source address
 // (at most checksPerAddress at once from one address), and the LoginGuard

@@ -42,6 +42,12 @@ struct CorpsRow {
   std::vector<int32_t> heroes;  // in the saved group order
 };
 
+// A class treasure: the kind of treasure that players' treasures are copies of.
+struct ClassTreasureRow {
+  int32_t id = 0, code = 0, skillId = 0, creator = 0, grade = 0;
+  std::string name;
+};
+
 struct TreasureRow {
   int32_t id = 0, classTreasureId = 0, heroId = 0;
 };
@@ -129,6 +135,8 @@ class Database {
   bool RecordWarResult(int32_t id, bool won);
   // The results of one war's members, all or nothing.
   bool RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results);
+  // Every class treasure, by id.
+  std::map<int32_t, ClassTreasureRow> LoadClassTreasures();
 
   // The ranked figures of one player, or of every player (id 0) in id order.
   std::vector<RankFigures> LoadRankFigures(int32_t id);

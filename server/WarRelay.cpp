@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "net/Sm_r.h"
+#include "war/session/WarPowerWire.h"
 
 namespace mfserver {
 
@@ -63,13 +64,14 @@ void WarRelay::ReleaseHeld(War& w) {
   }
 }
 
-int32_t WarRelay::Start(int32_t patternId, const std::vector<WarPowerSetup>& powers, int64_t nowMs) {
+int32_t WarRelay::Start(int32_t patternId, int32_t warKind, const std::vector<WarPowerRecord>& powers,
+                        int64_t nowMs) {
   nextTimerKnown_ = false;
   War w;
   w.id = nextWarId_++;
-  for (const WarPowerSetup& p : powers) {
-    w.powers.emplace_back(p.powerId, p.team);
-    if (p.kind == 0) w.members.push_back(Member{p.userId, p.powerId, p.team});
+  for (const WarPowerRecord& p : powers) {
+    w.powers.emplace_back(p.id, p.team);
+    if (p.kind == 0) w.members.push_back(Member{p.userId, p.id, p.team});
   }
   w.startWaitUntil = nowMs + settings_.readyWaitMs;
 
@@ -77,7 +79,7 @@ int32_t WarRelay::Start(int32_t patternId, const std::vector<WarPowerSetup>& pow
   setup.w.WriteBuff32(w.id);
   setup.w.WriteBuff32(patternId);
   setup.w.WriteBuff32(settings_.framePeriodMs);
-  setup.w.WriteBuff32(0);  // a room war
+  setup.w.WriteBuff32(warKind);
 
   const int n = std::clamp(settings_.randTableSize, 1, (kMessageCapacity - 16) / 2);
   std::vector<int16_t> table(static_cast<size_t>(n));
@@ -86,35 +88,9 @@ int32_t WarRelay::Start(int32_t patternId, const std::vector<WarPowerSetup>& pow
   rand.w.WriteBuff32(n);
   for (int16_t v : table) rand.w.WriteBuff16(v);
 
-  size_t bytes = 4;
-  for (const WarPowerSetup& p : powers) {
-    bytes += 64 + p.name.size();
-    for (const WarHeroEntry& h : p.heroes) bytes += 4 + 2 * h.attributes.size();
-  }
-  Out list(ToClient::kWarPowers, Fit(bytes));
+  Out list(ToClient::kWarPowers, kMessageCapacity);
   list.w.WriteBuff32(static_cast<int>(powers.size()));
-  for (const WarPowerSetup& p : powers) {
-    list.w.WriteBuff32(p.powerId);
-    list.w.WriteBuff32(p.kind);
-    list.w.WriteBuff32(p.userId);
-    list.w.WriteBuff32(p.powerType);
-    list.w.WriteString(p.name);
-    list.w.WriteBuff32(0);
-    list.w.WriteBuff32(p.team);
-    list.w.WriteBuff32(p.groupLevel);
-    list.w.WriteBuff32(p.treasureLevel);
-    list.w.WriteBuff32(0);
-    list.w.WriteBuff32(p.level);
-    list.w.WriteBuff32(0);   // no samsara skill
-    list.w.WriteBuff32(0);   // samsara level
-    list.w.WriteString("");  // samsara quality
-    list.w.WriteBuff32(static_cast<int>(p.heroes.size()));
-    for (const WarHeroEntry& h : p.heroes) {
-      list.w.WriteBuff16(static_cast<short>(h.heroId));
-      list.w.WriteBuff16(static_cast<short>(h.attributes.size()));
-      for (int16_t a : h.attributes) list.w.WriteBuff16(a);
-    }
-  }
+  for (const WarPowerRecord& p : powers) WriteWarPowerRecord(list.w, p);
 
   War& placed = wars_[w.id] = std::move(w);
   for (const Member& m : placed.members)
@@ -176,7 +152,7 @@ bool WarRelay::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
 
 void WarRelay::Depart(War& w, Member& m, bool tellLeaver) {
   // The loss is on record before anyone hears of the departure.
-  db_.RecordWarResult(m.account, false);
+  RecordOutcomes({{m.account, false}});
   Out left(ToClient::kWarPowerLeft);
   left.w.WriteBuff32(m.powerId);
   if (!tellLeaver) m.present = false;
@@ -226,7 +202,7 @@ void WarRelay::Finish(War& w, int32_t winningTeam) {
   std::vector<std::pair<int32_t, bool>> record;
   for (const Member& m : w.members)
     if (m.present) record.emplace_back(m.account, m.team == winningTeam);
-  db_.RecordWarResults(record);
+  RecordOutcomes(record);
   Out result(ToClient::kWarResult, Fit(4 + 8 * w.powers.size()));
   result.w.WriteBuff32(static_cast<int>(w.powers.size()));
   for (const auto& [powerId, team] : w.powers) {
@@ -240,6 +216,13 @@ void WarRelay::Finish(War& w, int32_t winningTeam) {
   ReleaseMembers(w);
   const int32_t id = w.id;
   wars_.erase(id);
+}
+
+void WarRelay::RecordOutcomes(const std::vector<std::pair<int32_t, bool>>& outcomes) {
+  if (!db_.RecordWarResults(outcomes)) return;
+  // The online list shows the counts of the players' sessions.
+  for (const auto& [account, won] : outcomes)
+    if (Session* s = sessions_.ByAccount(account)) ++(won ? s->wins : s->losses);
 }
 
 void WarRelay::ReleaseMembers(War& w) {

@@ -1,7 +1,8 @@
 #pragma once
 // The login scene (scene code 2): connects to the game server the account
-// server named, presents the login ticket, receives the player's id and data,
-// and goes on to the world scene.
+// server named, presents the login ticket, receives the player's id, and goes
+// on to the world scene. The player's data that follows reaches UserManager
+// through the root layer.
 #include <memory>
 
 #include "app/CommonBasisScene.h"
@@ -13,7 +14,11 @@ public:
     static std::shared_ptr<LoginScene> create();
 
     void OpenInit() override;
-    void FEventWork(TransmitterNews* news) override;
+
+protected:
+    void OnConnected() override;
+    void OnClosed() override;
+    void OnMessage(unsigned short type, Sm_r& reader) override;
 
 private:
     bool init();

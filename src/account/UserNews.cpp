@@ -10,35 +10,19 @@
 #include "account/UserManager.h"
 #include "app/ExternTime.h"
 #include "data/XmlManager.h"
+#include "net/FieldReader.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
 
 namespace {
 
-// Reads that store their value only when the read succeeded.
-class Fields {
+// The account's own compound fields, on the shared checked reads.
+class Fields : public FieldReader {
 public:
-    explicit Fields(Sm_r* reader) : reader_(reader) {}
+    explicit Fields(Sm_r* reader) : FieldReader(*reader) {}
 
-    bool Int(int& out) {
-        const int value = reader_->ReadBuff32();
-        if (reader_->EndIsErr()) return false;
-        out = value;
-        return true;
-    }
     // Hero ids travel as unsigned 16-bit values.
-    bool HeroId(int& out) {
-        const short value = reader_->ReadBuff16();
-        if (reader_->EndIsErr()) return false;
-        out = static_cast<unsigned short>(value);
-        return true;
-    }
-    bool Text(std::string& out) {
-        std::string value = reader_->ReadString();
-        if (reader_->EndIsErr()) return false;
-        out = std::move(value);
-        return true;
-    }
+    bool HeroId(int& out) { return U16(out); }
     // n hero ids into a set.
     bool HeroSet(std::map<int, int>& out) {
         int n = 0;
@@ -61,9 +45,6 @@ public:
         }
         return true;
     }
-
-private:
-    Sm_r* reader_;
 };
 
 // The treasure skill of a class treasure. The data table's own getter adds an

@@ -1,10 +1,27 @@
 #include "app/CommonBasisScene.h"
 
+#include "app/EventCode.h"
+#include "app/ExternTime.h"
 #include "app/TipsDialog.h"
-#include "engine/action.h"
+#include "app/TransmitterNews.h"
+#include "engine/clock.h"
 #include "engine/layout.h"
+#include "net/ServerMessage.h"
+
+namespace {
+// One clock: the time helpers read the engine clock, which screen tests
+// move by hand. Every program with screens links this file.
+const bool kEngineClockInstalled = (externSetClock(&engine::Clock::Now), true);
+} // namespace
 
 engine::Node* NodeOf(SceneEvent* e) { return dynamic_cast<engine::Node*>(e); }
+
+CommonBasisScene::CommonBasisScene()
+    : tips_(*this, 0, [](const TipsNews& tip) -> engine::NodePtr {
+          auto panel = TipsDialog::create();
+          panel->OpenInit(tip.text, tip.colour);
+          return panel;
+      }) {}
 
 CommonBasisScene::~CommonBasisScene() = default;
 
@@ -21,31 +38,26 @@ void CommonBasisScene::Open(SceneEvent* parent, int code, std::vector<int> param
 void CommonBasisScene::Close() { removeFromParent(true); }
 
 void CommonBasisScene::AddTips(const std::string& text, engine::Color3B colour) {
-    tipQueue_.push_back({text, colour});
+    tips_.Add(TipsNews(text, colour));
 }
 
-void CommonBasisScene::RunTips(float dt) {
-    for (auto it = shownTips_.begin(); it != shownTips_.end();) {
-        it->remaining -= dt;
-        if (it->remaining <= 0) {
-            it->panel->removeFromParent(true);
-            it = shownTips_.erase(it);
-        } else {
-            ++it;
-        }
+void CommonBasisScene::FEventWork(TransmitterNews* news) {
+    engine::NodePtr keep = self(); // a hook may close this screen
+    switch (news->GetCode()) {
+    case EventCode::NetConnected: OnConnected(); break;
+    case EventCode::NetClosed: OnClosed(); break;
+    case EventCode::NetMessage: {
+        ServerMessage message(*news);
+        if (message.ok) OnMessage(message.type, message.reader);
+        break;
     }
-    tipCountdown_ -= dt;
-    if (!(tipCountdown_ > 0)) tipCountdown_ = 0;
-    if (tipCountdown_ != 0 || tipQueue_.empty()) return;
-    Tip tip = tipQueue_.front();
-    tipQueue_.pop_front();
-    auto panel = TipsDialog::create();
-    panel->OpenInit(tip.text, tip.colour);
-    addChild(panel);
-    shownTips_.push_back({panel, kTipSeconds});
-    engine::Vec2 at = panel->getPosition();
-    panel->runAction(engine::Sequence::create({engine::MoveTo::create(kTipSeconds, {at.x, at.y + kTipRise})}));
-    tipCountdown_ = kTipSpacing;
+    default: OnEvent(*news); break;
+    }
+    PassToSon(news);
+}
+
+void CommonBasisScene::IEventWork(int code, char* data) {
+    OnSonResult(code, DialogResult::FromRaw(data));
 }
 
 bool CommonBasisScene::IsSon() const {
@@ -99,7 +111,7 @@ void CommonBasisScene::PassToSon(TransmitterNews* news) {
     static_cast<CommonBasisScene*>(keep.get())->FEventWork(news);
 }
 
-void CommonBasisScene::ReportToOpener(char* data) {
+void CommonBasisScene::ReportToOpener(const DialogResult& result) {
     engine::NodePtr keep = self(); // the opener may remove this dialog meanwhile
-    if (parent_) parent_->IEventWork(openCode_, data);
+    if (parent_) parent_->IEventWork(openCode_, result.ToRaw());
 }

@@ -2,27 +2,35 @@
 // The base of every top-level scene and dialog: an engine node that answers
 // the bus hooks, is opened by a parent with an open code and parameters,
 // builds itself from a layout, shows its own queue of tips, may have one
-// child dialog (its son) at a time, and closes itself.
+// child dialog (its son) at a time, and closes itself. src/app/SCREENS.md
+// shows how a screen is written on it.
+//
+// Events reach a screen through one entry, FEventWork, which no screen
+// overrides: it calls the hook for the kind of event (OnConnected, OnClosed,
+// OnMessage with the message's type and a reader on its body, OnEvent for
+// every other code) and then always hands the event on to the son. Results
+// of a son reach OnSonResult as a DialogResult.
 //
 // A layout or widget that is missing never leaves a screen with a null node:
 // LoadRoot gives an empty root and Seek gives a detached stand-in widget, and
 // the fault is reported once on standard error.
 
+#include "app/DialogResult.h"
 #include "app/SceneEvent.h"
+#include "app/TipQueue.h"
 #include "engine/node.h"
 #include "engine/report.h"
 
 #include <functional>
-#include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
-class TipsDialog;
+class Sm_r;
 
 class CommonBasisScene : public engine::Node, public SceneEvent {
 public:
-    CommonBasisScene() = default;
+    CommonBasisScene();
     ~CommonBasisScene() override;
 
     // 1. remembers the parent; 2. becomes its child (default z-order);
@@ -34,10 +42,14 @@ public:
     // Fills the screen when it opens.
     virtual void OpenInit() = 0;
 
+    // The one event entry: the hook for the event's kind, then the son.
+    void FEventWork(TransmitterNews* news) final;
+    // A son reports back; hands its result to OnSonResult.
+    void IEventWork(int code, char* data) final;
+
+    // This screen's own tips (see TipQueue): they go when the screen goes.
     void AddTips(const std::string& text, engine::Color3B colour);
-    // Advances this node's tips: one new tip at most every 0.5 s, each shown
-    // for 5 s while it rises 280 units.
-    void RunTips(float dt);
+    void RunTips(float dt) { tips_.Run(dt); }
     void update(float dt) override { RunTips(dt); }
 
     // True when the son opened last is still one of this node's children.
@@ -47,15 +59,29 @@ public:
     int GetOpenCode() const { return openCode_; }
     const std::vector<int>& GetOpenParams() const { return params_; }
     engine::Node* GetRootNode() const { return root_.get(); }
-    std::size_t GetWaitingTipCount() const { return tipQueue_.size(); }
-    std::size_t GetShownTipCount() const { return shownTips_.size(); }
-
-    // The tip panel duration and spacing.
-    static constexpr float kTipSeconds = 5.0f;
-    static constexpr float kTipSpacing = 0.5f;
-    static constexpr float kTipRise = 280.f;
+    std::size_t GetWaitingTipCount() const { return tips_.Waiting(); }
+    std::size_t GetShownTipCount() const { return tips_.Shown(); }
 
 protected:
+    // The hooks of the event entry; each does nothing by default.
+    // Event 100: the connection is up.
+    virtual void OnConnected() {}
+    // Event 102: the connection closed (by either side, or a failed attempt).
+    virtual void OnClosed() {}
+    // Event 101: one server message; `reader` stands at the start of its body.
+    // Stop at the first failed read (FieldReader makes that a chain of &&).
+    virtual void OnMessage(unsigned short type, Sm_r& reader) {
+        (void)type;
+        (void)reader;
+    }
+    // Every other event: the clock tick 1000001, the war's records.
+    virtual void OnEvent(TransmitterNews& news) { (void)news; }
+    // The son opened with kind `code` reports its result.
+    virtual void OnSonResult(int code, const DialogResult& result) {
+        (void)code;
+        (void)result;
+    }
+
     // Builds the root node from a layout and adds it as a child. On a missing
     // layout the root is an empty node (the screen shows nothing but works)
     // and false is returned.
@@ -74,31 +100,20 @@ protected:
                                   const std::function<std::shared_ptr<CommonBasisScene>()>& make);
     // Removes the son, if it is still a child.
     void CloseSon();
-    // Hands an event on to the son when IsSon() (rule 6 of the convention).
-    void PassToSon(TransmitterNews* news);
-    // Reports a result to the opener with this node's open code.
-    void ReportToOpener(char* data);
+    // Reports a result to the opener with this node's open code. The dialog
+    // usually closes itself right after.
+    void ReportToOpener(const DialogResult& result);
 
 private:
     void ReportMissing(const std::string& path) const;
     engine::Node* StandIn(engine::NodePtr n);
-
-    struct Tip {
-        std::string text;
-        engine::Color3B colour;
-    };
-    struct ShownTip {
-        std::shared_ptr<TipsDialog> panel;
-        float remaining;
-    };
+    void PassToSon(TransmitterNews* news);
 
     int openCode_ = 0;
     engine::NodePtr root_;
     SceneEvent* parent_ = nullptr;
     std::vector<int> params_;
-    std::list<Tip> tipQueue_;
-    std::list<ShownTip> shownTips_;
-    float tipCountdown_ = 0;
+    TipQueue tips_;
     std::weak_ptr<engine::Node> son_;
     std::string layoutName_;
     std::vector<engine::NodePtr> standIns_;

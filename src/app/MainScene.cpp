@@ -5,6 +5,7 @@
 #include "app/ExternTime.h"
 #include "app/MainEvent.h"
 #include "app/RootMenu.h"
+#include "app/ShellText.h"
 #include "app/TransmitterNews.h"
 #include "account/UserManager.h"
 #include "account/UserObject.h"
@@ -18,8 +19,11 @@
 #include "engine/sprite_frame.h"
 #include "engine/text.h"
 #include "net/MessageNumber.h"
+#include "net/ServerMessage.h"
 #include "net/Sm_r.h"
+#include "net/Sm_w.h"
 #include "net/workRunSys.h"
+#include "war/session/WarManager.h"
 
 #include <string>
 
@@ -35,6 +39,16 @@ const char* const kMusic[] = {"sound/background.mp3", "sound/battlefield.mp3", "
 
 MainScene::Services::Services()
     : pumpNetwork([] { workRunSys::Instance()->RunNoWhile(); }),
+      managers({[](unsigned short type, Sm_r& reader) {
+                    if (net::IsWarMessage(type)) WarManager::Instance()->News(type, reader);
+                },
+                [](unsigned short type, Sm_r& reader) {
+                    if (!net::IsWarMessage(type)) UserManager::Instance()->News(type, &reader);
+                }}),
+      forgetPlayer([] {
+          WarManager::Instance()->Delete();
+          UserManager::Instance()->Reset();
+      }),
       playerExists([] { return UserManager::Instance()->Get() != nullptr; }),
       playerUserId([] {
           UserObject* user = UserManager::Instance()->Get();
@@ -52,6 +66,9 @@ std::shared_ptr<engine::Scene> MainScene::createScene() {
     if (auto layer = create()) scene->addChild(layer);
     return scene;
 }
+
+MainScene::MainScene()
+    : tips_(*this, kTipZOrder, [this](const TipsNews& tip) { return MakeTipPanel(tip); }) {}
 
 std::shared_ptr<MainScene> MainScene::create() {
     auto layer = std::make_shared<MainScene>();
@@ -96,7 +113,9 @@ bool MainScene::init() {
             engine::ReportOnce("layout MainScene.csb: widget Panel_tips/Text_tips missing");
     }
 
-    tipCountdown_ = 0;
+    // The war's requests (orders, the result) go out on the war route.
+    WarManager::Instance()->SetRequestSender(
+        [](const Sm_w& request) { workRunSys::Instance()->Send_2(request.GetBuff()); });
     scheduleUpdate();
     MainEvent::Instance()->AddNews(EventCode::SwitchToConnectScene);
 
@@ -150,7 +169,14 @@ void MainScene::update(float dt) {
                 if (RootMenu* menu = Menu()) menu->SelectChatChannel(channel);
             continue;
         }
-        if (code == EventCode::NetMessage) RootNews(&news);
+        if (code == EventCode::NetClosed && s.playerExists && s.playerExists()) {
+            LoseConnection();
+            continue;
+        }
+        if (code == EventCode::NetMessage) {
+            RootNews(&news);
+            PassToManagers(&news);
+        }
         PassToScene(&news);
     }
     MainEvent::Instance()->Recycle(batch);
@@ -161,63 +187,60 @@ void MainScene::update(float dt) {
             PassToScene(&tick);
         }
     }
+    if (s.afterFrame) s.afterFrame();
 }
 
 void MainScene::ITransmitterNews(TransmitterNews* news) {
-    if (engine::NodePtr old = currentScene_.lock()) removeChild(old.get(), true);
-    currentScene_.reset();
+    const unsigned code = news->GetCode();
     auto& table = GetServices().scenes;
-    auto it = table.find(news->GetCode());
+    auto it = table.find(code);
     std::shared_ptr<CommonBasisScene> scene = it != table.end() && it->second ? it->second() : nullptr;
     if (!scene) {
-        engine::ReportOnce("no scene for switch event " + std::to_string(news->GetCode()));
+        // The player keeps the screen he has, and is told why nothing changed.
+        const std::string name = XmlManager::Instance()->GetText(ShellText::kScreenNameFirst + int(code) - 1);
+        TipsNews tip(ShellText::Format(ShellText::kNoScreen, name), kRed);
+        AddTips(&tip);
+        engine::ReportOnce("no scene for switch event " + std::to_string(code));
         return;
     }
+    if (engine::NodePtr old = currentScene_.lock()) removeChild(old.get(), true);
     currentScene_ = scene;
-    scene->Open(this, int(news->GetCode()), {});
+    scene->Open(this, int(code), {});
 }
 
 void MainScene::AddTips(const TipsNews* news) {
-    if (news) tips_.push_back({nullptr, 0.f, *news});
+    if (news) tips_.Add(*news);
 }
 
-std::size_t MainScene::GetShownTipCount() const {
-    std::size_t n = 0;
-    for (auto& t : tips_) n += t.widget != nullptr;
-    return n;
+void MainScene::RunCloseTips(float dt) { tips_.Run(dt); }
+
+engine::NodePtr MainScene::MakeTipPanel(const TipsNews& tip) const {
+    // Without the template (reported at start-up) no tip can show.
+    if (!tipsTemplate_) return nullptr;
+    engine::NodePtr panel = tipsTemplate_->clone();
+    if (auto* text = engine::FindAs<engine::Text>(panel.get(), "Text_tips")) {
+        text->setString(tip.text);
+        text->setTextColor(tip.colour);
+        FitTipBar(*text, *panel);
+    }
+    panel->setVisible(true);
+    return panel;
 }
 
-void MainScene::RunCloseTips(float dt) {
-    if (!tipsTemplate_) {
-        // Without the template (reported at start-up) no tip can show; do not
-        // let them pile up.
-        tips_.clear();
-        return;
+void MainScene::PassToManagers(TransmitterNews* news) {
+    for (const ManagerNews& manager : GetServices().managers) {
+        ServerMessage message(*news);
+        if (!message.ok) return;
+        if (manager) manager(message.type, message.reader);
     }
-    tipCountdown_ -= dt;
-    for (auto it = tips_.begin(); it != tips_.end();) {
-        if (!it->widget && tipCountdown_ <= 0) {
-            it->widget = tipsTemplate_->clone();
-            if (auto* text = engine::FindAs<engine::Text>(it->widget.get(), "Text_tips")) {
-                text->setString(it->news.text);
-                text->setTextColor(it->news.colour);
-            }
-            it->widget->setVisible(true);
-            addChild(it->widget, kTipZOrder);
-            engine::Vec2 at = it->widget->getPosition();
-            it->widget->runAction(engine::Sequence::create({engine::MoveTo::create(kTipSeconds, {at.x, at.y + kTipRise})}));
-            tipCountdown_ = kTipSpacing;
-        } else if (it->widget) {
-            // Age counts from the frame the tip appeared: it leaves 5 s later.
-            it->age += dt;
-        }
-        if (it->age >= kTipSeconds) {
-            removeChild(it->widget.get(), true);
-            it = tips_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+}
+
+void MainScene::LoseConnection() {
+    Services& s = GetServices();
+    if (s.forgetPlayer) s.forgetPlayer();
+    TipsNews tip(XmlManager::Instance()->GetText(ShellText::kGameServerLost), kRed);
+    AddTips(&tip);
+    MainEvent::Instance()->AddNews(EventCode::SwitchToConnectScene);
 }
 
 void MainScene::RootNews(TransmitterNews* news) {

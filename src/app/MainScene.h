@@ -6,12 +6,20 @@
 //
 // The screens of later layers plug in through MainScene::Services (the scene
 // table, the node menu, the rewards dialog), which the program fills before
-// launching. The network pump, the player record and the clock default to
-// the process's own (workRunSys, UserManager, the wall clock); tests may
-// replace them.
+// launching (RegisterScreens in ScreenTable.cpp). The network pump, the data
+// managers, the player record and the clock default to the process's own
+// (workRunSys, UserManager and WarManager, the wall clock); tests may replace
+// them.
+//
+// Every server message goes first to the data managers (Services::managers,
+// in order), then to the current scene: screens draw from the managers and
+// never hand messages to them themselves. A switch event with no scene keeps
+// the current scene and says so in a red tip; losing the game server's
+// connection after login forgets the player and returns to the connect scene.
 
 #include "app/CommonBasisScene.h"
 #include "app/SceneEvent.h"
+#include "app/TipQueue.h"
 #include "app/TipsNews.h"
 #include "engine/node.h"
 
@@ -19,6 +27,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <vector>
 
 class RootMenu;
 class Sm_r;
@@ -27,6 +36,9 @@ class TransmitterNews;
 class MainScene : public engine::Node, public SceneEvent {
 public:
     using SceneFactory = std::function<std::shared_ptr<CommonBasisScene>()>;
+    // A data manager's entry for one server message: its type, and a reader
+    // standing at the start of the body (each manager gets its own reader).
+    using ManagerNews = std::function<void(unsigned short type, Sm_r& reader)>;
     struct Services {
         Services();
         // Scenes for the switch events 1 to 5.
@@ -37,9 +49,18 @@ public:
         SceneFactory createReceiveDialog;
         // Step 1 of the main loop: turns socket activity into bus events.
         std::function<void()> pumpNetwork;
+        // Where every server message goes before the scenes, in this order:
+        // by default the war recorder, WarManager (war messages) and
+        // UserManager (the player's data).
+        std::vector<ManagerNews> managers;
+        // Forgets the logged-in player and the war when the game server's
+        // connection is lost.
+        std::function<void()> forgetPlayer;
         // Whether a player record exists, and the player's user id.
         std::function<bool()> playerExists;
         std::function<int()> playerUserId;
+        // Runs at the end of every main-loop frame (script mode steps here).
+        std::function<void()> afterFrame;
         // The wall clock in whole seconds (for the periodic tick).
         std::function<std::int64_t()> clockSeconds;
     };
@@ -49,6 +70,7 @@ public:
     // MainScene when its initialisation succeeds, an empty scene otherwise.
     static std::shared_ptr<engine::Scene> createScene();
     static std::shared_ptr<MainScene> create();
+    MainScene();
     // The start-up sequence.
     bool init();
 
@@ -65,22 +87,13 @@ public:
     CommonBasisScene* GetReceiveDialog() const;
     engine::Node* GetRootNode() const { return root_.get(); }
     // Global tips waiting or showing.
-    std::size_t GetTipCount() const { return tips_.size(); }
-    std::size_t GetShownTipCount() const;
+    std::size_t GetTipCount() const { return tips_.Waiting() + tips_.Shown(); }
+    std::size_t GetShownTipCount() const { return tips_.Shown(); }
 
-    static constexpr float kTipSeconds = 5.0f;
-    static constexpr float kTipSpacing = 0.5f;
-    static constexpr float kTipRise = 280.f;
     static constexpr int kTipZOrder = 2;
     static constexpr int kNodeMenuZOrder = 1;
 
 private:
-    struct TipEntry {
-        engine::NodePtr widget; // null while waiting
-        float age = 0;
-        TipsNews news;
-    };
-
     void LoadGameData();
     void RegisterSpriteFrames();
     // The root layer's own part of a server message (types 100-104, 111).
@@ -89,13 +102,16 @@ private:
     void NewsChatLine(Sm_r& reader);
     void NewsOnline(Sm_r& reader);
     void NewsReceive(TransmitterNews* news);
+    void PassToManagers(TransmitterNews* news);
+    // Event 102 after login: the game server is gone.
+    void LoseConnection();
+    engine::NodePtr MakeTipPanel(const TipsNews& tip) const;
     RootMenu* Menu() const;
     void PassToScene(TransmitterNews* news);
 
     engine::NodePtr root_;
     engine::Node* tipsTemplate_ = nullptr;
-    std::list<TipEntry> tips_;
-    float tipCountdown_ = 0;
+    TipQueue tips_;
     std::weak_ptr<engine::Node> currentScene_;
     std::shared_ptr<CommonBasisScene> nodeMenu_;
     std::weak_ptr<engine::Node> receiveDialog_;

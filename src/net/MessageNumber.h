@@ -171,6 +171,12 @@ inline constexpr MessageNumber kRankingLast = kRanking4;
 } // namespace ToClient
 #undef MF_NET_MESSAGE_CONSTANT
 
+// The messages of a war, from its set-up (1000) to its result (1013): they
+// go to the war manager, and a recorded war holds exactly these.
+constexpr bool IsWarMessage(MessageNumber type) {
+    return type >= ToClient::kWarSetup && type <= ToClient::kWarResult;
+}
+
 enum class Direction : std::uint8_t { ToServer, ToClient };
 enum class Peer : std::uint8_t { AccountServer, GameServer };
 // How a message travels: requests directly or inside the wrapper on a route;

@@ -4,6 +4,7 @@
 
 #include "account/UserManager.h"
 #include "app/CommonBasisScene.h"
+#include "app/EventCode.h"
 #include "app/MainEvent.h"
 #include "app/MainScene.h"
 #include "app/TransmitterNews.h"
@@ -25,12 +26,17 @@ public:
     explicit LoggingScene(std::string name) : name_(std::move(name)) {}
     ~LoggingScene() override { Log().push_back(name_ + ":destroyed"); }
     void OpenInit() override { Log().push_back(name_ + ":OpenInit"); }
-    void FEventWork(TransmitterNews* news) override {
-        codes.push_back(news->GetCode());
-        PassToSon(news);
+    // Every hook logs the event code it stands for; the kit hands the event
+    // on to the son by itself.
+    void OnConnected() override { codes.push_back(EventCode::NetConnected); }
+    void OnClosed() override { codes.push_back(EventCode::NetClosed); }
+    void OnMessage(unsigned short type, Sm_r&) override {
+        codes.push_back(EventCode::NetMessage);
+        messageTypes.push_back(type);
     }
-    void IEventWork(int code, char* data) override {
-        reports.push_back({code, data ? *reinterpret_cast<int*>(data) : 0});
+    void OnEvent(TransmitterNews& news) override { codes.push_back(news.GetCode()); }
+    void OnSonResult(int code, const DialogResult& result) override {
+        reports.push_back({code, result.confirmed ? result.Value(0) : -1});
     }
     void Close() override {
         Log().push_back(name_ + ":Close");
@@ -48,6 +54,7 @@ public:
     using CommonBasisScene::Seek;
 
     std::vector<unsigned> codes;
+    std::vector<unsigned short> messageTypes;
     std::vector<std::pair<int, int>> reports;
 
 private:

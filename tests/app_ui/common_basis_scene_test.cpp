@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "app/TipsDialog.h"
+#include "net/Sm_w.h"
 #include "engine/controls.h"
 #include "engine/report.h"
 #include "engine/text.h"
@@ -124,12 +125,46 @@ TEST(CommonBasisSceneTest, EventsReachTheSonAndTheSonReportsWithItsOpenCode) {
     engine::Scene* scene = f.driver.run();
     auto parent = OpenDialog(scene, "parent");
     auto* son = static_cast<LoggingScene*>(parent->OpenSon(3));
-    TransmitterNews news(101, nullptr, 4);
+    TransmitterNews news(EventCode::ClockTick, nullptr, 0);
     parent->FEventWork(&news);
-    EXPECT_EQ(son->codes, std::vector<unsigned>{101});
-    int result = 1;
-    son->ReportToOpener(reinterpret_cast<char*>(&result));
-    EXPECT_EQ(parent->reports, (std::vector<std::pair<int, int>>{{3, 1}}));
+    EXPECT_EQ(son->codes, std::vector<unsigned>{EventCode::ClockTick});
+    son->ReportToOpener(DialogResult::Confirm({1, 9}));
+    son->ReportToOpener(DialogResult::Cancel());
+    // -1 stands for a cancel in the log.
+    EXPECT_EQ(parent->reports, (std::vector<std::pair<int, int>>{{3, 1}, {3, -1}}));
+}
+
+TEST(CommonBasisSceneTest, TheEventEntryCallsTheHookOfEachKindAndAlwaysForwardsToTheSon) {
+    ScreenFixture f;
+    engine::Scene* scene = f.driver.run();
+    auto parent = OpenDialog(scene, "parent");
+    auto* son = static_cast<LoggingScene*>(parent->OpenSon(1));
+    auto* grandson = static_cast<LoggingScene*>(son->OpenSon(2));
+    Sm_w w(64);
+    w.CreateCommand(123);
+    w.WriteBuff32(5);
+    TransmitterNews connected(EventCode::NetConnected, nullptr, 0);
+    TransmitterNews message(EventCode::NetMessage, reinterpret_cast<const char*>(w.GetBuff()), w.GetLen());
+    TransmitterNews tooShort(EventCode::NetMessage, "x", 1); // no type: no message hook
+    TransmitterNews closed(EventCode::NetClosed, nullptr, 0);
+    TransmitterNews tick(EventCode::ClockTick, nullptr, 0);
+    for (TransmitterNews* n : {&connected, &message, &tooShort, &closed, &tick}) parent->FEventWork(n);
+    const std::vector<unsigned> seen{EventCode::NetConnected, EventCode::NetMessage, EventCode::NetClosed,
+                                     EventCode::ClockTick};
+    for (LoggingScene* s : {parent.get(), son, grandson}) {
+        EXPECT_EQ(s->codes, seen);
+        EXPECT_EQ(s->messageTypes, std::vector<unsigned short>{123});
+    }
+}
+
+TEST(DialogResultTest, ValuesPastTheEndAndANullRecordReadAsDefaults) {
+    const DialogResult picked = DialogResult::Confirm({4, 5});
+    const DialogResult& back = DialogResult::FromRaw(picked.ToRaw());
+    EXPECT_TRUE(back.confirmed);
+    EXPECT_EQ(back.Value(1), 5);
+    EXPECT_EQ(back.Value(2, -7), -7);
+    EXPECT_FALSE(DialogResult::FromRaw(nullptr).confirmed);
+    EXPECT_TRUE(DialogResult::FromRaw(nullptr).values.empty());
 }
 
 TEST(CommonBasisSceneTest, MissingLayoutAndWidgetsLeaveAUsableScreenAndAreReportedOnce) {

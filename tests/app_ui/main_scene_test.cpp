@@ -125,12 +125,18 @@ TEST(MainSceneTest, TwoSwitchesInOneBatchLeaveOnlyTheLastScene) {
     EXPECT_EQ(f.scenesInRoot(), 1u);
     EXPECT_EQ(f.current()->GetOpenCode(), 3);
     EXPECT_EQ(f.current()->codes, std::vector<unsigned>{43});
-    // A switch whose scene cannot be made leaves none: later events are dropped.
+    // A switch whose scene cannot be made keeps the current scene, which
+    // goes on receiving events, and a red tip names the missing screen.
     f.post(4);
     f.post(44);
     f.driver.frames(1);
-    EXPECT_EQ(f.current(), nullptr);
-    EXPECT_EQ(f.scenesInRoot(), 0u);
+    EXPECT_EQ(f.current()->GetOpenCode(), 3);
+    EXPECT_EQ(f.scenesInRoot(), 1u);
+    EXPECT_EQ(f.current()->codes, (std::vector<unsigned>{43, 44}));
+    f.driver.frames(1); // the tip shows from the next frame
+    EXPECT_EQ(f.tipTexts(), std::vector<std::string>{
+                                "The war screen is not in this version of the game yet; you stay on this screen."});
+    EXPECT_EQ(f.lastTipColour(), engine::Color3B(255, 0, 0));
     f.post(5);
     f.driver.frames(1);
     EXPECT_EQ(f.current()->GetOpenCode(), 5);
@@ -142,9 +148,9 @@ TEST(MainSceneTest, EventsPostedWhileHandlingWaitForTheNextFrame) {
     f.driver.frames(1);
     struct Poster : LoggingScene {
         Poster() : LoggingScene("poster") {}
-        void FEventWork(TransmitterNews* n) override {
-            LoggingScene::FEventWork(n);
-            if (n->GetCode() == 42) MainEvent::Instance()->AddNews(77);
+        void OnEvent(TransmitterNews& n) override {
+            LoggingScene::OnEvent(n);
+            if (n.GetCode() == 42) MainEvent::Instance()->AddNews(77);
         }
     };
     MainScene::GetServices().scenes[2] = [] { return std::make_shared<Poster>(); };

@@ -229,9 +229,9 @@ TEST(Logins, ConnectionsNotLoggedInAreLimitedPerAddress) {
 TEST(Logins, AZeroByteInANamePasswordOrTicketIsRefusedRatherThanCut) {
   RunningServer server;
   ASSERT_EQ(Check(server.AccountPort(), "127.0.0.1", "fern", "fern-pass"), 0);
-  EXPECT_EQ(Check(server.AccountPort(), "127.0.0.1", std::string("fern\0x", 6), "fern-pass"), 2);
-  EXPECT_EQ(Check(server.AccountPort(), "127.0.0.1", "fern", std::string("fern-pass\0", 10)), 2);
-  EXPECT_EQ(Check(server.AccountPort(), "127.0.0.1", std::string("new\0name", 8), "new-pass"), 2);
+  EXPECT_EQ(Check(server.AccountPort(), "127.0.0.1", std::string("fern\0x", 6), "fern-pass"), 3);
+  EXPECT_EQ(Check(server.AccountPort(), "127.0.0.1", "fern", std::string("fern-pass\0", 10)), 3);
+  EXPECT_EQ(Check(server.AccountPort(), "127.0.0.1", std::string("new\0name", 8), "new-pass"), 3);
   TestClient t;
   auto ticket = t.GetTicket(server.AccountPort(), "fern", "fern-pass");
   ASSERT_TRUE(ticket);

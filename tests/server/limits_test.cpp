@@ -253,7 +253,12 @@ TEST(RankingCache, ListsFollowEveryChangeWithoutAScan) {
   auto db = Database::Open(":memory:", error);
   ASSERT_TRUE(db);
   GameContent content;
-  for (int32_t id = 1; id <= 4; ++id) content.heroes[id] = HeroInfo{id, true, {}, id * 100};
+  for (int32_t id = 1; id <= 4; ++id) {
+    HeroInfo& h = content.heroes[id];
+    h.id = id;
+    h.indexed = true;
+    h.groupCost = id * 100;
+  }
   PlayerStart start;
   start.heroIds = {1, 2};
   start.money = {{0, 500}};
