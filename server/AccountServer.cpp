@@ -183,7 +183,13 @@ void AccountServer::OnHashDone(HashJob& job, int64_t nowMs) {
   Accept(id, accountId, nowMs);
 }
 
+bool AccountServer::Accepted(ConnId id) const {
+  auto it = conns_.find(id);
+  return it != conns_.end() && it->second.accepted;
+}
+
 void AccountServer::Accept(ConnId id, int32_t accountId, int64_t nowMs) {
+  if (auto it = conns_.find(id); it != conns_.end()) it->second.accepted = true;
   Out o(ToClient::kAccountResult);
   o.w.WriteBuff32(kAccepted);
   o.w.WriteString(tickets_.Issue(accountId, nowMs));

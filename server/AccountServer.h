@@ -44,6 +44,8 @@ class AccountServer {
   // Results of the password hashing.
   void OnHashDone(HashJob& job, int64_t nowMs);
   void DropIdle(int64_t nowMs);
+  // Whether the connection's account check was accepted (it has done its part).
+  bool Accepted(ConnId id) const;
 
  private:
   struct Conn {
@@ -54,6 +56,7 @@ class AccountServer {
     std::string name;       // account name being checked
     int32_t accountId = 0;  // its account, 0 for a new one
     bool gone = false;      // closed while its check was under way
+    bool accepted = false;  // a ticket was issued
   };
   void Reply(ConnId id, int32_t status);
   // Status 2 with a red notice that tells why.

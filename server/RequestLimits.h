@@ -8,6 +8,7 @@
 // them, and dropped once their windows have passed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 
@@ -17,8 +18,10 @@
 
 namespace mfserver {
 
-enum class LimitKind { kNone, kChat, kInvitation, kDatabase };
-// The limit a request (by its number) falls under.
+// The limits; kInvited counts the invitations a player is shown.
+enum class LimitKind { kChat, kInvitation, kInvited, kDatabase, kNone };
+// The limit a request (by its number) falls under, kNone for most. A new
+// request that costs database work belongs under kDatabase.
 LimitKind LimitOf(uint16_t request);
 
 class RequestLimits {
@@ -35,12 +38,15 @@ class RequestLimits {
   void Forget(int64_t nowMs);
 
  private:
+  static constexpr size_t kLimits = static_cast<size_t>(LimitKind::kNone);
   struct Record {
-    RateWindow chat, invitations, invited, database;
-    int64_t lastNotice[4] = {INT64_MIN / 2, INT64_MIN / 2, INT64_MIN / 2, INT64_MIN / 2};
+    std::array<RateWindow, kLimits> windows;
+    std::array<int64_t, kLimits> lastNotice;
+    Record() { lastNotice.fill(INT64_MIN / 2); }
   };
-  // Tells the player to wait, unless he was told about this limit just now.
-  void TellToWait(const Session& s, Record& r, int slot, const char* what, int64_t waitMs, int64_t nowMs);
+  // Counts an event of the kind in `counted`'s record; when it is over the
+  // limit, tells `told` (unless he was told about this limit just now).
+  bool Take(LimitKind kind, int32_t counted, const Session& told, int64_t nowMs);
 
   const ServerSettings& settings_;
   Sessions& sessions_;

@@ -53,7 +53,11 @@ void ServerCore::OnClosed(ConnId id) {
 }
 
 void ServerCore::OnHashResults() {
-  hasher_.Drain([this](HashJob& job) { account_.OnHashDone(job, Now()); });
+  hasher_.Drain([this](HashJob& job) {
+    account_.OnHashDone(job, Now());
+    // An accepted check has done its part: the client goes on to the game server.
+    if (account_.Accepted(job.token)) preLogin_.Release(job.token);
+  });
 }
 
 void ServerCore::OnTimer(int64_t nowMs) {

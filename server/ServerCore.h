@@ -1,8 +1,9 @@
 // The account server and the game server in one process: routes the event
 // loop's connections to the right one by the port they came in on, and runs
 // the shared timers and the password hashing results. Connections that have
-// not logged in are limited per source address (both ports together); one
-// over the limit gets a red notice and is closed.
+// not logged in (on the game server) or been accepted (on the account server)
+// are limited per source address, both ports together; one over the limit
+// gets a red notice and is closed.
 #pragma once
 
 #include <cstdint>
