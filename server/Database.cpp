@@ -429,12 +429,6 @@ std::map<int32_t, ClassTreasureRow> Database::LoadClassTreasures() {
   return rows;
 }
 
-bool Database::RecordWarResult(int32_t id, bool won) {
-  if (!Stmt(won ? "player_won" : "player_lost").Bind(id).Run()) return false;
-  PlayerChanged(id);
-  return true;
-}
-
 bool Database::RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results) {
   if (!Begin()) return false;
   bool ok = true;

@@ -132,7 +132,6 @@ class Database {
   // Replaces the heroes of one corps: the given heroes leave any other corps.
   bool SaveCorpsHeroes(int32_t id, int32_t corpsId, const std::vector<int32_t>& heroes);
   bool AddMoney(int32_t id, int32_t kind, int32_t amount);
-  bool RecordWarResult(int32_t id, bool won);
   // The results of one war's members, all or nothing.
   bool RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results);
   // Every class treasure, by id.

@@ -233,8 +233,8 @@ void EventLoop::Serve(Conn& c) {
     RunTimerIfDue();
     if (c.dead) return;
     if (c.closing) {
-      // Input after a close is read and thrown away.
-      while (c.readable && Receive(c)) {
+      // Input after a close is read and thrown away, a few reads a turn.
+      while (c.readable && reads++ < kReadsPerTurn && Receive(c)) {
       }
       return;
     }

@@ -185,15 +185,22 @@ TEST(Logins, ChecksWaitingFromOneAddressAreLimited) {
   }
   first.SendAccountCheck("slow-one", "slow-pass");
   second.SendAccountCheck("slow-two", "slow-pass");
-  std::vector<Frame> seen;
-  auto refused = second.WaitFor(C::kAccountResult, 5000, &seen);
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(BodyOf(*refused).ReadBuff32(), 2);
-  ASSERT_FALSE(seen.empty());
-  EXPECT_NE(NoticeText(seen.back()).find("at once"), std::string::npos);
-  auto accepted = first.WaitFor(C::kAccountResult, 10000);
-  ASSERT_TRUE(accepted);
-  EXPECT_EQ(BodyOf(*accepted).ReadBuff32(), 0);
+  // Whichever the server took first is hashed; the other is refused.
+  int accepted = 0, refused = 0;
+  for (TestClient* c : {&first, &second}) {
+    std::vector<Frame> seen;
+    auto reply = c->WaitFor(C::kAccountResult, 10000, &seen);
+    ASSERT_TRUE(reply);
+    const int32_t status = BodyOf(*reply).ReadBuff32();
+    accepted += status == 0;
+    if (status == 2) {
+      ++refused;
+      ASSERT_FALSE(seen.empty());
+      EXPECT_NE(NoticeText(seen.back()).find("at once"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(accepted, 1);
+  EXPECT_EQ(refused, 1);
 }
 
 TEST(Logins, ConnectionsNotLoggedInAreLimitedPerAddress) {

@@ -46,8 +46,9 @@ bool MakeLoadDatabase(const std::string& dbPath, const std::string& contentDir, 
       start.money = {{0, 1000 + (i * 7919) % 90000}, {1, 500}};
       if (!create("ranked" + std::to_string(i), "-")) return false;
       const int32_t id = db->FindAccount("ranked" + std::to_string(i))->id;
-      for (int w = 0; w < i % 5; ++w) db->RecordWarResult(id, true);
-      if (i % 3 == 0) db->RecordWarResult(id, false);
+      std::vector<std::pair<int32_t, bool>> wars(static_cast<size_t>(i % 5), {id, true});
+      if (i % 3 == 0) wars.emplace_back(id, false);
+      db->RecordWarResults(wars);
     }
   }
   std::error_code ec;
