@@ -1,9 +1,11 @@
 #include "app/ScreenTable.h"
 
 #include "account/AccountScreens.h"
+#include "account/WorldScreens.h"
 #include "app/ClientFolders.h"
 #include "app/WarRecorder.h"
 #include "net/Sm_r.h"
+#include "rooms/RoomScreens.h"
 #include "war/session/WarManager.h"
 #include "war_view/WarViewScreens.h"
 
@@ -18,8 +20,12 @@ void RegisterScreens(MainScene::Services& services) {
                              [recorder](unsigned short type, Sm_r& reader) { recorder->News(type, reader); });
     // The connect and login scenes (events 1 and 2).
     RegisterAccountScreens(services);
+    // The room records among the data managers.
+    RegisterRoomScreens(services);
+    // The world menu (event 3) and its dialogs.
+    RegisterWorldScreens(services);
     // The war scene (event 4) and the war map's dialogs.
     RegisterWarViewScreens(services);
-    // The world and monarch scenes (events 3 and 5), the node menu and the
-    // rewards dialog join here as their screens land.
+    // The monarch scene (event 5), the node menu and the rewards dialog join
+    // here as their screens land.
 }
