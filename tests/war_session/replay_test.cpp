@@ -171,6 +171,9 @@ const RecordedCase kCases[] = {
 
 std::string StreamPath(const RecordedCase& c) { return SessionStreamDir() + "/" + c.name + ".stream"; }
 
+// The player whose view a case was recorded for.
+int32_t ViewerOf(const RecordedCase& c) { return c.scenario ? c.scenario().userId : SessionTest::kUserId; }
+
 class ReplayTest : public ::testing::Test {
 protected:
     void SetUp() override { LoadSessionData(); }
@@ -188,7 +191,7 @@ TEST_F(ReplayTest, RecordedStreamsGiveTheirGoldenDumps) {
         std::vector<char> stream = ReadBytes(base + ".stream");
         ASSERT_FALSE(stream.empty());
         WarReplayOptions options;
-        options.userId = c.scenario ? c.scenario().userId : SessionTest::kUserId;
+        options.userId = ViewerOf(c);
         Replayed all = Replay(stream, options);
         ASSERT_TRUE(all.result.ok) << all.result.error;
         options.every = c.every;
@@ -243,17 +246,15 @@ TEST_F(ReplayTest, WarsSteppedSideBySideGiveTheDumpsTheyGiveAlone) {
         std::vector<std::vector<char>> frames;
         std::vector<std::string> lines;
         std::unique_ptr<WarReplay> replay;
-        std::vector<std::string> alone;
     };
     std::vector<Stepped> wars;
     wars.reserve(std::size(kCases));  // each replay writes into its own entry
     for (const RecordedCase& c : kCases) {
         const std::vector<char> stream = ReadBytes(StreamPath(c));
         WarReplayOptions options;
-        options.userId = c.scenario ? c.scenario().userId : SessionTest::kUserId;
+        options.userId = ViewerOf(c);
         Stepped& war = wars.emplace_back();
         war.frames = Frames(stream);
-        war.alone = Replay(stream, options).lines;
         war.replay = std::make_unique<WarReplay>(options, [&war](const std::string& line) { war.lines.push_back(line); });
     }
     // One frame of each war in turn, until every stream is used up.
@@ -266,10 +267,11 @@ TEST_F(ReplayTest, WarsSteppedSideBySideGiveTheDumpsTheyGiveAlone) {
         }
         if (!fed) break;
     }
+    // Alone, each gives its golden digests (RecordedStreamsGiveTheirGoldenDumps).
     for (size_t i = 0; i < wars.size(); ++i) {
         SCOPED_TRACE(kCases[i].name);
-        EXPECT_GT(wars[i].alone.size(), 40u);
-        EXPECT_EQ(wars[i].lines, wars[i].alone);
+        EXPECT_GT(wars[i].lines.size(), 40u);
+        EXPECT_EQ(Digests(wars[i].lines), ReadText(SessionStreamDir() + "/" + kCases[i].name + ".digests"));
     }
 }
 
@@ -287,7 +289,6 @@ TEST_F(ReplayTest, ManyWarsShareOneSetOfTablesAndPresetsAndKeepTheirOwnRecords) 
         std::unique_ptr<WarObject> war;
         uint64_t recordDigest = 14695981039346656037ull;
     };
-    auto userOf = [](const RecordedCase& c) { return c.scenario ? c.scenario().userId : SessionTest::kUserId; };
     auto feed = [&](Served& served, const std::vector<char>& frame) {
         ReadWarStream(frame.data(), frame.size(), [&](int32_t type, Sm_r& body) {
             if (type == net::ToClient::kWarSetup) {
@@ -297,7 +298,7 @@ TEST_F(ReplayTest, ManyWarsShareOneSetOfTablesAndPresetsAndKeepTheirOwnRecords) 
                 served.war->framePeriod = body.ReadBuff32();
                 served.war->warKind = body.ReadBuff32();
             } else if (served.war) {
-                ApplyWarMessage(*served.war, type, body, userOf(*served.recorded));
+                ApplyWarMessage(*served.war, type, body, ViewerOf(*served.recorded));
             }
         });
         served.records.ForEach([&served](uint32_t busCode, const int32_t* words, size_t count) {
@@ -331,18 +332,23 @@ TEST_F(ReplayTest, ManyWarsShareOneSetOfTablesAndPresetsAndKeepTheirOwnRecords) 
         }
         if (!fed) break;
     }
-    for (const auto& served : wars) {
-        const RecordedCase& c = *served->recorded;
+    for (const RecordedCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NE(served->war, nullptr);
         Served alone;
         alone.recorded = &c;
-        for (const std::vector<char>& frame : served->frames) feed(alone, frame);
-        EXPECT_EQ(served->recordDigest, alone.recordDigest);
+        alone.frames = Frames(ReadBytes(StreamPath(c)));
+        for (const std::vector<char>& frame : alone.frames) feed(alone, frame);
         WarReplayOptions options;
-        options.userId = userOf(c);
+        options.userId = ViewerOf(c);
+        options.from = alone.war->frameNum;  // the start line and the last frame's
         const std::vector<std::string> replayed = Replay(ReadBytes(StreamPath(c)), options).lines;
-        EXPECT_EQ(stateOf(*served->war), Parts(replayed.back()).head);
+        for (const auto& served : wars) {
+            if (served->recorded != &c) continue;
+            ASSERT_NE(served->war, nullptr);
+            EXPECT_EQ(served->recordDigest, alone.recordDigest);
+            EXPECT_EQ(stateOf(*served->war), stateOf(*alone.war));
+        }
+        EXPECT_EQ(stateOf(*alone.war), Parts(replayed.back()).head);
     }
 }
 
