@@ -29,11 +29,13 @@ bool BackgroundScene::init() {
     hud_ = UiScene::create(this, options_.commands);
     if (hud_) hud_->Open(this, 0, {});
     // What never changes once built (ground, marks, roads and scenery) is
-    // drawn from textures; the fog above it is drawn as it stands.
+    // drawn from textures, and so is the fog, drawn again only when the
+    // sight changes.
     groundLayer_ = engine::Node::create();
     groundLayer_->setRenderToTexture(true);
     GetRootNode()->addChild(groundLayer_, kZGround);
     fogLayer_ = engine::Node::create();
+    fogLayer_->setRenderToTexture(true);
     GetRootNode()->addChild(fogLayer_, kZFog);
     FindPanels();
     if (WarObject* war = WarManager::Instance()->Get()) {
