@@ -8,6 +8,7 @@
 #include "ServerHarness.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
+#include "rooms/RoomWire.h"
 
 using namespace mftest;
 namespace C = net::ToClient;
@@ -25,17 +26,8 @@ std::map<int32_t, SlotView> Slots(const Frame& detail, int32_t* masterPower = nu
   const int32_t master = r.ReadBuff32();
   if (masterPower) *masterPower = master;
   const int32_t n = r.ReadBuff32();
-  for (int32_t i = 0; i < n && !r.EndIsErr(); ++i) {
-    const int32_t id = r.ReadBuff32(), type = r.ReadBuff32();
-    for (int32_t m = r.ReadBuff32(); m > 0; --m) r.ReadBuff32();
-    r.ReadBuff32();
-    r.ReadBuff32();
-    const int32_t user = r.ReadBuff32();
-    r.ReadString();
-    for (int k = 0; k < 7; ++k) r.ReadBuff32();
-    r.ReadString();
-    out[id] = SlotView{type, user, r.ReadBuff32()};
-  }
+  RoomPower slot;
+  for (int32_t i = 0; i < n && room_wire::Read(r, slot); ++i) out[slot.powerId] = SlotView{slot.type, slot.userId, slot.ready};
   return out;
 }
 
