@@ -24,7 +24,7 @@
 #include "net/MessageNumber.h"
 #include "net/Sm_w.h"
 #include "net/workRunSys.h"
-#include "rooms/RoomWire.h"
+#include "rooms/RoomRequestSender.h"
 #include "war/WarObject.h"
 #include "war/session/WarManager.h"
 #include "war_view/BackgroundScene.h"
@@ -74,11 +74,7 @@ protected:
         }
         return done();
     }
-    void SendRoom(const RoomRequest& request) {
-        Sm_w w(256);
-        ASSERT_TRUE(request.Write(w));
-        workRunSys::Instance()->Send_1(w.GetBuff());
-    }
+    void SendRoom(const RoomRequest& request) { ASSERT_TRUE(SendRoomRequest(request)); }
     // This client signs in through its own screens.
     void SignIn(const std::string& name) {
         ASSERT_TRUE(driver.type("**/TextField_0", name));

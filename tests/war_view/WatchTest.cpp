@@ -13,6 +13,7 @@
 #include "data/XmlManager.h"
 #include "engine/testing/test_driver.h"
 #include "war/WarObject.h"
+#include "war/WarRecords.h"
 #include "war/session/WarManager.h"
 #include "war_view/BackgroundScene.h"
 #include "war_view/GameScene.h"
@@ -91,7 +92,7 @@ protected:
         return scene ? scene->GetMap() : nullptr;
     }
     std::string WatchedState() {
-        const std::vector<WarDumpEvent> events;
+        const WarRecords events;
         const std::vector<WarDumpSent> sent;
         std::string line;
         AppendWarDumpLine(*WarManager::Instance()->Get(), {"frame", false, &events, &sent}, line);
