@@ -1,5 +1,6 @@
 #include "common_ui/Buy_SelectDialog.h"
 
+#include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
 #include "common_ui/UiText.h"
 #include "data/XmlManager.h"
@@ -29,6 +30,7 @@ bool Buy_SelectDialog::init() {
     list_ = Seek<engine::ListView>("ListView_select", b);
     rowTemplate_ = Seek<engine::Panel>("Panel_select", b);
     rowTemplate_->setVisible(false);
+    BindDialogKeys(*this, [this] { OnButton_cancel(nullptr); }, [this] { OnButton_ok(nullptr); });
     return true;
 }
 

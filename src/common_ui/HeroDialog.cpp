@@ -5,6 +5,7 @@
 
 #include "account/UserManager.h"
 #include "app/ExternFormat.h"
+#include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
 #include "common_ui/UiText.h"
 #include "data/XmlUnitRecords.h"
@@ -51,6 +52,7 @@ bool HeroDialog::init() {
     list_ = Seek<engine::ListView>("ListView_select", b);
     rowTemplate_ = Seek<engine::Panel>("Panel_select", b);
     rowTemplate_->setVisible(false);
+    BindDialogKeys(*this, [this] { OnButton_cancel(nullptr); }, [this] { OnButton_ok(nullptr); });
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ExternFormat.h"
 #include "common_ui/Buy_SelectDialog.h"
+#include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
 #include "common_ui/PaymentPage.h"
 #include "common_ui/RewardRow.h"
@@ -35,6 +36,7 @@ bool MoneyNode_Buy::init() {
     contentTemplate_ = content->clone();
     contentTemplate_->setVisible(false);
     Seek<engine::ListView>("ListView_money", rowTemplate_)->removeAllItems();
+    BindDialogKeys(*this, [this] { OnButton_back(nullptr); }, [this] { OnButton_buy(nullptr); });
     return true;
 }
 

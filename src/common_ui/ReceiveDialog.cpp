@@ -1,5 +1,6 @@
 #include "common_ui/ReceiveDialog.h"
 
+#include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
 #include "common_ui/RewardRow.h"
 #include "engine/controls.h"
@@ -23,6 +24,7 @@ bool ReceiveDialog::init() {
     list_ = Seek<engine::ListView>("ListView_receive", b);
     rowTemplate_ = Seek<engine::Panel>("Panel_receive", b);
     rowTemplate_->setVisible(false);
+    BindDialogKeys(*this, [this] { OnButton_cancel(nullptr); }, [this] { OnButton_cancel(nullptr); });
     return true;
 }
 
