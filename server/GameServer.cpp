@@ -35,7 +35,8 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
       wars_(settings, sessions_, db),
       rooms_(content, sessions_, db, wars_),
       limits_(settings, sessions_),
-      rankings_(db, content) {}
+      rankings_(db, content),
+      shop_(settings, content, db, sessions_) {}
 
 void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
 
@@ -161,6 +162,8 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
     case ToServer::kWarLeave:
     case ToServer::kWarResult:
       return wars_.OnRequest(s, type, r, nowMs);
+    case ToServer::kSandboxPurchase:
+      return shop_.OnPurchase(s, r);
     case ToServer::kAdminWorld:
     case ToServer::kAdminHegemony0:
     case ToServer::kAdminHegemony1:
