@@ -77,11 +77,9 @@ void HeroDialog::OpenInit() {
 
 void HeroDialog::OnButton_ok(engine::Widget*) {
     const std::vector<int>& params = GetOpenParams();
-    ReportToOpener(DialogResult::Confirm({params.empty() ? 0 : params[0], selectedHero_}));
-    Close();
+    AnswerAndClose(DialogResult::Confirm({params.empty() ? 0 : params[0], selectedHero_}));
 }
 
 void HeroDialog::OnButton_cancel(engine::Widget*) {
-    ReportToOpener(DialogResult::Cancel());
-    Close();
+    AnswerAndClose(DialogResult::Cancel());
 }
