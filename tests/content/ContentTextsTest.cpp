@@ -87,6 +87,8 @@ const std::vector<ShownText> kShownTexts = {
     {59007, 59010, ""},
     {59011, 59011, "%s"},
     {59021, 59025, ""},
+    // The war view's own texts.
+    {59100, 59100, "%d"},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -42,6 +43,11 @@ void FramePeer::Poll() {
         const int fd = accept(listener_, nullptr, nullptr);
         if (fd < 0) return;
         SetNonBlocking(fd);
+        // Each frame leaves at once: a test polls in frames of no real time,
+        // so a small frame held back for the client's acknowledgement would
+        // never arrive while the test waits for it.
+        const int yes = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         client_ = fd;
         clientClosed_ = false;
         pending_.clear();
