@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <map>
+#include <set>
+
 namespace engine {
 
 namespace {
@@ -27,8 +30,40 @@ Vec2 FingerToDesign(float fx, float fy) {
     return ToDesign(lx, ly);
 }
 
-// Fingers are touches from 1 up (the mouse is touch 0).
-int FingerTouchId(const SDL_TouchFingerEvent& f) { return int(f.fingerId % 1000) + 1; }
+// Fingers are touches from 1 up (the mouse is touch 0). A finger takes the
+// smallest free number when it goes down and keeps it until it goes up.
+std::map<std::pair<SDL_TouchID, SDL_FingerID>, int>& Fingers() {
+    static std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
+    return fingers;
+}
+
+int FingerDown(const SDL_TouchFingerEvent& f) {
+    auto& fingers = Fingers();
+    auto key = std::make_pair(f.touchId, f.fingerId);
+    if (auto it = fingers.find(key); it != fingers.end()) return it->second;
+    std::set<int> used;
+    for (auto& [k, id] : fingers) used.insert(id);
+    int id = 1;
+    while (used.count(id)) ++id;
+    fingers[key] = id;
+    return id;
+}
+
+// The number of a finger that is down, or 0 when it is unknown.
+int FingerId(const SDL_TouchFingerEvent& f) {
+    auto& fingers = Fingers();
+    auto it = fingers.find(std::make_pair(f.touchId, f.fingerId));
+    return it == fingers.end() ? 0 : it->second;
+}
+
+MouseButton ButtonOf(Uint8 b) {
+    if (b == SDL_BUTTON_RIGHT) return MouseButton::Right;
+    if (b == SDL_BUTTON_MIDDLE) return MouseButton::Middle;
+    return MouseButton::Left;
+}
+
+// Where the mouse was last seen, in design units (wheel events have none).
+Vec2 g_mouse;
 } // namespace
 
 Application::Application() { g_app = this; }
@@ -69,28 +104,45 @@ void Application::handleEvents() {
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED) setBackground(false);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                d.touchBegan(0, ToDesign(float(e.button.x), float(e.button.y)));
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            g_mouse = ToDesign(float(e.button.x), float(e.button.y));
+            if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT ||
+                e.button.button == SDL_BUTTON_MIDDLE)
+                d.mouseButtonDown(ButtonOf(e.button.button), g_mouse);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-                d.touchMoved(0, ToDesign(float(e.motion.x), float(e.motion.y)));
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            g_mouse = ToDesign(float(e.motion.x), float(e.motion.y));
+            if (e.motion.state & SDL_BUTTON_LMASK) d.touchMoved(0, g_mouse);
+            else if (e.motion.state == 0) d.mouseMoved(g_mouse);
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                d.touchEnded(0, ToDesign(float(e.button.x), float(e.button.y)));
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            g_mouse = ToDesign(float(e.button.x), float(e.button.y));
+            if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT ||
+                e.button.button == SDL_BUTTON_MIDDLE)
+                d.mouseButtonUp(ButtonOf(e.button.button), g_mouse);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            d.mouseWheel(g_mouse, sign * e.wheel.preciseX, sign * e.wheel.preciseY);
+            break;
+        }
         case SDL_FINGERDOWN:
-            d.touchBegan(FingerTouchId(e.tfinger), FingerToDesign(e.tfinger.x, e.tfinger.y));
+            d.touchBegan(FingerDown(e.tfinger), FingerToDesign(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERMOTION:
-            d.touchMoved(FingerTouchId(e.tfinger), FingerToDesign(e.tfinger.x, e.tfinger.y));
+            if (int id = FingerId(e.tfinger)) d.touchMoved(id, FingerToDesign(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERUP:
-            d.touchEnded(FingerTouchId(e.tfinger), FingerToDesign(e.tfinger.x, e.tfinger.y));
+            if (int id = FingerId(e.tfinger)) {
+                Fingers().erase(std::make_pair(e.tfinger.touchId, e.tfinger.fingerId));
+                d.touchEnded(id, FingerToDesign(e.tfinger.x, e.tfinger.y));
+            }
             break;
-        case SDL_KEYDOWN: d.keyPressed(e.key.keysym.sym); break;
-        case SDL_KEYUP: d.keyReleased(e.key.keysym.sym); break;
+        case SDL_KEYDOWN: d.keyPressed(e.key.keysym.sym, e.key.keysym.mod); break;
+        case SDL_KEYUP: d.keyReleased(e.key.keysym.sym, e.key.keysym.mod); break;
         case SDL_TEXTINPUT: d.textInput(e.text.text); break;
         default: break;
         }

@@ -6,11 +6,14 @@ namespace engine {
 
 namespace {
 bool g_manual = false;
-double g_now = 0;
+// The hand-moved clock: where it was set plus what it was moved by, kept
+// apart so that many small moves add up without rounding at epoch size.
+double g_base = 0;
+double g_moved = 0;
 } // namespace
 
 double Clock::Now() {
-    if (g_manual) return g_now;
+    if (g_manual) return g_base + g_moved;
     timeval tv{};
     gettimeofday(&tv, nullptr);
     return double(tv.tv_sec) + double(tv.tv_usec) / 1e6;
@@ -18,10 +21,11 @@ double Clock::Now() {
 
 void Clock::Set(double seconds) {
     g_manual = true;
-    g_now = seconds;
+    g_base = seconds;
+    g_moved = 0;
 }
 void Clock::Advance(double seconds) {
-    if (g_manual) g_now += seconds;
+    if (g_manual) g_moved += seconds;
 }
 void Clock::UseWallClock() { g_manual = false; }
 

@@ -29,6 +29,7 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
     pressed_ = ResolveFrame(pressed, type);
     disabled_ = ResolveFrame(disabled, type);
     if (normal_ && getContentSize().width <= 0) setContentSize(normal_->getSize());
+    contentChanged();
 }
 
 void Button::draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) {
@@ -59,10 +60,11 @@ void CheckBox::loadTextures(const std::string& background, const std::string& cr
     background_ = ResolveFrame(background, type);
     cross_ = ResolveFrame(cross, type);
     if (background_ && getContentSize().width <= 0) setContentSize(background_->getSize());
+    contentChanged();
 }
 
 void CheckBox::onReleased() {
-    selected_ = !selected_;
+    setSelected(!selected_);
     if (callback_) {
         auto cb = callback_;
         cb(this, selected_ ? CheckBoxEventType::Selected : CheckBoxEventType::Unselected);
@@ -91,9 +93,13 @@ void Slider::loadTextures(const std::string& bar, const std::string& progress, c
     progress_ = ResolveFrame(progress, type);
     ball_ = ResolveFrame(ball, type);
     if (bar_ && getContentSize().width <= 0) setContentSize(bar_->getSize());
+    contentChanged();
 }
 
-void Slider::setPercent(int p) { percent_ = p < 0 ? 0 : p > max_ ? max_ : p; }
+void Slider::setPercent(int p) {
+    percent_ = p < 0 ? 0 : p > max_ ? max_ : p;
+    contentChanged();
+}
 
 void Slider::setMaxPercent(int m) {
     max_ = m > 0 ? m : 1;
@@ -156,6 +162,7 @@ void Slider::draw(Renderer& r, const Transform& world, Color3B color, std::uint8
 void LoadingBar::loadTexture(const std::string& name, TextureResType type) {
     bar_ = ResolveFrame(name, type);
     if (bar_ && getContentSize().width <= 0) setContentSize(bar_->getSize());
+    contentChanged();
 }
 
 void LoadingBar::draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) {

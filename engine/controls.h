@@ -23,14 +23,14 @@ public:
 
     void loadTextures(const std::string& normal, const std::string& pressed,
                       const std::string& disabled, TextureResType type = TextureResType::Local);
-    void setTitleText(const std::string& s) { title_ = s; }
+    void setTitleText(const std::string& s) { title_ = s; contentChanged(); }
     const std::string& getTitleText() const { return title_; }
-    void setTitleFontName(const std::string& f) { titleStyle_.font = f; }
-    void setTitleFontSize(int s) { titleStyle_.size = s > 0 ? s : 1; }
-    void setTitleColor(Color3B c) { titleColor_ = c; }
+    void setTitleFontName(const std::string& f) { titleStyle_.font = f; contentChanged(); }
+    void setTitleFontSize(int s) { titleStyle_.size = s > 0 ? s : 1; contentChanged(); }
+    void setTitleColor(Color3B c) { titleColor_ = c; contentChanged(); }
     Color3B getTitleColor() const { return titleColor_; }
     // Colour of the plain shape drawn when the button has no picture.
-    void setFillColor(Color3B c) { fill_ = c; }
+    void setFillColor(Color3B c) { fill_ = c; contentChanged(); }
 
     void draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) override;
 
@@ -62,7 +62,7 @@ public:
     void loadTextures(const std::string& background, const std::string& cross,
                       TextureResType type = TextureResType::Local);
     // Changes the state without calling the listener.
-    void setSelected(bool on) { selected_ = on; }
+    void setSelected(bool on) { selected_ = on; contentChanged(); }
     bool isSelected() const { return selected_; }
     void addEventListener(EventCallback cb) { callback_ = std::move(cb); }
 
@@ -127,11 +127,11 @@ public:
     static std::shared_ptr<LoadingBar> create() { return std::make_shared<LoadingBar>(); }
 
     void loadTexture(const std::string& name, TextureResType type = TextureResType::Local);
-    void setPercent(float p) { percent_ = p < 0 ? 0 : p > 100 ? 100 : p; }
+    void setPercent(float p) { percent_ = p < 0 ? 0 : p > 100 ? 100 : p; contentChanged(); }
     float getPercent() const { return percent_; }
-    void setDirection(LoadingBarDirection d) { direction_ = d; }
+    void setDirection(LoadingBarDirection d) { direction_ = d; contentChanged(); }
     LoadingBarDirection getDirection() const { return direction_; }
-    void setBarColor(Color3B c) { barColor_ = c; }
+    void setBarColor(Color3B c) { barColor_ = c; contentChanged(); }
 
     void draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) override;
 

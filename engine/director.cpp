@@ -12,15 +12,49 @@
 namespace engine {
 
 namespace {
-// Calls one handler (pressed or released) of each keyboard listener in the
-// running scene, top-most first.
-void DeliverKey(Node* scene, KeyCode key, std::function<void(KeyCode)> KeyboardListener::*handler) {
-    for (auto& w : TouchDispatcher::ListenerNodes(scene, true))
-        if (NodePtr n = w.lock(); n && n->isRunning() && n->getKeyboardListener() &&
-                                  n->getKeyboardListener()->*handler) {
-            auto cb = n->getKeyboardListener()->*handler;
-            cb(key);
-        }
+using Kind = TouchDispatcher::Kind;
+
+// Calls one handler (pressed or released) of the keyboard listeners in the
+// running scene, top-most first, until one consumes the key.
+void DeliverKey(Node* scene, KeyCode key, KeyMods mods,
+                std::function<bool(KeyCode, KeyMods)> KeyboardListener::*handler) {
+    for (auto& w : TouchDispatcher::ListenerNodes(scene, Kind::Keyboard)) {
+        NodePtr n = w.lock();
+        if (!n || !n->isRunning() || !n->getKeyboardListener()) continue;
+        auto cb = n->getKeyboardListener()->*handler; // the handler may drop its listener
+        if (cb && cb(key, mods)) return;
+    }
+}
+
+// The same for one handler of the mouse listeners.
+void DeliverMouse(Node* scene, const MouseEvent& e,
+                  std::function<bool(const MouseEvent&)> MouseListener::*handler) {
+    for (auto& w : TouchDispatcher::ListenerNodes(scene, Kind::Mouse)) {
+        NodePtr n = w.lock();
+        if (!n || !n->isRunning() || !n->getMouseListener()) continue;
+        auto cb = n->getMouseListener()->*handler;
+        if (cb && cb(e)) return;
+    }
+}
+
+// Whether a text field can take the keyboard focus now.
+bool Focusable(const TextField& f) {
+    return f.isRunning() && f.isVisibleInTree() && f.isEnabled() && f.isTouchEnabled();
+}
+
+// The nearest ancestor with a keyboard listener (a screen or a dialog), or
+// the root: the text fields of one screen share it.
+const Node* FocusScope(const Node* n) {
+    const Node* p = n->getParent();
+    while (p && p->getParent() && !p->getKeyboardListener()) p = p->getParent();
+    return p;
+}
+
+// The text fields below n in drawing order (parents before children).
+void CollectFields(Node* n, std::vector<TextField*>& out) {
+    if (!n->isVisible()) return;
+    if (auto* f = dynamic_cast<TextField*>(n)) out.push_back(f);
+    for (auto& c : n->getChildren()) CollectFields(c.get(), out);
 }
 } // namespace
 
@@ -59,7 +93,7 @@ bool Director::initWindow(const std::string& title, int width, int height) {
 void Director::shutdown() {
     if (scene_) {
         auto old = std::move(scene_);
-        if (old->isRunning()) old->onExit();
+        old->exitTree();
         old->cleanup();
     }
     touches_->clear();
@@ -87,11 +121,11 @@ void Director::runWithScene(std::shared_ptr<Scene> scene) {
     auto old = std::move(scene_);
     touches_->clear();
     if (old) {
-        if (old->isRunning()) old->onExit();
+        old->exitTree();
         old->cleanup();
     }
     scene_ = std::move(scene);
-    if (scene_) scene_->onEnter();
+    if (scene_) scene_->enterTree();
 }
 
 void Director::registerUpdate(Node* node) { updates_.push_back({node->weak_from_this(), node->updateGeneration_}); }
@@ -150,19 +184,62 @@ void Director::touchMoved(int id, Vec2 p) { touches_->moved(id, p); }
 void Director::touchEnded(int id, Vec2 p) { touches_->ended(id, p); }
 void Director::touchCancelled(int id, Vec2 p) { touches_->cancelled(id, p); }
 
-void Director::keyPressed(KeyCode key) {
+void Director::keyPressed(KeyCode key, KeyMods mods) {
     if (TextField* f = getFocusedTextField()) {
         NodePtr keep = f->shared_from_this();
         if (key == SDLK_BACKSPACE) f->deleteBackward();
-        else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) f->detachWithIME();
+        else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) f->submit();
+        else if (key == SDLK_ESCAPE) f->detachWithIME();
+        else if (key == SDLK_TAB) focusNextTextField((mods & KMOD_SHIFT) != 0);
         return;
     }
-    DeliverKey(scene_.get(), key, &KeyboardListener::onKeyPressed);
+    DeliverKey(scene_.get(), key, mods, &KeyboardListener::onKeyPressed);
 }
 
-void Director::keyReleased(KeyCode key) {
+void Director::keyReleased(KeyCode key, KeyMods mods) {
     if (getFocusedTextField()) return;
-    DeliverKey(scene_.get(), key, &KeyboardListener::onKeyReleased);
+    DeliverKey(scene_.get(), key, mods, &KeyboardListener::onKeyReleased);
+}
+
+void Director::focusNextTextField(bool backward) {
+    TextField* from = getFocusedTextField();
+    if (!from || !scene_) return;
+    NodePtr keep = from->shared_from_this();
+    const Node* scope = FocusScope(from);
+    std::vector<TextField*> all;
+    CollectFields(scene_.get(), all);
+    std::vector<TextField*> fields;
+    for (TextField* f : all)
+        if (f == from || (Focusable(*f) && FocusScope(f) == scope)) fields.push_back(f);
+    auto it = std::find(fields.begin(), fields.end(), from);
+    if (fields.size() < 2 || it == fields.end()) return;
+    std::size_t i = std::size_t(it - fields.begin());
+    std::size_t next = backward ? (i + fields.size() - 1) % fields.size() : (i + 1) % fields.size();
+    NodePtr target = fields[next]->shared_from_this();
+    fields[next]->attachWithIME();
+}
+
+void Director::mouseButtonDown(MouseButton button, Vec2 p) {
+    if (button == MouseButton::Left) return touchBegan(0, p);
+    DeliverMouse(scene_.get(), {p, button}, &MouseListener::onButtonDown);
+}
+
+void Director::mouseButtonUp(MouseButton button, Vec2 p) {
+    if (button == MouseButton::Left) return touchEnded(0, p);
+    DeliverMouse(scene_.get(), {p, button}, &MouseListener::onButtonUp);
+}
+
+void Director::mouseMoved(Vec2 p) { DeliverMouse(scene_.get(), {p}, &MouseListener::onHover); }
+
+void Director::mouseWheel(Vec2 p, float wheelX, float wheelY) {
+    if (!scene_) return;
+    MouseEvent e{p};
+    e.wheelX = wheelX;
+    e.wheelY = wheelY;
+    auto hold = [](Node* n) { return n ? n->weak_from_this().lock() : nullptr; };
+    for (NodePtr n = hold(TouchDispatcher::WidgetAt(scene_.get(), p)); n; n = hold(n->getParent()))
+        if (auto* w = dynamic_cast<Widget*>(n.get()); w && w->isRunning() && w->onMouseWheel(e)) return;
+    DeliverMouse(scene_.get(), e, &MouseListener::onWheel);
 }
 
 void Director::textInput(const std::string& utf8) {

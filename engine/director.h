@@ -61,16 +61,32 @@ public:
     void requestQuit() { quit_ = true; }
     bool isQuitRequested() const { return quit_; }
 
-    // Input, in design coordinates.
+    // Input, in design coordinates (see input.h). The back end calls these;
+    // tests call them through the test driver.
     void touchBegan(int id, Vec2 p);
     void touchMoved(int id, Vec2 p);
     void touchEnded(int id, Vec2 p);
     void touchCancelled(int id, Vec2 p);
-    void keyPressed(KeyCode key);
-    void keyReleased(KeyCode key);
+    // Keys go to the focused text field when there is one (Backspace,
+    // Enter submits, Escape ends the editing, Tab and Shift+Tab move the
+    // focus; every other key is taken too), else to the keyboard listeners,
+    // top-most first, until one consumes the key.
+    void keyPressed(KeyCode key, KeyMods mods = 0);
+    void keyReleased(KeyCode key, KeyMods mods = 0);
     void textInput(const std::string& utf8);
+    // The left button is touch 0; the others go to the mouse listeners.
+    void mouseButtonDown(MouseButton button, Vec2 p);
+    void mouseButtonUp(MouseButton button, Vec2 p);
+    // Motion with no button pressed (hover).
+    void mouseMoved(Vec2 p);
+    // Wheel notches at the pointer p: first the widgets under p and their
+    // ancestors (a list view scrolls), then the mouse listeners.
+    void mouseWheel(Vec2 p, float wheelX, float wheelY);
     void setFocusedTextField(TextField* field);
     TextField* getFocusedTextField() const;
+    // Moves the keyboard focus from the focused text field to the next (or
+    // previous) one of its screen; see TextField.
+    void focusNextTextField(bool backward);
 
     // Used by Node.
     void registerUpdate(Node* node);

@@ -136,6 +136,15 @@ void ApplyPanel(Panel& p, const XMLElement* e) {
     p.setClippingEnabled(Flag(e, "clip", p.isClippingEnabled()));
 }
 
+std::map<std::string, NodeKindFactory>& Kinds() {
+    static std::map<std::string, NodeKindFactory> kinds;
+    return kinds;
+}
+
+constexpr const char* kBuiltInKinds[] = {"Node",     "Panel",      "ListView",  "Text",   "TextField",
+                                         "Button",   "CheckBox",   "Slider",    "LoadingBar",
+                                         "ImageView", "Sprite",    "Layout",    "Timeline"};
+
 NodePtr MakeNode(const XMLElement* e, const std::string& file) {
     std::string kind = e->Name();
     if (kind == "Node") return Node::create();
@@ -162,6 +171,7 @@ NodePtr MakeNode(const XMLElement* e, const std::string& file) {
         t->setPlaceHolder(Str(e, "placeholder"));
         t->setPasswordEnabled(Flag(e, "password", false));
         t->setMaxLength(std::size_t(Num(e, "maxLength", 0)));
+        t->setMaxBytes(std::size_t(Num(e, "maxBytes", 0)));
         return t;
     }
     if (kind == "Button") {
@@ -214,6 +224,10 @@ NodePtr MakeNode(const XMLElement* e, const std::string& file) {
         s->setFlippedY(Flag(e, "flipY", false));
         return s;
     }
+    if (auto it = Kinds().find(kind); it != Kinds().end()) {
+        auto make = it->second; // the factory may register kinds itself
+        return make(LayoutElement(e));
+    }
     ReportOnce("layout " + file + ": unknown element <" + kind + ">");
     return nullptr;
 }
@@ -235,6 +249,7 @@ void ApplyCommon(Node& n, const XMLElement* e) {
     if (ColorAttr(e, "color", c)) n.setColor(c);
     n.setOpacity(std::uint8_t(Num(e, "opacity", 255)));
     n.setLocalZOrder(int(Num(e, "z", 0)));
+    if (Flag(e, "renderToTexture", false)) n.setRenderToTexture(true);
     if (auto* w = dynamic_cast<Widget*>(&n)) {
         w->setTouchEnabled(Flag(e, "touch", w->isTouchEnabled()));
         w->setEnabled(Flag(e, "enabled", true));
@@ -323,6 +338,22 @@ std::shared_ptr<Timeline> BuildTimeline(const XMLElement* root, const std::strin
 }
 
 } // namespace
+
+std::string LayoutElement::kind() const { return e_->Name(); }
+const char* LayoutElement::attribute(const char* name) const { return Attr(e_, name); }
+std::string LayoutElement::str(const char* name, const char* def) const { return Str(e_, name, def); }
+float LayoutElement::num(const char* name, float def) const { return Num(e_, name, def); }
+bool LayoutElement::flag(const char* name, bool def) const { return Flag(e_, name, def); }
+bool LayoutElement::color(const char* name, Color3B& out) const { return ColorAttr(e_, name, out); }
+
+bool RegisterNodeKind(const std::string& kind, NodeKindFactory make) {
+    for (const char* b : kBuiltInKinds)
+        if (kind == b) return false;
+    if (kind.empty()) return false;
+    if (make) Kinds()[kind] = std::move(make);
+    else Kinds().erase(kind);
+    return true;
+}
 
 NodePtr LoadLayout(const std::string& name) {
     const XMLElement* root = Load(name);

@@ -109,7 +109,9 @@ float ListView::getMaxScrollOffset() const {
 
 void ListView::setScrollOffset(float offset) {
     float m = getMaxScrollOffset();
+    float was = scroll_;
     scroll_ = offset < 0 ? 0 : offset > m ? m : offset;
+    if (scroll_ != was) contentChanged();
 }
 
 void ListView::doLayout() {
@@ -223,6 +225,16 @@ void ListView::descendantTouched(Widget* sender, TouchEventType type) {
     if (!item) return;
     if (type == TouchEventType::Began) select(item, ListViewEventType::OnSelectedItemStart);
     else if (type == TouchEventType::Ended) select(item, ListViewEventType::OnSelectedItemEnd);
+}
+
+bool ListView::onMouseWheel(const MouseEvent& e) {
+    if (!isEnabled() || !isTouchEnabled()) return false;
+    doLayout();
+    hitEndThisDrag_ = false;
+    // Wheel up shows earlier items (towards the top, or the left).
+    float notches = direction_ == ListViewDirection::Vertical ? e.wheelY : (e.wheelX != 0 ? -e.wheelX : e.wheelY);
+    scrollBy(-notches * kWheelStep);
+    return true;
 }
 
 void ListView::draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) {

@@ -23,9 +23,9 @@ public:
     ListView();
     static std::shared_ptr<ListView> create() { return std::make_shared<ListView>(); }
 
-    void setDirection(ListViewDirection d) { direction_ = d; layoutDirty_ = true; }
+    void setDirection(ListViewDirection d) { direction_ = d; layoutDirty_ = true; contentChanged(); }
     ListViewDirection getDirection() const { return direction_; }
-    void setItemsMargin(float m) { margin_ = m; layoutDirty_ = true; }
+    void setItemsMargin(float m) { margin_ = m; layoutDirty_ = true; contentChanged(); }
     float getItemsMargin() const { return margin_; }
 
     void pushBackCustomItem(const NodePtr& item);
@@ -63,6 +63,9 @@ public:
     void onTouchCancelled(const Touch& t) override;
     bool interceptTouchMove(Widget* holder, const Touch& t) override;
     void descendantTouched(Widget* sender, TouchEventType type) override;
+    // The wheel scrolls the list (kWheelStep units a notch) and is consumed.
+    bool onMouseWheel(const MouseEvent& e) override;
+    static constexpr float kWheelStep = 40.f;
     void draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) override;
 
 protected:

@@ -3,6 +3,7 @@
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/input.h"
+#include "engine/render_texture.h"
 #include "engine/renderer.h"
 
 #include <algorithm>
@@ -19,7 +20,9 @@ Node::Node(const Node& o)
     : std::enable_shared_from_this<Node>(), position_(o.position_), anchor_(o.anchor_),
       size_(o.size_), scaleX_(o.scaleX_), scaleY_(o.scaleY_), visible_(o.visible_),
       color_(o.color_), opacity_(o.opacity_), tag_(o.tag_), name_(o.name_),
-      userData_(o.userData_), z_(o.z_) {}
+      userData_(o.userData_), z_(o.z_) {
+    if (o.renderTexture_) renderTexture_ = std::make_unique<RenderTexture>();
+}
 
 Node::~Node() {
     for (auto& c : children_) c->parent_ = nullptr;
@@ -42,7 +45,12 @@ void Node::addChild(const NodePtr& child, int localZOrder) {
     child->arrival_ = ++g_arrival;
     children_.push_back(child);
     childrenDirty_ = true;
-    if (running_) child->onEnter();
+    contentChanged();
+    if (!running_) return;
+    // During a lifecycle walk over this node's children the new child enters
+    // after the walk; otherwise now.
+    if (walking_ > 0) addedDuringWalk_ = true;
+    else child->enterTree();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -52,6 +60,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (it == children_.end()) return;
     NodePtr keep = *it; // destroyed (if last) only after the bookkeeping
     children_.erase(it);
+    contentChanged();
     Detach(*keep, cleanup);
 }
 
@@ -62,11 +71,12 @@ void Node::removeFromParent(bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     auto old = std::move(children_);
     children_.clear();
+    if (!old.empty()) contentChanged();
     for (auto& c : old) Detach(*c, cleanup);
 }
 
 void Node::Detach(Node& child, bool cleanup) {
-    if (child.running_) child.onExit();
+    if (child.running_) child.exitTree();
     if (cleanup) child.cleanup();
     child.parent_ = nullptr;
 }
@@ -137,7 +147,22 @@ bool Node::isVisibleInTree() const {
 void Node::setLocalZOrder(int z) {
     if (z_ == z) return;
     z_ = z;
-    if (parent_) parent_->childrenDirty_ = true;
+    if (parent_) {
+        parent_->childrenDirty_ = true;
+        parent_->contentChanged();
+    }
+}
+
+void Node::setRenderToTexture(bool on) {
+    if (on == isRenderToTexture()) return;
+    if (on) renderTexture_ = std::make_unique<RenderTexture>();
+    else renderTexture_.reset();
+    if (parent_) parent_->contentChanged();
+}
+
+void Node::contentChanged() {
+    for (Node* n = this; n; n = n->parent_)
+        if (n->renderTexture_) n->renderTexture_->invalidate();
 }
 
 Transform Node::nodeToParentTransform() const {
@@ -184,8 +209,12 @@ void Node::stopAction(const Action* action) {
 
 void Node::stepActions(float dt) {
     if (actions_.empty()) return;
+    NodePtr keep = weak_from_this().lock(); // an action may remove this node
     auto running = actions_;
+    const bool wasRunning = running_;
     for (auto& a : running) {
+        // A node that left the scene meanwhile runs no further action.
+        if (wasRunning && !running_) break;
         // Skip actions stopped by an earlier action's call-back.
         if (std::find(actions_.begin(), actions_.end(), a) == actions_.end()) continue;
         a->step(dt);
@@ -202,14 +231,44 @@ void Node::scheduleUpdate() {
 
 void Node::unscheduleUpdate() { updateScheduled_ = false; }
 
-void Node::onEnter() {
+void Node::enterTree() {
+    if (running_) return;
+    NodePtr keep = weak_from_this().lock(); // the hooks below may remove this node
     running_ = true;
-    for (auto& c : getChildren()) c->onEnter();
+    ++walking_;
+    onEnter();
+    // The children enter from a copy of the list, since their hooks may add,
+    // remove or reorder siblings; children added meanwhile enter in the next
+    // round, once. The walk ends when this node itself left the scene.
+    do {
+        addedDuringWalk_ = false;
+        sortChildren();
+        const std::vector<NodePtr> kids = children_;
+        for (const NodePtr& c : kids) {
+            if (!running_) break;
+            if (c->parent_ == this && !c->running_) c->enterTree();
+        }
+    } while (running_ && addedDuringWalk_);
+    --walking_;
 }
 
-void Node::onExit() {
+void Node::exitTree() {
+    // Once: a node removed from its parent by its own exit hook is leaving.
+    if (!running_ || leaving_) return;
+    NodePtr keep = weak_from_this().lock();
+    leaving_ = true;
+    ++walking_;
+    sortChildren();
+    const std::vector<NodePtr> kids = children_;
+    for (const NodePtr& c : kids)
+        if (c->parent_ == this && c->running_) c->exitTree();
+    onExit();
+    // Children added during the exit never entered: they enter with this
+    // node, if it joins a running scene again.
     running_ = false;
-    for (auto& c : getChildren()) c->onExit();
+    leaving_ = false;
+    addedDuringWalk_ = false;
+    --walking_;
 }
 
 void Node::cleanup() {
@@ -226,6 +285,14 @@ void Node::visit(Renderer& r, const Transform& parentWorld, Color3B parentColor,
 }
 
 void Node::visitAt(Renderer& r, const Transform& world, Color3B parentColor, std::uint8_t parentOpacity) {
+    if (renderTexture_ && !r.isDrawingToTarget() && r.canRenderToTexture() && world.sx > 0 && world.sy > 0) {
+        renderTexture_->draw(*this, r, world, parentColor, parentOpacity);
+        return;
+    }
+    visitContent(r, world, parentColor, parentOpacity);
+}
+
+void Node::visitContent(Renderer& r, const Transform& world, Color3B parentColor, std::uint8_t parentOpacity) {
     // Most nodes of a big scene are leaves off the screen: leave them early.
     const bool onScreen = r.isOnScreen(world.applyToBox(size_));
     if (children_.empty() && !onScreen) return;

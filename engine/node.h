@@ -6,6 +6,13 @@
 // removed from its parent is destroyed once nothing else holds it. Code that
 // runs a node's callback (the director, actions, input dispatch) holds the
 // node for the length of the call, so a handler may remove its own node.
+//
+// Lifecycle: a node entering the running scene gets onEnter() before its
+// children do; a node leaving it gets onExit() after its children did. The
+// tree may change while it is walked (entered, exited, updated, touched): a
+// child added during a walk enters once, after the walk; a child removed
+// during a walk gets no further calls; a handler may remove its own node or
+// an ancestor.
 #pragma once
 
 #include "engine/types.h"
@@ -21,8 +28,10 @@ namespace engine {
 class Node;
 class Action;
 class Renderer;
+class RenderTexture;
 struct TouchListener;
 struct KeyboardListener;
+struct MouseListener;
 using NodePtr = std::shared_ptr<Node>;
 
 class Node : public std::enable_shared_from_this<Node> {
@@ -61,32 +70,40 @@ public:
     NodePtr self() { return shared_from_this(); }
 
     // --- properties -----------------------------------------------------
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    // The setters tell render-to-texture ancestors that the drawing changed.
+    void setPosition(Vec2 p) { place(position_, p); }
+    void setPosition(float x, float y) { place(position_, Vec2(x, y)); }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setPositionX(float x) { place(position_, Vec2(x, position_.y)); }
+    void setPositionY(float y) { place(position_, Vec2(position_.x, y)); }
+    void setAnchorPoint(Vec2 a) { place(anchor_, a); }
     Vec2 getAnchorPoint() const { return anchor_; }
-    virtual void setContentSize(Size s) { size_ = s; }
+    virtual void setContentSize(Size s) {
+        if (size_ == s) return;
+        place(size_, s);
+        if (renderTexture_) contentChanged(); // its own box is drawn too
+    }
     virtual Size getContentSize() const { return size_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) { setScale(s, s); }
+    void setScale(float sx, float sy) {
+        place(scaleX_, sx);
+        place(scaleY_, sy);
+    }
+    void setScaleX(float s) { place(scaleX_, s); }
+    void setScaleY(float s) { place(scaleY_, s); }
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) { place(visible_, v); }
     bool isVisible() const { return visible_; }
     // Visible and every ancestor visible.
     bool isVisibleInTree() const;
     // The tint multiplies this node's drawing and cascades to its children.
-    void setColor(Color3B c) { color_ = c; }
+    void setColor(Color3B c) { place(color_, c); }
     Color3B getColor() const { return color_; }
-    void setOpacity(std::uint8_t o) { opacity_ = o; }
+    void setOpacity(std::uint8_t o) { place(opacity_, o); }
     std::uint8_t getOpacity() const { return opacity_; }
     void setTag(int t) { tag_ = t; }
     int getTag() const { return tag_; }
@@ -129,8 +146,6 @@ public:
     // A node runs while it is part of the director's running scene; only
     // running nodes get updates, actions and input.
     bool isRunning() const { return running_; }
-    virtual void onEnter();
-    virtual void onExit();
     // Stops actions and updates of this subtree.
     void cleanup();
 
@@ -139,6 +154,8 @@ public:
     TouchListener* getTouchListener() const { return touchListener_.get(); }
     void setKeyboardListener(std::shared_ptr<KeyboardListener> l) { keyboardListener_ = std::move(l); }
     KeyboardListener* getKeyboardListener() const { return keyboardListener_.get(); }
+    void setMouseListener(std::shared_ptr<MouseListener> l) { mouseListener_ = std::move(l); }
+    MouseListener* getMouseListener() const { return mouseListener_.get(); }
 
     // --- drawing --------------------------------------------------------
     // Draws this node's own content; `world` maps its local box to design
@@ -147,22 +164,61 @@ public:
     // Draws the subtree: children below z 0 first, then this node, then the rest.
     void visit(Renderer& r, const Transform& parentWorld, Color3B parentColor,
                std::uint8_t parentOpacity);
-    // Whether draw() may be skipped when the content box is off screen.
+    // Whether the node clips its children to clipRect().
     virtual bool clipsChildren() const { return false; }
     // Design-space rectangle the children are clipped to (when clipsChildren).
     virtual Rect clipRect(const Transform& world) const { return world.applyToBox(getContentSize()); }
 
+    // --- render to texture ----------------------------------------------
+    // On, the subtree (this node and everything below it) is drawn into
+    // textures, tiles of the screen made as they come into view, and each
+    // frame draws those tiles instead of the nodes. A tile is drawn again
+    // only when something in the subtree changes (through the engine's
+    // setters, adding, removing or reordering children, or contentChanged)
+    // or when the subtree's scale, tint or opacity does; moving this node
+    // keeps the tiles. Meant for big layers that rarely change, such as a
+    // map's ground and decorations. Input is not affected. Without render
+    // targets (or while one is being drawn) the subtree is drawn as usual.
+    void setRenderToTexture(bool on);
+    bool isRenderToTexture() const { return renderTexture_ != nullptr; }
+    // The tiles of a render-to-texture node, null when it is off.
+    const RenderTexture* getRenderTexture() const { return renderTexture_.get(); }
+    // Tells the render-to-texture nodes at or above this one that its
+    // drawing changed. The engine's own widgets call it; a node kind of your
+    // own calls it when its draw() would draw something else.
+    void contentChanged();
+
 protected:
+    // Lifecycle hooks, called by the engine (never call them yourself):
+    // onEnter when the node has joined the running scene, before its
+    // children enter; onExit when it leaves, after its children left (the
+    // node still counts as running during onExit).
+    virtual void onEnter() {}
+    virtual void onExit() {}
+
     // Copies the properties only; subclasses override to copy theirs.
     Node(const Node& other);
     Node& operator=(const Node&) = delete;
     virtual NodePtr cloneSelf() const { return NodePtr(new Node(*this)); }
     void sortChildren() const;
+    // Sets a property that places or shows this node in its parent: the
+    // render-to-texture nodes above it (not this one) redraw.
+    template <class T> void place(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        if (parent_) parent_->contentChanged();
+    }
 
 private:
     // Takes a child that has left children_ out of the tree.
     static void Detach(Node& child, bool cleanup);
+    // The lifecycle walks: this node and its subtree join or leave the
+    // running scene.
+    void enterTree();
+    void exitTree();
     void visitAt(Renderer& r, const Transform& world, Color3B parentColor, std::uint8_t parentOpacity);
+    // Draws the subtree itself (children below z 0, this node, the rest).
+    void visitContent(Renderer& r, const Transform& world, Color3B parentColor, std::uint8_t parentOpacity);
 
     Node* parent_ = nullptr;
     mutable std::vector<NodePtr> children_;
@@ -186,11 +242,19 @@ private:
     bool updateScheduled_ = false;
     unsigned updateGeneration_ = 0;
     bool running_ = false;
+    // Nesting depth of lifecycle walks over this node's children, and
+    // whether a child was added during one (it enters after the walk).
+    int walking_ = 0;
+    bool addedDuringWalk_ = false;
+    bool leaving_ = false; // exitTree is under way
 
     std::shared_ptr<TouchListener> touchListener_;
     std::shared_ptr<KeyboardListener> keyboardListener_;
+    std::shared_ptr<MouseListener> mouseListener_;
+    std::unique_ptr<RenderTexture> renderTexture_;
 
     friend class Director;
+    friend class RenderTexture;
 };
 
 // A scene is the root of a tree the director runs; it covers the design area.

@@ -2,27 +2,78 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
 namespace {
 // Frames a rendered text may go unused before its texture is freed.
 constexpr unsigned long long kTextKeepFrames = 120;
+// Frames a scaled copy of a picture may go unused before it is freed.
+constexpr unsigned long long kScaledKeepFrames = 600;
+// Scaled copies are made up to this size; larger ones are scaled as drawn.
+constexpr int kScaledMaxSide = 2048;
+
+// Software blending rounds alpha down a little, so a target covered by
+// opaque drawing may hold 253 here and there: that counts as opaque.
+constexpr Uint32 kOpaqueAlpha = 240;
+
+// "Over" for colours already multiplied by their alpha (render targets of
+// hardware renderers).
+const SDL_BlendMode kPremultiplied =
+    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                               SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+
+unsigned long long g_rendererCount = 0;
+unsigned long long g_liveRenderer = 0;
 
 SDL_FRect ToSdl(const Rect& r, float designHeight) {
     return SDL_FRect{r.origin.x, designHeight - r.maxY(), r.size.width, r.size.height};
+}
+
+int Round(float v) { return int(std::floor(v + 0.5f)); }
+
+// The whole pixels a design rectangle covers: each edge to its nearest pixel
+// edge, so that rectangles that touch share an edge.
+SDL_Rect Snap(const Rect& r, float designHeight) {
+    int x0 = Round(r.minX()), x1 = Round(r.maxX());
+    int y0 = Round(designHeight - r.maxY()), y1 = Round(designHeight - r.minY());
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void SetBlend(SDL_Texture* t, int& current, int blend) {
+    if (current == blend) return;
+    SDL_SetTextureBlendMode(t, SDL_BlendMode(blend));
+    current = blend;
 }
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, Size design) : sdl_(sdl), design_(design) {
     clips_.push_back(Rect(0, 0, design.width, design.height));
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl_, &info) == 0)
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || (info.name && std::strcmp(info.name, "software") == 0);
+    batching_ = !software_;
+    targets_ = SDL_RenderTargetSupported(sdl_) == SDL_TRUE;
+    id_ = ++g_rendererCount;
+    g_liveRenderer = id_;
 }
 
 Renderer::~Renderer() {
     for (auto& [key, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [key, c] : scaled_) SDL_DestroyTexture(c.texture);
     ReleasePictureTextures();
+    if (g_liveRenderer == id_) g_liveRenderer = 0;
+}
+
+unsigned long long Renderer::LiveId() { return g_liveRenderer; }
+
+void Renderer::setBatching(bool on) {
+    flush();
+    batching_ = on;
 }
 
 void Renderer::beginFrame() {
@@ -34,6 +85,8 @@ void Renderer::beginFrame() {
 }
 
 void Renderer::endFrame() {
+    flush();
+    trimScaled();
     if (frame_ % kTextKeepFrames == 0) {
         for (auto it = texts_.begin(); it != texts_.end();) {
             if (frame_ - it->second.lastFrame > kTextKeepFrames) {
@@ -46,12 +99,159 @@ void Renderer::endFrame() {
     }
 }
 
+void Renderer::trimScaled() {
+    const bool sweep = frame_ % kTextKeepFrames == 0;
+    if (!sweep && scaledBytes_ <= kScaledBudget) return;
+    // Over the budget, the least recently used copies go until a quarter of
+    // it is free again; on a sweep, copies long unused go too.
+    std::vector<std::pair<unsigned long long, ScaledKey>> byAge;
+    for (auto& [key, c] : scaled_) byAge.emplace_back(c.lastFrame, key);
+    std::sort(byAge.begin(), byAge.end());
+    for (auto& [last, key] : byAge) {
+        const bool old = frame_ - last > kScaledKeepFrames;
+        if (!old && (scaledBytes_ <= kScaledBudget / 4 * 3 || last == frame_)) break;
+        auto it = scaled_.find(key);
+        scaledBytes_ -= it->second.bytes;
+        SDL_DestroyTexture(it->second.texture);
+        scaled_.erase(it);
+    }
+}
+
+Renderer::Scaled* Renderer::scaledCopy(Picture& pic, const SDL_Rect& src, int w, int h) {
+    if (!pic.surface || w > kScaledMaxSide || h > kScaledMaxSide) return nullptr;
+    ScaledKey key{&pic, src.x, src.y, src.w, src.h, w, h};
+    auto it = scaled_.find(key);
+    if (it == scaled_.end()) {
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!out) return nullptr;
+        SDL_Rect from = src;
+        if (SDL_SoftStretchLinear(pic.surface, &from, out, nullptr) != 0) SDL_SoftStretch(pic.surface, &from, out, nullptr);
+        Scaled c;
+        c.texture = SDL_CreateTextureFromSurface(sdl_, out);
+        SDL_FreeSurface(out);
+        if (!c.texture) return nullptr;
+        c.bytes = std::size_t(w) * std::size_t(h) * 4;
+        scaledBytes_ += c.bytes;
+        it = scaled_.emplace(key, c).first;
+    }
+    it->second.lastFrame = frame_;
+    return &it->second;
+}
+
+void Renderer::queueQuad(SDL_Texture* t, const SDL_Rect& s, int texW, int texH, const Rect& dst, int flip,
+                         Color3B color, std::uint8_t opacity) {
+    if (batch_.texture != t) {
+        flush();
+        batch_.texture = t;
+        // The tint travels in the vertices.
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    float u0 = float(s.x) / float(texW), u1 = float(s.x + s.w) / float(texW);
+    float v0 = float(s.y) / float(texH), v1 = float(s.y + s.h) / float(texH);
+    if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+    if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+    SDL_FRect d = ToSdl(dst, design_.height);
+    const int base = int(batch_.xy.size() / 2);
+    batch_.xy.insert(batch_.xy.end(), {d.x, d.y, d.x + d.w, d.y, d.x + d.w, d.y + d.h, d.x, d.y + d.h});
+    batch_.uv.insert(batch_.uv.end(), {u0, v0, u1, v0, u1, v1, u0, v1});
+    for (int k = 0; k < 4; ++k) batch_.colors.insert(batch_.colors.end(), {color.r, color.g, color.b, opacity});
+    batch_.indices.insert(batch_.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void Renderer::flush() {
+    if (batch_.texture && !batch_.indices.empty()) {
+        SDL_RenderGeometryRaw(sdl_, batch_.texture, batch_.xy.data(), int(2 * sizeof(float)),
+                              reinterpret_cast<const SDL_Color*>(batch_.colors.data()), int(sizeof(SDL_Color)), batch_.uv.data(), int(2 * sizeof(float)),
+                              int(batch_.xy.size() / 2), batch_.indices.data(), int(batch_.indices.size()),
+                              int(sizeof(int)));
+    }
+    batch_.texture = nullptr;
+    batch_.xy.clear();
+    batch_.uv.clear();
+    batch_.colors.clear();
+    batch_.indices.clear();
+}
+
+SDL_Texture* Renderer::makeTarget(int w, int h) {
+    if (w <= 0 || h <= 0 || !canRenderToTexture()) return nullptr;
+    return SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+}
+
+void Renderer::beginTarget(SDL_Texture* target, int w, int h) {
+    flush();
+    saved_.push_back({SDL_GetRenderTarget(sdl_), design_, clips_});
+    SDL_SetRenderTarget(sdl_, target);
+    design_ = Size(float(w), float(h));
+    clips_.assign(1, Rect(0, 0, float(w), float(h)));
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+}
+
+void Renderer::endTarget() {
+    if (saved_.empty()) return;
+    flush();
+    Saved s = std::move(saved_.back());
+    saved_.pop_back();
+    SDL_SetRenderTarget(sdl_, s.target);
+    design_ = s.design;
+    clips_ = std::move(s.clips);
+    applyClip();
+}
+
+bool Renderer::settleTarget(SDL_Texture* target) {
+    flush();
+    if (!software_) return false; // drawn with premultiplied blending
+    const int w = int(design_.width), h = int(design_.height);
+    std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return false;
+    // Drawing into a clear target leaves colours multiplied by their alpha:
+    // divide it out, so that the target blends as a picture does.
+    bool opaque = true, changed = false;
+    for (Uint32& p : pixels) {
+        Uint32 a = p >> 24;
+        if (a == 0xFF) continue;
+        Uint32 q = p;
+        if (a >= kOpaqueAlpha) {
+            q = p | 0xFF000000u;
+        } else {
+            opaque = false;
+            if (a == 0) continue;
+            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+            q = a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
+        }
+        changed |= q != p;
+        p = q;
+    }
+    if (changed) SDL_UpdateTexture(target, nullptr, pixels.data(), w * 4);
+    return opaque;
+}
+
+void Renderer::drawTexture(SDL_Texture* t, int w, int h, Vec2 bottomLeft, bool opaque) {
+    Rect world(bottomLeft.x, bottomLeft.y, float(w), float(h));
+    if (!t || !isOnScreen(world)) return;
+    flush();
+    if (opaque) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    } else if (software_ || SDL_SetTextureBlendMode(t, kPremultiplied) != 0) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    // Whole pixels at the texture's own size: never scaled in software.
+    SDL_Rect d{Round(bottomLeft.x), Round(design_.height - bottomLeft.y) - h, w, h};
+    SDL_RenderCopy(sdl_, t, nullptr, &d);
+    ++draws_;
+}
+
 void Renderer::pushClip(const Rect& world) {
+    flush();
     clips_.push_back(clips_.back().intersection(world));
     applyClip();
 }
 
 void Renderer::popClip() {
+    flush();
     if (clips_.size() > 1) clips_.pop_back();
     applyClip();
 }
@@ -85,30 +285,46 @@ void Renderer::drawPicture(Picture& pic, const Rect& src, const Transform& world
         pic.blending = -1;
     }
     // Opaque pictures at full opacity are copied, which is much cheaper.
-    int blend = pic.opaque && opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (pic.blending != blend) {
-        SDL_SetTextureBlendMode(pic.texture, SDL_BlendMode(blend));
-        pic.blending = blend;
-    }
-    SDL_SetTextureColorMod(pic.texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(pic.texture, opacity);
-    SDL_Rect s;
-    const SDL_Rect* sp = nullptr;
-    if (!src.empty()) {
-        s = SDL_Rect{int(src.origin.x), int(src.origin.y), int(src.size.width), int(src.size.height)};
-        sp = &s;
-    }
-    SDL_FRect d = ToSdl(dst, design_.height);
+    const int blend = pic.opaque && opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_Rect s = src.empty() ? SDL_Rect{0, 0, pic.width, pic.height}
+                             : SDL_Rect{int(src.origin.x), int(src.origin.y), int(src.size.width), int(src.size.height)};
     int flip = SDL_FLIP_NONE;
     if (world.sx < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (world.sy < 0) flip |= SDL_FLIP_VERTICAL;
-    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(sdl_, pic.texture, sp, &d);
-    else SDL_RenderCopyExF(sdl_, pic.texture, sp, &d, 0, nullptr, SDL_RendererFlip(flip));
     ++draws_;
+    if (batching_) {
+        if (pic.blending != blend && batch_.texture == pic.texture) flush();
+        SetBlend(pic.texture, pic.blending, blend);
+        queueQuad(pic.texture, s, pic.width, pic.height, dst, flip, color, opacity);
+        return;
+    }
+    SDL_Texture* texture = pic.texture;
+    int* blending = &pic.blending;
+    const SDL_Rect* from = &s;
+    SDL_FRect fd = ToSdl(dst, design_.height);
+    SDL_Rect d = Snap(dst, design_.height);
+    if (software_) {
+        if (d.w <= 0 || d.h <= 0) return;
+        // Another size: a scaled copy, made once, is copied whole.
+        if (d.w != s.w || d.h != s.h) {
+            if (Scaled* c = scaledCopy(pic, s, d.w, d.h)) {
+                texture = c->texture;
+                blending = &c->blending;
+                from = nullptr;
+            }
+        }
+        fd = SDL_FRect{float(d.x), float(d.y), float(d.w), float(d.h)};
+    }
+    SetBlend(texture, *blending, blend);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, opacity);
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(sdl_, texture, from, &fd);
+    else SDL_RenderCopyExF(sdl_, texture, from, &fd, 0, nullptr, SDL_RendererFlip(flip));
 }
 
 void Renderer::shapeRect(const Rect& world, Color3B color, std::uint8_t opacity, bool filled) {
     if (opacity == 0 || !isOnScreen(world)) return;
+    flush();
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, opacity);
     SDL_FRect d = ToSdl(world, design_.height);
@@ -149,6 +365,7 @@ void Renderer::drawText(const TextStyle& style, const std::string& text, float w
     at.ty = world.ty + (topLeft.y - float(t->height)) * world.sy;
     Rect dst = at.applyToBox(Size(float(t->width), float(t->height)));
     if (!isOnScreen(dst)) return;
+    flush();
     SDL_SetTextureColorMod(t->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(t->texture, opacity);
     SDL_FRect d = ToSdl(dst, design_.height);

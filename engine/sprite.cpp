@@ -26,6 +26,7 @@ void Sprite::setSpriteFrame(SpriteFramePtr frame) {
     frame_ = std::move(frame);
     frameName_.clear();
     if (frame_) setContentSize(frame_->getSize());
+    contentChanged();
 }
 
 void Sprite::setSpriteFrame(const std::string& name) {

@@ -21,8 +21,8 @@ public:
     const SpriteFramePtr& getSpriteFrame() const { return frame_; }
     // The name the frame was set by ("" when set from a frame object).
     const std::string& getSpriteFrameName() const { return frameName_; }
-    void setFlippedX(bool f) { flipX_ = f; }
-    void setFlippedY(bool f) { flipY_ = f; }
+    void setFlippedX(bool f) { flipX_ = f; contentChanged(); }
+    void setFlippedY(bool f) { flipY_ = f; contentChanged(); }
 
     void draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) override;
 

@@ -44,6 +44,7 @@ void Text::setTextAreaSize(Size s) {
 void Text::refreshSize() {
     textSize_ = MeasureText(style_.font, style_.size, measuredString(), area_.width > 0 ? area_.width : 0);
     setContentSize(area_.width > 0 && area_.height > 0 ? area_ : textSize_);
+    contentChanged();
 }
 
 void Text::drawAligned(Renderer& r, const Transform& world, const std::string& shown,
@@ -83,12 +84,14 @@ void TextField::notify(TextFieldEventType type) {
 void TextField::attachWithIME() {
     if (attached_) return;
     attached_ = true;
+    contentChanged(); // the caret
     Director::Instance().setFocusedTextField(this);
     notify(TextFieldEventType::AttachWithIme);
 }
 
 void TextField::releaseFocus() {
     attached_ = false;
+    contentChanged();
     if (Director::Instance().getFocusedTextField() == this) Director::Instance().setFocusedTextField(nullptr);
 }
 
@@ -118,6 +121,7 @@ void TextField::insertText(const std::string& utf8) {
             valid = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
         if (valid && !control) {
             if (maxLength_ && have >= maxLength_) break;
+            if (maxBytes_ && text_.size() + add.size() + len > maxBytes_) break;
             add.append(utf8, i, len);
             ++have;
         }
@@ -136,6 +140,15 @@ void TextField::deleteBackward() {
     text_.erase(i);
     refreshSize();
     notify(TextFieldEventType::DeleteBackward);
+}
+
+void TextField::submit() {
+    NodePtr keep = shared_from_this();
+    detachWithIME();
+    if (submitCallback_) {
+        auto cb = submitCallback_;
+        cb(this);
+    }
 }
 
 void TextField::draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) {

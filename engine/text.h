@@ -27,10 +27,10 @@ public:
     const std::string& getFontName() const { return style_.font; }
     void setFontSize(int size);
     int getFontSize() const { return style_.size; }
-    void setTextColor(Color3B c) { textColor_ = c; }
+    void setTextColor(Color3B c) { textColor_ = c; contentChanged(); }
     Color3B getTextColor() const { return textColor_; }
-    void setTextHorizontalAlignment(TextHAlignment a) { hAlign_ = a; }
-    void setTextVerticalAlignment(TextVAlignment a) { vAlign_ = a; }
+    void setTextHorizontalAlignment(TextHAlignment a) { hAlign_ = a; contentChanged(); }
+    void setTextVerticalAlignment(TextVAlignment a) { vAlign_ = a; contentChanged(); }
     TextHAlignment getTextHorizontalAlignment() const { return hAlign_; }
     // A fixed box: the text wraps at its width and aligns inside it. A zero
     // size makes the box follow the text.
@@ -62,12 +62,17 @@ protected:
 enum class TextFieldEventType { AttachWithIme, DetachWithIme, InsertText, DeleteBackward };
 
 // An editable line of text. A tap gives it the keyboard focus; typed text
-// is inserted at the end, Backspace deletes the last character, Return ends
-// the editing. In password mode the text is shown as one '*' per character
-// and never drawn in clear.
+// is inserted at the end, Backspace deletes the last character, Enter ends
+// the editing and calls the submit listener, Escape ends the editing, Tab
+// and Shift+Tab move the focus to the next or previous text field of the
+// same screen (the fields whose nearest ancestor with a keyboard listener
+// is the same, the scene when there is none; visible, enabled and
+// touch-enabled ones, in drawing order, wrapping around). In password mode
+// the text is shown as one '*' per character and never drawn in clear.
 class TextField : public Text {
 public:
     using EventCallback = std::function<void(TextField* sender, TextFieldEventType type)>;
+    using SubmitCallback = std::function<void(TextField* sender)>;
 
     TextField() { setTouchEnabled(true); }
     ~TextField() override;
@@ -75,13 +80,19 @@ public:
 
     void setPlaceHolder(const std::string& s) { placeHolder_ = s; refreshSize(); }
     const std::string& getPlaceHolder() const { return placeHolder_; }
-    void setPlaceHolderColor(Color3B c) { placeHolderColor_ = c; }
+    void setPlaceHolderColor(Color3B c) { placeHolderColor_ = c; contentChanged(); }
     void setPasswordEnabled(bool on) { password_ = on; refreshSize(); }
     bool isPasswordEnabled() const { return password_; }
     // Maximum number of characters (UTF-8 code points); 0 for no limit.
     void setMaxLength(std::size_t n) { maxLength_ = n; }
     std::size_t getMaxLength() const { return maxLength_; }
+    // Maximum number of bytes of the UTF-8 text; 0 for no limit. Typing
+    // stops before a character that would not fit whole. Both limits hold.
+    void setMaxBytes(std::size_t n) { maxBytes_ = n; }
+    std::size_t getMaxBytes() const { return maxBytes_; }
     void addEventListener(EventCallback cb) { eventCallback_ = std::move(cb); }
+    // Called when Enter is pressed in the field (after the editing ended).
+    void addSubmitListener(SubmitCallback cb) { submitCallback_ = std::move(cb); }
     // What the field shows: the text, asterisks in password mode, or the
     // placeholder when empty.
     std::string getDisplayedString() const;
@@ -92,13 +103,15 @@ public:
     // Keyboard input while attached (the director routes it here).
     void insertText(const std::string& utf8);
     void deleteBackward();
+    // Enter: ends the editing, then calls the submit listener.
+    void submit();
 
     void draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) override;
 
 protected:
     TextField(const TextField& o)
         : Text(o), placeHolder_(o.placeHolder_), placeHolderColor_(o.placeHolderColor_),
-          password_(o.password_), maxLength_(o.maxLength_) {}
+          password_(o.password_), maxLength_(o.maxLength_), maxBytes_(o.maxBytes_) {}
     NodePtr cloneSelf() const override { return NodePtr(new TextField(*this)); }
     void onReleased() override { attachWithIME(); }
     std::string measuredString() const override { return getDisplayedString(); }
@@ -112,8 +125,10 @@ private:
     Color3B placeHolderColor_{160, 160, 160};
     bool password_ = false;
     std::size_t maxLength_ = 0;
+    std::size_t maxBytes_ = 0;
     bool attached_ = false;
     EventCallback eventCallback_;
+    SubmitCallback submitCallback_;
 };
 
 // Number of UTF-8 code points in a string.

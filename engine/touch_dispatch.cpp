@@ -38,14 +38,24 @@ bool Hit(Node* n, const Transform& parentWorld, const Rect& clip, HitSearch& s) 
     return false;
 }
 
-void CollectListeners(Node* n, bool keyboard, std::vector<std::weak_ptr<Node>>& out) {
-    if (!n->isVisible() && !keyboard) return;
+using Kind = TouchDispatcher::Kind;
+
+bool HasListener(const Node* n, Kind kind) {
+    switch (kind) {
+    case Kind::Touch: return n->getTouchListener() != nullptr;
+    case Kind::Keyboard: return n->getKeyboardListener() != nullptr;
+    case Kind::Mouse: return n->getMouseListener() != nullptr;
+    }
+    return false;
+}
+
+void CollectListeners(Node* n, Kind kind, std::vector<std::weak_ptr<Node>>& out) {
+    if (!n->isVisible()) return;
     auto& kids = n->getChildren();
     const std::size_t split = CountBelowParent(kids);
-    for (std::size_t i = kids.size(); i-- > split;) CollectListeners(kids[i].get(), keyboard, out);
-    if (keyboard ? n->getKeyboardListener() != nullptr : n->getTouchListener() != nullptr)
-        out.push_back(n->weak_from_this());
-    for (std::size_t i = split; i-- > 0;) CollectListeners(kids[i].get(), keyboard, out);
+    for (std::size_t i = kids.size(); i-- > split;) CollectListeners(kids[i].get(), kind, out);
+    if (HasListener(n, kind)) out.push_back(n->weak_from_this());
+    for (std::size_t i = split; i-- > 0;) CollectListeners(kids[i].get(), kind, out);
 }
 
 using TouchHandler = std::function<void(const std::vector<Touch>&)> TouchListener::*;
@@ -75,9 +85,9 @@ Widget* TouchDispatcher::WidgetAt(Node* scene, Vec2 p, bool* swallowed) {
     return s.found;
 }
 
-std::vector<std::weak_ptr<Node>> TouchDispatcher::ListenerNodes(Node* scene, bool keyboard) {
+std::vector<std::weak_ptr<Node>> TouchDispatcher::ListenerNodes(Node* scene, Kind kind) {
     std::vector<std::weak_ptr<Node>> out;
-    if (scene) CollectListeners(scene, keyboard, out);
+    if (scene) CollectListeners(scene, kind, out);
     return out;
 }
 
@@ -95,7 +105,7 @@ void TouchDispatcher::began(Node* scene, int id, Vec2 p) {
         touches_[id] = std::move(a);
         return;
     }
-    if (!swallowed) a.listeners = ListenerNodes(scene, false);
+    if (!swallowed) a.listeners = ListenerNodes(scene, Kind::Touch);
     touches_[id] = a;
     Deliver(a.listeners, a.touch, &TouchListener::onTouchesBegan);
 }

@@ -1,5 +1,6 @@
 // Routes touches to the tree: the top-most enabled widget under a touch
-// takes it; touches no widget takes go to the multi-touch listeners.
+// takes it; touches no widget takes go to the touch listeners. Each touch
+// keeps its id and its receivers from began to ended.
 #pragma once
 
 #include "engine/input.h"
@@ -20,8 +21,10 @@ public:
     void ended(int id, Vec2 p) { finish(id, p, false); }
     void cancelled(int id, Vec2 p) { finish(id, p, true); }
     void clear() { touches_.clear(); }
-    // The nodes with a listener of some kind in a running tree, top-most first.
-    static std::vector<std::weak_ptr<Node>> ListenerNodes(Node* scene, bool keyboard);
+    enum class Kind { Touch, Keyboard, Mouse };
+    // The visible nodes with a listener of that kind, top-most first
+    // (reverse drawing order).
+    static std::vector<std::weak_ptr<Node>> ListenerNodes(Node* scene, Kind kind);
     // The widget a touch at p would reach (top-most, visible, not clipped).
     static Widget* WidgetAt(Node* scene, Vec2 p, bool* swallowed = nullptr);
 

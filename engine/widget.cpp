@@ -22,29 +22,37 @@ void Widget::fire(TouchEventType type) {
         auto cb = clickCallback_;
         cb(this);
     }
-    for (Node* p = getParent(); p; p = p->getParent())
-        if (auto* w = dynamic_cast<Widget*>(p)) w->descendantTouched(this, type);
+    // Each ancestor is held while it is told: its handler may remove it.
+    auto hold = [](Node* n) { return n ? n->weak_from_this().lock() : nullptr; };
+    for (NodePtr p = hold(getParent()); p; p = hold(p->getParent()))
+        if (auto* w = dynamic_cast<Widget*>(p.get())) w->descendantTouched(this, type);
+}
+
+void Widget::setHighlighted(bool on) {
+    if (highlighted_ == on) return;
+    highlighted_ = on;
+    contentChanged();
 }
 
 bool Widget::onTouchBegan(const Touch&) {
     if (!enabled_ || !touchEnabled_) return false;
-    highlighted_ = true;
+    setHighlighted(true);
     fire(TouchEventType::Began);
     return true;
 }
 
 void Widget::onTouchMoved(const Touch& t) {
-    highlighted_ = hitTest(t.location);
+    setHighlighted(hitTest(t.location));
     fire(TouchEventType::Moved);
 }
 
 void Widget::onTouchEnded(const Touch& t) {
-    highlighted_ = false;
+    setHighlighted(false);
     fire(hitTest(t.location) && enabled_ ? TouchEventType::Ended : TouchEventType::Canceled);
 }
 
 void Widget::onTouchCancelled(const Touch&) {
-    highlighted_ = false;
+    setHighlighted(false);
     fire(TouchEventType::Canceled);
 }
 
@@ -56,11 +64,13 @@ Color3B Widget::lookColor(Color3B c) const {
 void Panel::setBackGroundImage(const std::string& name, TextureResType type) {
     bgImageName_ = name;
     bgImage_ = ResolveFrame(name, type);
+    contentChanged();
 }
 
 void Panel::removeBackGroundImage() {
     bgImageName_.clear();
     bgImage_.reset();
+    contentChanged();
 }
 
 void Panel::draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) {
@@ -81,6 +91,7 @@ void ImageView::loadTexture(const std::string& name, TextureResType type) {
     textureName_ = name;
     frame_ = ResolveFrame(name, type);
     if (autoSize_ && frame_) setContentSize(frame_->getSize());
+    contentChanged();
 }
 
 void ImageView::setAutoSize(bool on) {

@@ -25,10 +25,10 @@ public:
     void setTouchEnabled(bool on) { touchEnabled_ = on; }
     bool isTouchEnabled() const { return touchEnabled_; }
     // A disabled widget ignores touches.
-    void setEnabled(bool on) { enabled_ = on; }
+    void setEnabled(bool on) { enabled_ = on; contentChanged(); }
     bool isEnabled() const { return enabled_; }
     // Bright is the normal look; a widget that is not bright is drawn greyed.
-    void setBright(bool on) { bright_ = on; }
+    void setBright(bool on) { bright_ = on; contentChanged(); }
     bool isBright() const { return bright_; }
     bool isHighlighted() const { return highlighted_; }
 
@@ -50,6 +50,12 @@ public:
         (void)t;
         return false;
     }
+    // The mouse wheel over this widget or one of its descendants; true
+    // consumes it (a list view scrolls).
+    virtual bool onMouseWheel(const MouseEvent& e) {
+        (void)e;
+        return false;
+    }
     // A descendant widget reports a touch event (lists track selection).
     virtual void descendantTouched(Widget* sender, TouchEventType type) {
         (void)sender;
@@ -62,6 +68,7 @@ protected:
     NodePtr cloneSelf() const override { return NodePtr(new Widget(*this)); }
     // Called when a touch ends over the widget, before the listeners.
     virtual void onReleased() {}
+    void setHighlighted(bool on);
     void fire(TouchEventType type);
     // Greyed colour for widgets that are disabled or not bright.
     Color3B lookColor(Color3B c) const;
@@ -84,15 +91,15 @@ public:
     Panel() = default;
     static std::shared_ptr<Panel> create() { return std::make_shared<Panel>(); }
 
-    void setBackGroundColorType(BackGroundColorType t) { bgType_ = t; }
-    void setBackGroundColor(Color3B c) { bgColor_ = c; }
+    void setBackGroundColorType(BackGroundColorType t) { bgType_ = t; contentChanged(); }
+    void setBackGroundColor(Color3B c) { bgColor_ = c; contentChanged(); }
     Color3B getBackGroundColor() const { return bgColor_; }
-    void setBackGroundColorOpacity(std::uint8_t o) { bgOpacity_ = o; }
+    void setBackGroundColorOpacity(std::uint8_t o) { bgOpacity_ = o; contentChanged(); }
     // A picture stretched over the whole panel.
     void setBackGroundImage(const std::string& name, TextureResType type = TextureResType::Local);
     const std::string& getBackGroundImage() const { return bgImageName_; }
     void removeBackGroundImage();
-    void setClippingEnabled(bool on) { clipping_ = on; }
+    void setClippingEnabled(bool on) { clipping_ = on; contentChanged(); }
     bool isClippingEnabled() const { return clipping_; }
 
     void draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) override;
@@ -126,7 +133,7 @@ public:
     const std::string& getTextureName() const { return textureName_; }
     void setAutoSize(bool on);
     bool isAutoSize() const { return autoSize_; }
-    void setFlippedX(bool f) { flipX_ = f; }
+    void setFlippedX(bool f) { flipX_ = f; contentChanged(); }
 
     void draw(Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity) override;
 

@@ -12,7 +12,8 @@ using namespace net;
 namespace {
 constexpr int32_t kAccepted = 0;
 constexpr int32_t kWrongPassword = 1;
-constexpr int32_t kRefused = 2;
+constexpr int32_t kRefused = 2;      // try again later
+constexpr int32_t kBadFormat = 3;    // the new account's name or password breaks the rules
 // Password checks that may wait for the hashing workers at one time.
 constexpr int kMaxHashing = 64;
 }  // namespace
@@ -98,7 +99,7 @@ void AccountServer::OnFrame(ConnId id, const uint8_t* frame, size_t length) {
                             password.size() <= settings_.maxPasswordBytes;
     if (!nameOk || !passwordOk) {
       WipeString(password);
-      return Reply(id, kRefused);
+      return Reply(id, kBadFormat);
     }
     job.kind = HashJob::kCreate;
   }

@@ -5,9 +5,9 @@
 // creates the account with that password (after the name and password pass
 // the length and character rules) and gives it the start of a new player.
 // Replies: status 0 with a ticket when accepted; 1 when the password is
-// wrong; 2 when the account cannot sign in now (version not checked, name or
-// password not acceptable for a new account, the server is busy). A refused
-// connection is closed after the reply.
+// wrong; 2 when the account cannot sign in now (version not checked, the
+// server is busy); 3 when the name or password of a new account breaks the
+// length and character rules. A refused connection is closed after the reply.
 #pragma once
 
 #include <cstdint>

@@ -84,6 +84,9 @@ CREATE TABLE IF NOT EXISTS corps(
 CREATE TABLE IF NOT EXISTS corps_hero(
   player INTEGER NOT NULL, corps INTEGER NOT NULL, position INTEGER NOT NULL, hero INTEGER NOT NULL,
   PRIMARY KEY(player, corps, position));
+CREATE TABLE IF NOT EXISTS class_treasure(
+  id INTEGER PRIMARY KEY, code INTEGER NOT NULL DEFAULT 0, skill INTEGER NOT NULL,
+  creator INTEGER NOT NULL, name TEXT NOT NULL DEFAULT '', grade INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS treasure(
   id INTEGER PRIMARY KEY, player INTEGER NOT NULL REFERENCES player(id),
   class_treasure INTEGER NOT NULL, hero INTEGER NOT NULL DEFAULT 0);
@@ -136,6 +139,7 @@ const NamedSql kStatements[] = {
     {"corps_hero_drop", "DELETE FROM corps_hero WHERE player = ? AND hero = ?"},
     {"corps_hero_insert",
      "INSERT INTO corps_hero(player, corps, position, hero) VALUES(?, ?, ?, ?)"},
+    {"class_treasure_all", "SELECT id, code, skill, creator, name, grade FROM class_treasure ORDER BY id"},
     {"treasure_get",
      "SELECT id, class_treasure, hero FROM treasure WHERE player = ? ORDER BY id"},
     {"samsara_get",
@@ -356,6 +360,13 @@ std::vector<CorpsHeroRow> Database::AllCorpsHeroes() {
   std::vector<CorpsHeroRow> rows;
   for (Statement& s = Stmt("corps_hero_all"); s.Step() == SQLITE_ROW;)
     rows.push_back({s.Int(0), s.Text(1), s.Int(2), s.Int(3), s.Int(4)});
+  return rows;
+}
+
+std::map<int32_t, ClassTreasureRow> Database::LoadClassTreasures() {
+  std::map<int32_t, ClassTreasureRow> rows;
+  for (Statement& s = Stmt("class_treasure_all"); s.Step() == SQLITE_ROW;)
+    rows[s.Int(0)] = ClassTreasureRow{s.Int(0), s.Int(1), s.Int(2), s.Int(3), s.Int(5), s.Text(4)};
   return rows;
 }
 

@@ -36,6 +36,12 @@ struct CorpsRow {
   std::vector<int32_t> heroes;  // in the saved group order
 };
 
+// A class treasure: the kind of treasure that players' treasures are copies of.
+struct ClassTreasureRow {
+  int32_t id = 0, code = 0, skillId = 0, creator = 0, grade = 0;
+  std::string name;
+};
+
 struct TreasureRow {
   int32_t id = 0, classTreasureId = 0, heroId = 0;
 };
@@ -122,6 +128,8 @@ class Database {
   bool SaveCorpsHeroes(int32_t id, int32_t corpsId, const std::vector<int32_t>& heroes);
   bool AddMoney(int32_t id, int32_t kind, int32_t amount);
   bool RecordWarResult(int32_t id, bool won);
+  // Every class treasure, by id.
+  std::map<int32_t, ClassTreasureRow> LoadClassTreasures();
 
   enum class Ranking { kMoney, kWins, kTerritories };
   // The best `limit` players by the ranking's value (ties by id): value, a

@@ -14,6 +14,11 @@ const HeroInfo* GameContent::GetHero(int32_t id) const {
   return it == heroes.end() ? nullptr : &it->second;
 }
 
+TreasureSkillInfo GameContent::GetTreasureSkill(int32_t id) const {
+  auto it = treasureSkills.find(id);
+  return it == treasureSkills.end() ? TreasureSkillInfo{} : it->second;
+}
+
 int32_t GameContent::GroupCost(const std::vector<int32_t>& heroIds) const {
   int32_t cost = 0;
   for (int32_t id : heroIds)
@@ -51,11 +56,14 @@ bool GameContent::Load(const std::string& dir, GameContent& out, std::string& pr
     HeroInfo info;
     info.id = id;
     info.indexed = data->HeroIndex().count(id) != 0;
+    info.type = h.type;
+    info.quality = h.quality;
     info.base = {static_cast<int16_t>(h.base0), static_cast<int16_t>(h.base1), static_cast<int16_t>(h.base2),
                  static_cast<int16_t>(h.base3)};
     info.groupCost = h.groupCost;
     c.heroes[id] = info;
   }
+  for (const auto& [id, skill] : data->TreasureSkills()) c.treasureSkills[id] = TreasureSkillInfo{skill.value8, skill.value9};
   out = std::move(c);
   return true;
 }

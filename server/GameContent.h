@@ -1,7 +1,7 @@
 // The few game data facts the server needs: the map patterns (how many power
-// slots each team of a room has), the power levels a slot may take, and the
+// slots each team of a room has), the power levels a slot may take, the
 // heroes (for the start of a new account and the attributes a player's heroes
-// bring into a war). Taken from the game's data tables (XmlManager), the same
+// bring into a war) and what the treasure skills do to those attributes. Taken from the game's data tables (XmlManager), the same
 // the client loads; a test fills the tables directly.
 #pragma once
 
@@ -23,17 +23,28 @@ struct PatternInfo {
 struct HeroInfo {
   int32_t id = 0;
   bool indexed = false;  // in the hero index: a hero a player can own
+  int32_t type = 0;
+  int32_t quality = 0;
   std::array<int16_t, 4> base{};
   int32_t groupCost = 0;
+};
+
+// What a class treasure's skill does to the hero carrying it.
+struct TreasureSkillInfo {
+  int32_t kind = 0;    // effect kind
+  int32_t amount = 0;  // effect amount
 };
 
 struct GameContent {
   std::map<int32_t, PatternInfo> patterns;
   std::map<int32_t, bool> patternLevels;  // level ids (value unused)
   std::map<int32_t, HeroInfo> heroes;
+  std::map<int32_t, TreasureSkillInfo> treasureSkills;
 
   const PatternInfo* GetPattern(int32_t id) const;
   const HeroInfo* GetHero(int32_t id) const;
+  // The skill's effect, or an empty one for an unknown id.
+  TreasureSkillInfo GetTreasureSkill(int32_t id) const;
   // The summed group cost of the heroes; a hero without a record costs nothing.
   int32_t GroupCost(const std::vector<int32_t>& heroIds) const;
   bool HasLevel(int32_t id) const { return patternLevels.count(id) != 0; }

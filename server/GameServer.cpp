@@ -106,7 +106,7 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
   ok.w.WriteBuff32(0);
   ok.w.WriteBuff32(account);
   sessions_.SendTo(s, ok);
-  SendPlayerData(sessions_.Net(), s.conn, *player, UnixNow());
+  SendPlayerData(sessions_.Net(), s.conn, *player, db_.LoadClassTreasures(), UnixNow());
   SendChatHistory(s);
 }
 

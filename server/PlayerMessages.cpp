@@ -126,6 +126,24 @@ Out MailMessage(const PlayerRecord& p) {
   return o;
 }
 
+// No territory names a class treasure on this server.
+Out ClassTreasuresMessage(const std::map<int32_t, ClassTreasureRow>& rows) {
+  size_t bytes = 4;
+  for (const auto& [id, row] : rows) bytes += 30 + row.name.size();
+  Out o(kClassTreasures, Fit(bytes));
+  o.w.WriteBuff32(static_cast<int>(rows.size()));
+  for (const auto& [id, row] : rows) {
+    o.w.WriteBuff32(row.id);
+    o.w.WriteBuff32(row.code);
+    o.w.WriteBuff32(row.skillId);
+    o.w.WriteBuff32(row.creator);
+    o.w.WriteString(row.name);
+    o.w.WriteBuff32(row.grade);
+    o.w.WriteBuff32(0);
+  }
+  return o;
+}
+
 namespace {
 Out EmptyList(net::MessageNumber type) {
   Out o(type);
@@ -134,7 +152,8 @@ Out EmptyList(net::MessageNumber type) {
 }
 }  // namespace
 
-void SendPlayerData(Transport& t, ConnId id, const PlayerRecord& p, int32_t serverTime) {
+void SendPlayerData(Transport& t, ConnId id, const PlayerRecord& p,
+                    const std::map<int32_t, ClassTreasureRow>& classTreasures, int32_t serverTime) {
   // The next daily refresh: the coming midnight, UTC.
   const int32_t nextRefresh = serverTime - serverTime % 86400 + 86400;
   Out(kPlayerReset).SendTo(t, id);
@@ -148,7 +167,7 @@ void SendPlayerData(Transport& t, ConnId id, const PlayerRecord& p, int32_t serv
   HeroesMessage(p).SendTo(t, id);
   CorpsMessage(p).SendTo(t, id);
   TerritoriesMessage(p).SendTo(t, id);
-  EmptyList(kClassTreasures).SendTo(t, id);
+  ClassTreasuresMessage(classTreasures).SendTo(t, id);
   TreasuresMessage(p).SendTo(t, id);
   SamsaraMessage(p).SendTo(t, id);
   EmptyList(kSamsaraCandidates).SendTo(t, id);

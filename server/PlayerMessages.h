@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "Database.h"
 #include "Outgoing.h"
@@ -21,7 +22,9 @@ Out TerritoriesMessage(const PlayerRecord& p); // 118
 Out TreasuresMessage(const PlayerRecord& p);   // 120
 Out SamsaraMessage(const PlayerRecord& p);     // 121
 Out MailMessage(const PlayerRecord& p);        // 123
+Out ClassTreasuresMessage(const std::map<int32_t, ClassTreasureRow>& rows);  // 108
 
-void SendPlayerData(Transport& t, ConnId id, const PlayerRecord& p, int32_t serverTime);
+void SendPlayerData(Transport& t, ConnId id, const PlayerRecord& p,
+                    const std::map<int32_t, ClassTreasureRow>& classTreasures, int32_t serverTime);
 
 }  // namespace mfserver

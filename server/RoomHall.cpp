@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CorpsStrength.h"
 #include "net/Sm_r.h"
 
 namespace mfserver {
@@ -17,21 +18,24 @@ int32_t SlotPowerId(int32_t index) { return index + 1 >= 10 ? index + 2 : index 
 constexpr size_t kListedRooms = 200;
 // Slot counts a pattern may give one team.
 constexpr int32_t kMaxTeamSlots = 16;
+
+constexpr int32_t Type(_FightUserType t) { return static_cast<int32_t>(t); }
+bool Is(const RoomPower& p, _FightUserType t) { return p.type == Type(t); }
 }  // namespace
 
 // Empties a slot of everything but its place: id, team and level.
-void RoomHall::Reset(Slot& slot, int32_t type) {
+void RoomHall::Reset(Slot& slot, _FightUserType type) {
   Slot fresh;
-  fresh.powerId = slot.powerId;
-  fresh.team = slot.team;
-  fresh.level = slot.level;
-  fresh.type = type;
+  fresh.shown.powerId = slot.shown.powerId;
+  fresh.shown.team = slot.shown.team;
+  fresh.shown.powerLevel = slot.shown.powerLevel;
+  fresh.shown.type = Type(type);
   slot = fresh;
 }
 
 RoomHall::Slot* RoomHall::SlotOf(Room& room, int32_t account) {
   for (auto& [id, slot] : room.slots)
-    if (slot.type == kPlayer && slot.userId == account) return &slot;
+    if (Is(slot.shown, _FightUserType::Player) && slot.shown.userId == account) return &slot;
   return nullptr;
 }
 
@@ -40,56 +44,30 @@ std::vector<int32_t> RoomHall::Members(int32_t roomId) const {
   auto it = rooms_.find(roomId);
   if (it == rooms_.end()) return out;
   for (const auto& [id, slot] : it->second.slots)
-    if (slot.type == kPlayer) out.push_back(slot.userId);
+    if (Is(slot.shown, _FightUserType::Player)) out.push_back(slot.shown.userId);
   return out;
 }
 
-int32_t RoomHall::FirstCorps(int32_t owner) {
-  auto p = db_.LoadPlayer(owner);
-  return p && !p->corps.empty() ? p->corps.front().corpsId : 0;
+bool RoomHall::CorpsPlaced(const Room& room, int32_t owner, int32_t corpsId, const Slot* except) {
+  for (const auto& [id, slot] : room.slots) {
+    if (&slot == except || slot.corpsId != corpsId || slot.shown.userId != owner) continue;
+    if (Is(slot.shown, _FightUserType::Player) || Is(slot.shown, _FightUserType::Corps)) return true;
+  }
+  return false;
 }
 
-std::vector<WarHeroEntry> RoomHall::CorpsHeroes(int32_t owner, int32_t corpsId, int32_t& groupLevel) {
-  std::vector<WarHeroEntry> heroes;
-  groupLevel = 0;
+int32_t RoomHall::FreeCorps(const Room& room, int32_t owner) {
   auto p = db_.LoadPlayer(owner);
-  const CorpsRow* corps = p ? p->FindCorps(corpsId) : nullptr;
-  if (!corps) return heroes;
-  for (int32_t id : corps->heroes) {
-    const HeroInfo* h = content_.GetHero(id);
-    WarHeroEntry e;
-    e.heroId = static_cast<uint16_t>(id);
-    if (h) {
-      e.attributes.assign(h->base.begin(), h->base.end());
-      groupLevel += h->groupCost;
-    }
-    heroes.push_back(std::move(e));
-  }
-  return heroes;
+  if (!p) return 0;
+  for (const CorpsRow& c : p->corps)
+    if (!CorpsPlaced(room, owner, c.corpsId, nullptr)) return c.corpsId;
+  return 0;
 }
-
-namespace {
-// 32-bit values in the body of each room request.
-int ArgumentCount(uint16_t type) {
-  switch (type) {
-    case ToServer::kCreateRoom:
-    case ToServer::kJoinRoom:
-    case ToServer::kRoomCorps:
-      return 1;
-    case ToServer::kRoomSlotLevel:
-      return 2;
-    case ToServer::kRoomSlot:
-      return 3;
-    default:
-      return 0;
-  }
-}
-}  // namespace
 
 bool RoomHall::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
-  int32_t arg[3] = {0, 0, 0};
-  for (int i = 0; i < ArgumentCount(type); ++i) arg[i] = r.ReadBuff32();
-  if (r.EndIsErr()) return false;
+  RoomRequest request;
+  if (!RoomRequest::Read(type, r, request)) return false;
+  const int32_t arg0 = request.values.size() > 0 ? request.values[0] : 0;
 
   if (type == ToServer::kRoomListRequest) {
     SendList(s);
@@ -100,7 +78,7 @@ bool RoomHall::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
       sessions_.Notice(s, false, "You are already in a room or a war.");
       return true;
     }
-    type == ToServer::kCreateRoom ? Create(s, arg[0]) : Join(s, arg[0]);
+    type == ToServer::kCreateRoom ? Create(s, arg0) : Join(s, arg0);
     return true;
   }
   auto it = rooms_.find(s.roomId);
@@ -113,25 +91,25 @@ bool RoomHall::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
       Leave(s, true);
       return true;
     case ToServer::kRoomCorps:
-      if (own) SetCorps(s, room, *own, s.account, arg[0]);
+      if (own) SetCorps(s, room, *own, s.account, arg0);
       return true;
     case ToServer::kRoomSlotLevel: {
-      const int32_t level = arg[0];
-      auto slot = room.slots.find(arg[1]);
-      if (!master || slot == room.slots.end() || slot->second.type <= kLocked) return true;
+      const int32_t level = request.values[0];
+      auto slot = room.slots.find(request.values[1]);
+      if (!master || slot == room.slots.end() || !slot->second.shown.IsFilled()) return true;
       if (level < 0 || level > kHighestLevel || !content_.HasLevel(level)) return true;
-      slot->second.level = level;
+      slot->second.shown.powerLevel = level;
       SendDetail(room);
       return true;
     }
     case ToServer::kRoomReady:
       if (own && !master) {
-        own->ready = own->ready ? 0 : 1;
+        own->shown.ready = own->shown.ready ? 0 : 1;
         SendDetail(room);
       }
       return true;
     case ToServer::kRoomSlot:
-      if (master) SetSlot(s, room, arg[0], arg[1], arg[2]);
+      SetSlot(s, room, request.values[0], request.values[1], request.values[2]);
       return true;
     case ToServer::kStartRoomWar:
       if (master) StartWar(s, room, nowMs);
@@ -142,23 +120,25 @@ bool RoomHall::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
 }
 
 void RoomHall::SendList(Session& s) {
-  Out o(ToClient::kRoomList, kMessageCapacity);
-  o.w.WriteBuff32(0);  // no hegemony contest runs on this server
-  size_t n = std::min(rooms_.size(), kListedRooms);
-  o.w.WriteBuff32(static_cast<int>(n));
+  std::vector<RoomListEntry> entries;
+  size_t bytes = 8;
   for (const auto& [id, room] : rooms_) {
-    if (n-- == 0) break;
-    int32_t free = 0;
-    for (const auto& [pid, slot] : room.slots) free += slot.type == kEmpty;
-    o.w.WriteBuff32(room.id);
-    o.w.WriteBuff32(0);  // a normal room
-    o.w.WriteBuff32(room.patternId);
-    o.w.WriteBuff32(free);
-    o.w.WriteBuff32(0);  // no room values
-    o.w.WriteBuff32(room.master);
+    if (entries.size() == kListedRooms) break;
+    RoomListEntry e;
+    e.id = room.id;
+    e.type = room.type;
+    e.patternId = room.patternId;
+    for (const auto& [pid, slot] : room.slots) e.freeSlots += Is(slot.shown, _FightUserType::Empty);
+    e.masterId = room.master;
     const Session* m = sessions_.ByAccount(room.master);
-    o.w.WriteString(m ? m->name : std::string());
+    e.masterName = m ? m->name : std::string();
+    bytes += room_wire::WireSize(e);
+    entries.push_back(std::move(e));
   }
+  Out o(ToClient::kRoomList, Fit(bytes));
+  o.w.WriteBuff32(0);  // no hegemony contest runs on this server
+  o.w.WriteBuff32(static_cast<int>(entries.size()));
+  for (const RoomListEntry& e : entries) room_wire::Write(o.w, e);
   sessions_.SendTo(s, o);
 }
 
@@ -171,14 +151,15 @@ void RoomHall::Create(Session& s, int32_t patternId) {
   }
   Room room;
   room.id = nextRoomId_++;
+  room.type = static_cast<int32_t>(_FightType::Normal);
   room.patternId = patternId;
   room.master = s.account;
   for (int32_t i = 0; i < pattern->SideTotal(); ++i) {
     Slot slot;
-    slot.powerId = SlotPowerId(i);
-    slot.team = i < pattern->team0Slots ? 0 : 1;
-    slot.level = content_.DefaultLevel();
-    room.slots[slot.powerId] = slot;
+    slot.shown.powerId = SlotPowerId(i);
+    slot.shown.team = i < pattern->team0Slots ? 0 : 1;
+    slot.shown.powerLevel = content_.DefaultLevel();
+    room.slots[slot.shown.powerId] = slot;
   }
   Room& placed = rooms_[room.id] = std::move(room);
   Seat(s, placed, placed.slots.begin()->second);
@@ -194,11 +175,11 @@ void RoomHall::Join(Session& s, int32_t roomId) {
   // The first empty slot of the team with fewer players.
   int32_t players[2] = {0, 0};
   for (const auto& [id, slot] : room.slots)
-    if (slot.type > kLocked) ++players[slot.team];
+    if (slot.shown.IsFilled()) ++players[slot.shown.team];
   Slot* target = nullptr;
   for (auto& [id, slot] : room.slots) {
-    if (slot.type != kEmpty) continue;
-    if (!target || (players[slot.team] < players[target->team])) target = &slot;
+    if (!Is(slot.shown, _FightUserType::Empty)) continue;
+    if (!target || (players[slot.shown.team] < players[target->shown.team])) target = &slot;
   }
   if (!target) {
     sessions_.Notice(s, false, "This room is full.");
@@ -208,17 +189,14 @@ void RoomHall::Join(Session& s, int32_t roomId) {
 }
 
 void RoomHall::Seat(Session& s, Room& room, Slot& slot) {
-  slot.type = kPlayer;
-  slot.userId = s.account;
-  slot.name = s.name;
-  slot.ready = 0;
+  Reset(slot, _FightUserType::Player);
+  slot.shown.userId = s.account;
+  slot.shown.name = s.name;
   s.roomId = room.id;
   Out entered(ToClient::kRoomEntered);
-  entered.w.WriteBuff32(room.id);
-  entered.w.WriteBuff32(0);
-  entered.w.WriteBuff32(room.patternId);
+  room_wire::Write(entered.w, RoomEntered{room.id, room.type, room.patternId});
   sessions_.SendTo(s, entered);
-  SetCorps(s, room, slot, s.account, FirstCorps(s.account));
+  SetCorps(s, room, slot, s.account, FreeCorps(room, s.account));
 }
 
 void RoomHall::Leave(Session& s, bool tell) {
@@ -229,14 +207,16 @@ void RoomHall::Leave(Session& s, bool tell) {
   Room& room = it->second;
   for (auto& [id, slot] : room.slots) {
     // The leaver's own slot and the corps he brought as computer players.
-    if (slot.userId == s.account && (slot.type == kPlayer || slot.type == kCorps)) Reset(slot, kEmpty);
+    if (slot.shown.userId == s.account &&
+        (Is(slot.shown, _FightUserType::Player) || Is(slot.shown, _FightUserType::Corps)))
+      Reset(slot, _FightUserType::Empty);
   }
   if (room.master == s.account) {
     room.master = 0;
     for (auto& [id, slot] : room.slots)
-      if (slot.type == kPlayer) {
-        room.master = slot.userId;
-        slot.ready = 0;
+      if (Is(slot.shown, _FightUserType::Player)) {
+        room.master = slot.shown.userId;
+        slot.shown.ready = 0;
         break;
       }
   }
@@ -252,54 +232,76 @@ void RoomHall::OnDisconnect(Session& s) {
   if (s.roomId) Leave(s, false);
 }
 
-bool RoomHall::OwnsCorps(int32_t owner, int32_t corpsId) {
-  auto p = db_.LoadPlayer(owner);
-  return p && p->FindCorps(corpsId);
+bool RoomHall::MayBring(Session& s, const Room& room, const Slot& slot, const PlayerRecord* owner,
+                        int32_t corpsId) {
+  if (corpsId == 0) return true;
+  if (!owner || !owner->FindCorps(corpsId)) {
+    sessions_.Notice(s, false, "That corps is not yours.");
+    return false;
+  }
+  if (CorpsPlaced(room, owner->id, corpsId, &slot)) {
+    sessions_.Notice(s, false, "That corps is already in this room.");
+    return false;
+  }
+  return true;
+}
+
+void RoomHall::PutCorps(Room& room, Slot& slot, const PlayerRecord* owner, int32_t corpsId) {
+  const CorpsStrength strength =
+      owner ? MeasureCorps(content_, *owner, db_.LoadClassTreasures(), corpsId) : CorpsStrength{};
+  slot.corpsId = corpsId;
+  slot.shown.groupLevel = strength.groupLevel;
+  slot.shown.treasureLevel = strength.treasureLevel;
+  slot.shown.samsaraSkillId = strength.samsaraSkillId;
+  slot.shown.samsaraEffect = strength.samsaraEffect;
+  slot.shown.qualityColour = strength.samsaraQuality;
+  SendDetail(room);
 }
 
 void RoomHall::SetCorps(Session& s, Room& room, Slot& slot, int32_t owner, int32_t corpsId) {
   auto p = db_.LoadPlayer(owner);
-  const CorpsRow* corps = p ? p->FindCorps(corpsId) : nullptr;
-  if (corpsId != 0 && !corps) {
-    sessions_.Notice(s, false, "That corps is not yours.");
-    return;
-  }
-  slot.groupLevel = corps ? content_.GroupCost(corps->heroes) : 0;
-  slot.corpsId = corpsId;
-  SendDetail(room);
+  if (MayBring(s, room, slot, p ? &*p : nullptr, corpsId)) PutCorps(room, slot, p ? &*p : nullptr, corpsId);
 }
 
 void RoomHall::SetSlot(Session& s, Room& room, int32_t powerId, int32_t mode, int32_t argument) {
   auto it = room.slots.find(powerId);
   if (it == room.slots.end()) return;
   Slot& slot = it->second;
+  if (room.master != s.account) return;  // the master decides the slots
   // A slot held by a player other than the master is his; the master cannot
   // give his own slot away either.
-  if (slot.type == kPlayer && mode != 2) return;
-  switch (mode) {
-    case 0:
-    case 1:
-    case 3:
-      Reset(slot, mode == 0 ? kEmpty : mode == 1 ? kLocked : kComputer);
+  if (Is(slot.shown, _FightUserType::Player) && mode != static_cast<int32_t>(SlotMode::Player)) return;
+  switch (static_cast<SlotMode>(mode)) {
+    case SlotMode::Empty:
+      Reset(slot, _FightUserType::Empty);
       break;
-    case 2: {
+    case SlotMode::Lock:
+      Reset(slot, _FightUserType::Locked);
+      break;
+    case SlotMode::Computer:
+      Reset(slot, _FightUserType::Computer);
+      break;
+    case SlotMode::Player: {
       // Move the player of slot `argument` into this slot.
       auto from = room.slots.find(argument);
-      if (from == room.slots.end() || from->second.type != kPlayer || slot.type == kPlayer) return;
+      if (from == room.slots.end() || !Is(from->second.shown, _FightUserType::Player) ||
+          Is(slot.shown, _FightUserType::Player))
+        return;
       Slot moved = from->second;
-      moved.powerId = slot.powerId;
-      moved.team = slot.team;
-      moved.level = slot.level;
-      Reset(from->second, kEmpty);
+      moved.shown.powerId = slot.shown.powerId;
+      moved.shown.team = slot.shown.team;
+      moved.shown.powerLevel = slot.shown.powerLevel;
+      Reset(from->second, _FightUserType::Empty);
       slot = moved;
       break;
     }
-    case 4: {
-      if (!OwnsCorps(s.account, argument)) return;
-      Reset(slot, kCorps);
-      slot.userId = s.account;
-      slot.name = s.name;
-      SetCorps(s, room, slot, s.account, argument);
+    case SlotMode::Corps: {
+      auto p = db_.LoadPlayer(s.account);
+      if (argument == 0 || !MayBring(s, room, slot, p ? &*p : nullptr, argument)) return;
+      Reset(slot, _FightUserType::Corps);
+      slot.shown.userId = s.account;
+      slot.shown.name = s.name;
+      PutCorps(room, slot, &*p, argument);
       return;
     }
     default:
@@ -308,16 +310,39 @@ void RoomHall::SetSlot(Session& s, Room& room, int32_t powerId, int32_t mode, in
   SendDetail(room);
 }
 
+WarPowerRecord RoomHall::PowerOf(const Slot& slot) {
+  WarPowerRecord p;
+  p.id = slot.shown.powerId;
+  p.kind = Is(slot.shown, _FightUserType::Player) ? 0 : 1;
+  p.powerType = slot.shown.type;
+  p.team = slot.shown.team;
+  p.levelId = slot.shown.powerLevel;
+  if (Is(slot.shown, _FightUserType::Computer)) return p;
+  p.userId = slot.shown.userId;
+  p.name = slot.shown.name;
+  auto owner = db_.LoadPlayer(slot.shown.userId);
+  if (!owner) return p;
+  const CorpsStrength strength = MeasureCorps(content_, *owner, db_.LoadClassTreasures(), slot.corpsId);
+  p.groupLevel = strength.groupLevel;
+  p.treasureLevel = strength.treasureLevel;
+  p.samsaraId = strength.samsaraSkillId;
+  p.samsaraLevel = strength.samsaraEffect;
+  p.samsaraQuality = strength.samsaraQuality;
+  p.heroes = strength.heroes;
+  return p;
+}
+
 void RoomHall::StartWar(Session& s, Room& room, int64_t nowMs) {
   int32_t sides[2] = {0, 0};
   for (const auto& [id, slot] : room.slots) {
-    if (slot.type <= kLocked) continue;
-    ++sides[slot.team];
-    if (slot.type == kPlayer && slot.userId != room.master && !slot.ready) {
+    const RoomPower& p = slot.shown;
+    if (!p.IsFilled()) continue;
+    ++sides[p.team];
+    if (Is(p, _FightUserType::Player) && p.userId != room.master && !p.ready) {
       sessions_.Notice(s, false, "Every player must be ready.");
       return;
     }
-    if (slot.type == kPlayer && !sessions_.ByAccount(slot.userId)) {
+    if (Is(p, _FightUserType::Player) && !sessions_.ByAccount(p.userId)) {
       sessions_.Notice(s, false, "A player of the room is not connected.");
       return;
     }
@@ -326,59 +351,29 @@ void RoomHall::StartWar(Session& s, Room& room, int64_t nowMs) {
     sessions_.Notice(s, false, "Both teams need a power.");
     return;
   }
-  std::vector<WarPowerSetup> powers;
-  for (const auto& [id, slot] : room.slots) {
-    if (slot.type <= kLocked) continue;
-    WarPowerSetup p;
-    p.powerId = slot.powerId;
-    p.kind = slot.type == kPlayer ? 0 : 1;
-    p.powerType = slot.type;
-    p.team = slot.team;
-    p.level = slot.level;
-    if (slot.type != kComputer) {
-      p.userId = slot.userId;
-      p.name = slot.name;
-      p.heroes = CorpsHeroes(slot.userId, slot.corpsId, p.groupLevel);
-    }
-    powers.push_back(std::move(p));
-  }
+  std::vector<WarPowerRecord> powers;
+  for (const auto& [id, slot] : room.slots)
+    if (slot.shown.IsFilled()) powers.push_back(PowerOf(slot));
   const std::vector<int32_t> members = Members(room.id);
   for (int32_t account : members) {
     sessions_.SendToAccount(account, Out(ToClient::kLobbyMessage));
     if (Session* m = sessions_.ByAccount(account)) m->roomId = 0;
   }
-  const int32_t patternId = room.patternId, id = room.id;
+  const int32_t patternId = room.patternId, kind = room.type, id = room.id;
   rooms_.erase(id);  // the room has become a war
-  wars_.Start(patternId, powers, nowMs);
+  wars_.Start(patternId, kind, powers, nowMs);
 }
 
 void RoomHall::SendDetail(const Room& room) {
   size_t bytes = 8;
-  for (const auto& [id, slot] : room.slots) bytes += 64 + slot.name.size();
+  for (const auto& [id, slot] : room.slots) bytes += room_wire::WireSize(slot.shown);
   Out o(ToClient::kRoomDetail, Fit(bytes));
   int32_t masterPower = 0;
   for (const auto& [id, slot] : room.slots)
-    if (slot.type == kPlayer && slot.userId == room.master) masterPower = id;
+    if (Is(slot.shown, _FightUserType::Player) && slot.shown.userId == room.master) masterPower = id;
   o.w.WriteBuff32(masterPower);
   o.w.WriteBuff32(static_cast<int>(room.slots.size()));
-  for (const auto& [id, slot] : room.slots) {
-    o.w.WriteBuff32(slot.powerId);
-    o.w.WriteBuff32(slot.type);
-    o.w.WriteBuff32(0);  // no slot values
-    o.w.WriteBuff32(slot.team);
-    o.w.WriteBuff32(0);
-    o.w.WriteBuff32(slot.userId);
-    o.w.WriteString(slot.name);
-    o.w.WriteBuff32(0);
-    o.w.WriteBuff32(slot.groupLevel);
-    o.w.WriteBuff32(0);  // treasure level
-    o.w.WriteBuff32(0);
-    o.w.WriteBuff32(slot.level);
-    o.w.WriteBuff32(0);  // samsara skill
-    o.w.WriteBuff32(0);  // samsara effect
-    o.w.WriteString("");
-    o.w.WriteBuff32(slot.ready);
-  }
+  for (const auto& [id, slot] : room.slots) room_wire::Write(o.w, slot.shown);
   for (int32_t account : Members(room.id)) sessions_.SendToAccount(account, o);
 }
 

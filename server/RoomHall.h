@@ -13,6 +13,7 @@
 #include "GameContent.h"
 #include "Sessions.h"
 #include "WarRelay.h"
+#include "rooms/RoomWire.h"
 
 class Sm_r;
 
@@ -29,22 +30,14 @@ class RoomHall {
   // Members of a room, for the room chat channel.
   std::vector<int32_t> Members(int32_t roomId) const;
 
-  enum SlotType : int32_t { kEmpty = 0, kLocked = 1, kPlayer = 2, kComputer = 3, kCorps = 4 };
-
  private:
   struct Slot {
-    int32_t powerId = 0;
-    int32_t type = kEmpty;
-    int32_t team = 0;
-    int32_t userId = 0;
-    std::string name;
-    int32_t corpsId = 0;
-    int32_t groupLevel = 0;
-    int32_t level = 0;
-    int32_t ready = 0;
+    RoomPower shown;      // the slot as message 156 shows it
+    int32_t corpsId = 0;  // the corps a player or corps slot brings, 0 for none
   };
   struct Room {
     int32_t id = 0;
+    int32_t type = 0;  // _FightType
     int32_t patternId = 0;
     int32_t master = 0;  // account of the room master
     std::map<int32_t, Slot> slots;
@@ -53,20 +46,30 @@ class RoomHall {
   void SendList(Session& s);
   void Create(Session& s, int32_t patternId);
   void Join(Session& s, int32_t roomId);
-  // Puts the player into the slot: 150 to him, then his first corps on the
-  // slot, which sends the room's detail to every member.
+  // Puts the player into the slot: 150 to him, then the first of his corps
+  // not yet in the room on the slot, which sends the room's detail to every
+  // member.
   void Seat(Session& s, Room& room, Slot& slot);
   void Leave(Session& s, bool tell);
+  // Puts one of the owner's corps on the slot (0: none) and shows what it
+  // brings; refused when he has no such corps or it is on another slot.
   void SetCorps(Session& s, Room& room, Slot& slot, int32_t owner, int32_t corpsId);
+  // Whether the owner may put the corps (0: none) on the slot; tells the
+  // player why not.
+  bool MayBring(Session& s, const Room& room, const Slot& slot, const PlayerRecord* owner, int32_t corpsId);
+  // The corps goes on the slot with what it brings, and every member sees it.
+  void PutCorps(Room& room, Slot& slot, const PlayerRecord* owner, int32_t corpsId);
   void SetSlot(Session& s, Room& room, int32_t powerId, int32_t mode, int32_t argument);
   void StartWar(Session& s, Room& room, int64_t nowMs);
   void SendDetail(const Room& room);
   Slot* SlotOf(Room& room, int32_t account);
-  static void Reset(Slot& slot, int32_t type);
-  // The heroes of the owner's corps as a war lists them, and their group cost.
-  std::vector<WarHeroEntry> CorpsHeroes(int32_t owner, int32_t corpsId, int32_t& groupLevel);
-  int32_t FirstCorps(int32_t owner);
-  bool OwnsCorps(int32_t owner, int32_t corpsId);
+  // Whether another slot than `except` brings the owner's corps.
+  static bool CorpsPlaced(const Room& room, int32_t owner, int32_t corpsId, const Slot* except);
+  static void Reset(Slot& slot, _FightUserType type);
+  // The first corps of the owner that no slot of the room brings, or 0.
+  int32_t FreeCorps(const Room& room, int32_t owner);
+  // The slot's power in the war's set-up, its corps measured afresh.
+  WarPowerRecord PowerOf(const Slot& slot);
 
   const GameContent& content_;
   Sessions& sessions_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "net/Sm_r.h"
+#include "war/session/WarPowerWire.h"
 
 namespace mfserver {
 
@@ -28,12 +29,13 @@ void WarRelay::Broadcast(War& w, const Out& m) {
     if (mem.present) sessions_.SendToAccount(mem.account, m);
 }
 
-int32_t WarRelay::Start(int32_t patternId, const std::vector<WarPowerSetup>& powers, int64_t nowMs) {
+int32_t WarRelay::Start(int32_t patternId, int32_t warKind, const std::vector<WarPowerRecord>& powers,
+                        int64_t nowMs) {
   War w;
   w.id = nextWarId_++;
-  for (const WarPowerSetup& p : powers) {
-    w.powers.emplace_back(p.powerId, p.team);
-    if (p.kind == 0) w.members.push_back(Member{p.userId, p.powerId, p.team});
+  for (const WarPowerRecord& p : powers) {
+    w.powers.emplace_back(p.id, p.team);
+    if (p.kind == 0) w.members.push_back(Member{p.userId, p.id, p.team});
   }
   w.startWaitUntil = nowMs + settings_.readyWaitMs;
 
@@ -41,7 +43,7 @@ int32_t WarRelay::Start(int32_t patternId, const std::vector<WarPowerSetup>& pow
   setup.w.WriteBuff32(w.id);
   setup.w.WriteBuff32(patternId);
   setup.w.WriteBuff32(settings_.framePeriodMs);
-  setup.w.WriteBuff32(0);  // a room war
+  setup.w.WriteBuff32(warKind);
 
   const int n = std::clamp(settings_.randTableSize, 1, (kMessageCapacity - 16) / 2);
   std::vector<int16_t> table(static_cast<size_t>(n));
@@ -50,35 +52,9 @@ int32_t WarRelay::Start(int32_t patternId, const std::vector<WarPowerSetup>& pow
   rand.w.WriteBuff32(n);
   for (int16_t v : table) rand.w.WriteBuff16(v);
 
-  size_t bytes = 4;
-  for (const WarPowerSetup& p : powers) {
-    bytes += 64 + p.name.size();
-    for (const WarHeroEntry& h : p.heroes) bytes += 4 + 2 * h.attributes.size();
-  }
-  Out list(ToClient::kWarPowers, Fit(bytes));
+  Out list(ToClient::kWarPowers, kMessageCapacity);
   list.w.WriteBuff32(static_cast<int>(powers.size()));
-  for (const WarPowerSetup& p : powers) {
-    list.w.WriteBuff32(p.powerId);
-    list.w.WriteBuff32(p.kind);
-    list.w.WriteBuff32(p.userId);
-    list.w.WriteBuff32(p.powerType);
-    list.w.WriteString(p.name);
-    list.w.WriteBuff32(0);
-    list.w.WriteBuff32(p.team);
-    list.w.WriteBuff32(p.groupLevel);
-    list.w.WriteBuff32(p.treasureLevel);
-    list.w.WriteBuff32(0);
-    list.w.WriteBuff32(p.level);
-    list.w.WriteBuff32(0);   // no samsara skill
-    list.w.WriteBuff32(0);   // samsara level
-    list.w.WriteString("");  // samsara quality
-    list.w.WriteBuff32(static_cast<int>(p.heroes.size()));
-    for (const WarHeroEntry& h : p.heroes) {
-      list.w.WriteBuff16(static_cast<short>(h.heroId));
-      list.w.WriteBuff16(static_cast<short>(h.attributes.size()));
-      for (int16_t a : h.attributes) list.w.WriteBuff16(a);
-    }
-  }
+  for (const WarPowerRecord& p : powers) WriteWarPowerRecord(list.w, p);
 
   War& placed = wars_[w.id] = std::move(w);
   for (const Member& m : placed.members)
@@ -149,7 +125,7 @@ void WarRelay::Depart(War& w, Member& m, bool tellLeaver) {
   Broadcast(w, left);
   m.present = false;
   if (Session* s = sessions_.ByAccount(m.account); s && s->warId == w.id) s->warId = 0;
-  db_.RecordWarResult(m.account, false);
+  RecordOutcome(m.account, false);
   TryDecide(w, false);
 }
 
@@ -198,10 +174,16 @@ void WarRelay::Finish(War& w, int32_t winningTeam) {
   }
   Broadcast(w, result);
   for (const Member& m : w.members)
-    if (m.present) db_.RecordWarResult(m.account, m.team == winningTeam);
+    if (m.present) RecordOutcome(m.account, m.team == winningTeam);
   ReleaseMembers(w);
   const int32_t id = w.id;
   wars_.erase(id);
+}
+
+void WarRelay::RecordOutcome(int32_t account, bool won) {
+  if (!db_.RecordWarResult(account, won)) return;
+  // The online list shows the counts of the player's session.
+  if (Session* s = sessions_.ByAccount(account)) ++(won ? s->wins : s->losses);
 }
 
 void WarRelay::ReleaseMembers(War& w) {

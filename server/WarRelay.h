@@ -14,29 +14,11 @@
 #include "Database.h"
 #include "Sessions.h"
 #include "Settings.h"
+#include "war/WarPowerRecord.h"
 
 class Sm_r;
 
 namespace mfserver {
-
-struct WarHeroEntry {
-  uint16_t heroId = 0;
-  std::vector<int16_t> attributes;
-};
-
-// One power of message 1002.
-struct WarPowerSetup {
-  int32_t powerId = 0;
-  int32_t kind = 0;       // 0 human, 1 computer
-  int32_t userId = 0;
-  int32_t powerType = 0;  // the slot type: 2 player, 3 computer, 4 corps
-  std::string name;
-  int32_t team = 0;
-  int32_t groupLevel = 0;
-  int32_t treasureLevel = 0;
-  int32_t level = 0;      // pattern level id
-  std::vector<WarHeroEntry> heroes;
-};
 
 struct WarStats {
   uint64_t ticks = 0;
@@ -49,9 +31,9 @@ class WarRelay {
   WarRelay(const ServerSettings& settings, Sessions& sessions, Database& db)
       : settings_(settings), sessions_(sessions), db_(db) {}
 
-  // Starts a war for the given powers; the human powers' accounts must be
-  // online. Returns the war id.
-  int32_t Start(int32_t patternId, const std::vector<WarPowerSetup>& powers, int64_t nowMs);
+  // Starts a war of the kind (0 a room war, 1 or more a campaign war) for the
+  // given powers; the human powers' accounts must be online. Returns the war id.
+  int32_t Start(int32_t patternId, int32_t warKind, const std::vector<WarPowerRecord>& powers, int64_t nowMs);
 
   // Requests of a member (route 2). Malformed bodies return false.
   bool OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs);
@@ -91,6 +73,8 @@ class WarRelay {
   void TryDecide(War& w, bool force);
   void Finish(War& w, int32_t winningTeam);
   void ReleaseMembers(War& w);
+  // Stores a war won or lost by the account, and counts it in the online list.
+  void RecordOutcome(int32_t account, bool won);
 
   const ServerSettings& settings_;
   Sessions& sessions_;

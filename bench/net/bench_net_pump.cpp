@@ -107,7 +107,7 @@ void BM_LoopbackPump(benchmark::State& state) {
     const int listener = ListenLoopback(port);
     workRunSys& net = *workRunSys::Instance();
     net.Reset();
-    if (net.Start("127.0.0.1", port) != LSocket::kConnected) {
+    if (net.Start("127.0.0.1", port) != LSocket::kStarted) {
         state.SkipWithError("no loopback connection");
         close(listener);
         return;
@@ -119,8 +119,8 @@ void BM_LoopbackPump(benchmark::State& state) {
             if (send(peer, stream.data(), stream.size(), MSG_NOSIGNAL) <= 0) break;
         }
     });
-    net.RunNoWhile();
-    DrainBus(); // the connected event
+    while (net.IsConnecting()) net.RunNoWhile(); // until the connected event
+    DrainBus();
     std::size_t frames = 0, bytes = 0;
     for (auto _ : state) {
         pollfd p{net.GetSocketForTest(), POLLIN, 0};

@@ -1,7 +1,10 @@
-// Replays a whole war on the largest shipped map, four against four (one
-// human and three computer powers per team), over 12 000 frames, without
-// printing: frames per second, speed-up over real time and peak memory.
-// With --write-stream FILE it writes the stream instead, for
+// Replays whole wars on the largest shipped map, four against four, over
+// 12 000 frames, without printing: frames per second, speed-up over real time
+// and peak memory. The benchmark war has one human and three computer powers
+// per team; the camp war two of each, whose players keep sending small
+// parties to settle on the roads, so that camps (founded cities) pile up.
+// With --write-stream FILE (or --write-camp-stream FILE) it writes that
+// war's stream instead, for
 // `marchfold-replay --res res --user 1001 --in FILE --bench`.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -22,6 +25,21 @@ constexpr int32_t kFrames = 12000;
 constexpr int32_t kFramePeriod = 300;
 constexpr int32_t kViewer = 1001;
 
+WarStreamPower Power(int32_t id, bool human) {
+    WarStreamPower power;
+    power.id = id;
+    power.team = id <= 4 ? 0 : 1;
+    power.kind = human ? 0 : 1;
+    power.powerType = human ? 0 : 3;
+    power.userId = human ? 1000 + id : 0;
+    power.name = (human ? "Player" : "Computer") + std::to_string(id);
+    power.levelId = 20 + 5 * id;
+    if (human)
+        for (int32_t hero = 1; hero <= 6; ++hero)
+            power.heroes.push_back({hero + 6 * id, {int16_t(60 + hero), 55, 50, int16_t(45 + hero)}});
+    return power;
+}
+
 WarScenario LargestWar() {
     WarScenario scenario;
     scenario.patternId = kLargestPattern;
@@ -31,26 +49,26 @@ WarScenario LargestWar() {
     scenario.frames = kFrames;
     scenario.seed = 7;
     scenario.ordersPerMille = 400;
-    for (int32_t id = 1; id <= 8; ++id) {
-        WarStreamPower power;
-        power.id = id;
-        power.team = id <= 4 ? 0 : 1;
-        const bool human = id == 1 || id == 5;
-        power.kind = human ? 0 : 1;
-        power.powerType = human ? 0 : 3;
-        power.userId = human ? 1000 + id : 0;
-        power.name = (human ? "Player" : "Computer") + std::to_string(id);
-        power.levelId = 20 + 5 * id;
-        if (human)
-            for (int32_t hero = 1; hero <= 6; ++hero)
-                power.heroes.push_back({hero + 6 * id, {int16_t(60 + hero), 55, 50, int16_t(45 + hero)}});
-        scenario.powers.push_back(power);
-    }
+    for (int32_t id = 1; id <= 8; ++id) scenario.powers.push_back(Power(id, id == 1 || id == 5));
+    return scenario;
+}
+
+WarScenario CampWar() {
+    WarScenario scenario = LargestWar();
+    scenario.seed = 11;
+    scenario.campPerMille = 10;
+    scenario.powers.clear();
+    for (int32_t id = 1; id <= 8; ++id) scenario.powers.push_back(Power(id, id == 1 || id == 2 || id == 5 || id == 6));
     return scenario;
 }
 
 const std::vector<char>& Stream() {
     static const std::vector<char> stream = GenerateWarStream(LargestWar());
+    return stream;
+}
+
+const std::vector<char>& CampStream() {
+    static const std::vector<char> stream = GenerateWarStream(CampWar());
     return stream;
 }
 
@@ -60,8 +78,7 @@ double PeakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_ReplayLargestWar(benchmark::State& state) {
-    const std::vector<char>& stream = Stream();
+void Replay(benchmark::State& state, const std::vector<char>& stream) {
     int64_t frames = 0;
     for (auto _ : state) {
         WarReplayOptions options;
@@ -78,7 +95,18 @@ void BM_ReplayLargestWar(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames) * kFramePeriod / 1000.0, benchmark::Counter::kIsRate);
     state.counters["peak_memory_mb"] = PeakMegabytes();
 }
+void BM_ReplayLargestWar(benchmark::State& state) { Replay(state, Stream()); }
 BENCHMARK(BM_ReplayLargestWar)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ReplayCampWar(benchmark::State& state) { Replay(state, CampStream()); }
+BENCHMARK(BM_ReplayCampWar)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+bool WriteStream(const char* path, const std::vector<char>& stream) {
+    FILE* out = std::fopen(path, "wb");
+    if (!out) return false;
+    std::fwrite(stream.data(), 1, stream.size(), out);
+    return std::fclose(out) == 0;
+}
 
 }  // namespace
 
@@ -89,12 +117,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_war_replay: %s\n", loaded.message.c_str());
         return 1;
     }
-    if (argc == 3 && std::strcmp(argv[1], "--write-stream") == 0) {
-        FILE* out = std::fopen(argv[2], "wb");
-        if (!out) return 1;
-        std::fwrite(Stream().data(), 1, Stream().size(), out);
-        return std::fclose(out) == 0 ? 0 : 1;
-    }
+    if (argc == 3 && std::strcmp(argv[1], "--write-stream") == 0) return WriteStream(argv[2], Stream()) ? 0 : 1;
+    if (argc == 3 && std::strcmp(argv[1], "--write-camp-stream") == 0)
+        return WriteStream(argv[2], CampStream()) ? 0 : 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,15 +6,19 @@
 #include <random>
 
 #include "../../tests/war/ReferenceRoute.h"
+#include "data/XmlManager.h"
 #include "data/XmlMapRecords.h"
-#include "war_view/presets/CommonGame.h"
+#include "war/CommonGame.h"
 
 namespace {
 
 struct Map {
     xmlPattern pattern;
     BattlefieldInfo info;
-    WarObject war;
+    // Only the roads are used: the tables stay empty and there are no records.
+    WarTables tables{*XmlManager::Instance()};
+    CommonGame presets;
+    WarObject war{WarContext{&tables, &presets, nullptr}};
     explicit Map(bool mesh) {
         pattern.width = 42;
         pattern.height = 112;

@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/controls.h"
 #include "engine/file_utils.h"
+#include "engine/list_view.h"
 #include "engine/secret_store.h"
 #include "engine/text.h"
 #include "engine/user_default.h"
@@ -62,17 +63,43 @@ void TestDriver::advance(float seconds) {
     frames(n, dt);
 }
 
+namespace {
+// A path part "name" or "name[i]": the name and the index (-1 without one).
+std::pair<std::string, long> SplitIndex(const std::string& part) {
+    auto open = part.rfind('[');
+    if (open == std::string::npos || part.back() != ']') return {part, -1};
+    std::string digits = part.substr(open + 1, part.size() - open - 2);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return {part, -1};
+    return {part.substr(0, open), std::stol(digits)};
+}
+
+// Item or child i of a node.
+Node* Indexed(Node* n, long i) {
+    if (!n || i < 0) return n;
+    if (auto* list = dynamic_cast<ListView*>(n)) return list->getItem(std::size_t(i));
+    auto& kids = n->getChildren();
+    return std::size_t(i) < kids.size() ? kids[std::size_t(i)].get() : nullptr;
+}
+} // namespace
+
 Node* TestDriver::find(const std::string& path) const {
-    Scene* s = scene();
-    if (!s) return nullptr;
-    if (path.rfind("**/", 0) == 0) {
-        std::string rest = path.substr(3);
-        auto slash = rest.find('/');
-        Node* first = s->findChild(rest.substr(0, slash));
-        if (!first || slash == std::string::npos) return first;
-        return first->findByPath(rest.substr(slash + 1));
+    Node* n = scene();
+    if (!n) return nullptr;
+    std::string rest = path;
+    bool search = false;
+    if (rest.rfind("**/", 0) == 0) {
+        search = true;
+        rest = rest.substr(3);
     }
-    return s->findByPath(path);
+    while (n && !rest.empty()) {
+        auto slash = rest.find('/');
+        auto [name, index] = SplitIndex(rest.substr(0, slash));
+        rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+        if (!name.empty()) n = search ? n->findChild(name) : n->getChildByName(name);
+        search = false;
+        n = Indexed(n, index);
+    }
+    return n;
 }
 
 Vec2 TestDriver::worldCentre(const Node* node) const {
@@ -108,10 +135,40 @@ bool TestDriver::type(const std::string& path, const std::string& text) {
     return true;
 }
 
-void TestDriver::key(int sdlKey) {
-    Director::Instance().keyPressed(sdlKey);
-    Director::Instance().keyReleased(sdlKey);
+void TestDriver::key(int sdlKey, int mods) {
+    Director::Instance().keyPressed(sdlKey, mods);
+    Director::Instance().keyReleased(sdlKey, mods);
 }
+
+void TestDriver::touchDown(int id, Vec2 p) { Director::Instance().touchBegan(id, p); }
+void TestDriver::touchMove(int id, Vec2 p) { Director::Instance().touchMoved(id, p); }
+void TestDriver::touchUp(int id, Vec2 p) { Director::Instance().touchEnded(id, p); }
+
+void TestDriver::pinch(Vec2 centre, float fromGap, float toGap, int steps) {
+    if (steps < 1) steps = 1;
+    auto at = [&](float gap, int finger) { return centre + Vec2(finger == 1 ? -gap / 2 : gap / 2, 0); };
+    touchDown(1, at(fromGap, 1));
+    touchDown(2, at(fromGap, 2));
+    float gap = fromGap;
+    for (int i = 1; i <= steps; ++i) {
+        gap = fromGap + (toGap - fromGap) * (float(i) / float(steps));
+        touchMove(1, at(gap, 1));
+        touchMove(2, at(gap, 2));
+    }
+    touchUp(1, at(gap, 1));
+    touchUp(2, at(gap, 2));
+}
+
+void TestDriver::wheel(Vec2 p, float notchesY, float notchesX) {
+    Director::Instance().mouseWheel(p, notchesX, notchesY);
+}
+
+void TestDriver::rightClick(Vec2 p) {
+    Director::Instance().mouseButtonDown(MouseButton::Right, p);
+    Director::Instance().mouseButtonUp(MouseButton::Right, p);
+}
+
+void TestDriver::hover(Vec2 p) { Director::Instance().mouseMoved(p); }
 
 std::string TestDriver::textOf(const std::string& path) const {
     Node* n = find(path);
@@ -122,8 +179,15 @@ std::string TestDriver::textOf(const std::string& path) const {
 }
 
 Color3B TestDriver::textColorOf(const std::string& path) const {
-    if (auto* t = findAs<Text>(path)) return t->getTextColor();
+    Node* n = find(path);
+    if (auto* t = dynamic_cast<Text*>(n)) return t->getTextColor();
+    if (auto* b = dynamic_cast<Button*>(n)) return b->getTitleColor();
     return {};
+}
+
+std::size_t TestDriver::itemCount(const std::string& listPath) const {
+    auto* list = findAs<ListView>(listPath);
+    return list ? list->getItemCount() : 0;
 }
 
 bool TestDriver::isShown(const std::string& path) const {

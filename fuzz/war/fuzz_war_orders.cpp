@@ -7,11 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <list>
 #include <vector>
 
 #include "../../tests/war/WarFixtureData.h"
-#include "app/MainEvent.h"
 #include "data/XmlManager.h"
 
 namespace {
@@ -52,7 +50,10 @@ void Play(Input& in) {
     xmlPattern pattern = *XmlManager::Instance()->GetxmlPattern(1);
     BattlefieldInfo info;
     info.pattern = &pattern;
-    WarObject war;
+    static const WarTables tables(*XmlManager::Instance());
+    static const CommonGame presets;
+    WarRecords records;
+    WarObject war(WarContext{&tables, &presets, &records});
     war.patternInfo = &info;
     for (int i = 0; i < 8; ++i) war.randTable.push_back(in.Int());
     war.disaster = XmlManager::Instance()->GetxmlDisaster(in.Byte() % 4);
@@ -143,8 +144,7 @@ void Play(Input& in) {
                 break;
             }
         }
-        std::list<TransmitterNews> drained;
-        MainEvent::Instance()->CreateReadList(drained);
+        records.clear();
     }
 }
 

@@ -1,10 +1,12 @@
 #include "account/ConnectScene.h"
 
 #include "account/Connect_Member.h"
+#include "account/LoginForm.h"
 #include "net/ServerMessage.h"
 #include "account/StoreKeys.h"
 #include "app/EventCode.h"
 #include "app/MainEvent.h"
+#include "app/ShellText.h"
 #include "data/XmlManager.h"
 #include "engine/audio.h"
 #include "engine/controls.h"
@@ -45,6 +47,15 @@ bool ConnectScene::init() {
     });
     account_ = Seek<engine::TextField>("TextField_0", panelB);
     password_ = Seek<engine::TextField>("TextField_1", panelB);
+    // Enter in either field connects, as the button does; Tab and Shift+Tab
+    // move between them (the engine's own focus order).
+    for (engine::TextField* field : {account_, password_})
+        field->addSubmitListener([this](engine::TextField*) { onButton_0(nullptr); });
+    // The one-line note on new accounts, and the connection's status line.
+    if (auto* note = Find<engine::Text>("Text_note", panelB))
+        note->setString(XmlManager::Instance()->GetText(ShellText::kFirstLoginCreates));
+    status_ = Seek<engine::Text>("Text_status", panelWin);
+    status_->setString("");
 
     account_->setString(store.getStringForKey(StoreKeys::kAccounts, ""));
     password_->setString(engine::ProtectedStore::GetString(StoreKeys::kPassword));
@@ -56,12 +67,31 @@ void ConnectScene::OpenInit() {
 }
 
 void ConnectScene::onButton_0(engine::Widget*) {
+    workRunSys& net = *workRunSys::Instance();
+    if (net.IsConnecting()) return; // one attempt at a time
+    // Say what is wrong before anything is sent.
+    if (!LoginForm::IsGoodName(account_->getString())) {
+        AddTips(XmlManager::Instance()->GetText(ShellText::kBadName), kRefusalColour);
+        return;
+    }
+    if (!LoginForm::IsGoodPassword(password_->getString())) {
+        AddTips(XmlManager::Instance()->GetText(ShellText::kBadPassword), kRefusalColour);
+        return;
+    }
     engine::UserDefault& store = engine::UserDefault::Instance();
     store.setBoolForKey(StoreKeys::kLimitUnlock, true);
     store.setBoolForKey(StoreKeys::kGm, false);
     store.flush();
-    // Success shows up as event 100, failure as event 102 in a later frame.
-    workRunSys::Instance()->StartAccountServer();
+    // Success shows up as event 100, failure as event 102 in a later frame;
+    // the frames go on meanwhile.
+    const NetSettings& settings = net.GetSettings();
+    ShowStatus(ShellText::Format(ShellText::kConnecting, settings.accountServerHost,
+                                 std::to_string(settings.accountServerPort)));
+    net.StartAccountServer();
+}
+
+void ConnectScene::ShowStatus(const std::string& text) {
+    status_->setString(text);
 }
 
 void ConnectScene::onButton_1(engine::Widget*) {
@@ -80,12 +110,19 @@ CommonBasisScene* ConnectScene::OpenSon(_Son son, std::vector<int> list) {
 }
 
 void ConnectScene::OnConnected() {
+    ShowStatus("");
     SendDirect(net::ToServer::kVersionCheck, [](Sm_w& w) { w.WriteBuff32(kClientVersion); });
 }
 
 void ConnectScene::OnClosed() {
-    if (workRunSys::Instance()->loginState == kAccepted)
+    workRunSys& net = *workRunSys::Instance();
+    ShowStatus("");
+    if (net.loginState == kAccepted) {
         MainEvent::Instance()->AddNews(EventCode::SwitchToLoginScene);
+        return;
+    }
+    const std::string failure = ShellText::ConnectionFailure(net.GetCloseReason(), net.host, net.port);
+    if (!failure.empty()) AddTips(failure, kRefusalColour);
 }
 
 void ConnectScene::OnMessage(unsigned short type, Sm_r& reader) {
@@ -129,6 +166,10 @@ void ConnectScene::OnAccountResult(Sm_r& reader) {
                                                                           : kTextAccountBarred),
                 kRefusalColour);
         return;
+    }
+    if (status == kRefusedFormat) {
+        net.loginState = status;
+        AddTips(XmlManager::Instance()->GetText(ShellText::kBadFormatRefused), kRefusalColour);
     }
     std::string ticket = reader.ReadString();
     if (reader.EndIsErr()) return;

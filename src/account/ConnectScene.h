@@ -3,12 +3,14 @@
 // the version and account checks with the account server, and the hand-over
 // of the login ticket and the game server's address to the login scene.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/CommonBasisScene.h"
 
 class Sm_r;
 namespace engine {
+class Text;
 class TextField;
 class Widget;
 } // namespace engine
@@ -23,6 +25,7 @@ public:
     static constexpr int kAccepted = 0;
     static constexpr int kRefusedUnknown = 1;
     static constexpr int kRefusedBarred = 2;
+    static constexpr int kRefusedFormat = 3;
 
     static std::shared_ptr<ConnectScene> create();
 
@@ -44,7 +47,10 @@ private:
     void OnVersionResult(Sm_r& reader);
     void OnAccountResult(Sm_r& reader);
     void OnGameServer(Sm_r& reader);
+    // The line under the form: what the connection is doing, or empty.
+    void ShowStatus(const std::string& text);
 
     engine::TextField* account_ = nullptr;
     engine::TextField* password_ = nullptr;
+    engine::Text* status_ = nullptr;
 };

@@ -3,10 +3,14 @@
 #include "net/ServerMessage.h"
 #include "account/UserManager.h"
 #include "app/EventCode.h"
+#include "account/StoreKeys.h"
 #include "app/MainEvent.h"
+#include "app/ShellText.h"
+#include "engine/text.h"
+#include "engine/user_default.h"
 #include "net/MessageNumber.h"
 #include "net/workRunSys.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 
 std::shared_ptr<LoginScene> LoginScene::create() {
     auto scene = std::make_shared<LoginScene>();
@@ -20,6 +24,9 @@ bool LoginScene::init() {
 
 void LoginScene::OpenInit() {
     workRunSys& net = *workRunSys::Instance();
+    if (auto* tips = Find<engine::Text>("Panel_win/Text_tips"))
+        tips->setString(ShellText::Format(ShellText::kConnecting, net.gameServerHost,
+                                          std::to_string(net.gameServerPort)));
     net.Start(net.gameServerHost, net.gameServerPort);
 }
 
@@ -45,5 +52,9 @@ void LoginScene::OnLoginResult(Sm_r& reader) {
     users.Add(id);
     // The power of this player in a war is the one with this user id.
     WarManager::Instance()->SetUserId(id);
+    // Until the next scene opens (or when it is missing), say so.
+    if (auto* tips = Find<engine::Text>("Panel_win/Text_tips"))
+        tips->setString(ShellText::Format(ShellText::kSignedIn,
+                                          engine::UserDefault::Instance().getStringForKey(StoreKeys::kAccounts, "")));
     MainEvent::Instance()->AddNews(EventCode::SwitchToWorldScene);
 }

@@ -2,18 +2,20 @@
 // A hero the player owns, with its attributes outside a war.
 #include <vector>
 
+#include "account/HeroAttributeFormula.h"
+
 struct xmlHero;
 struct UserTreasure;
 
 struct UserHero {
     // Entries of GetAttribute().
     enum _Attribute {
-        kFinal0 = 0,      // 0..3: final attributes
-        kBonus0 = 4,      // 4..7: bonus applied to attributes 0..3
-        kEffectKind = 8,  // the treasure skill's effect kind
-        kGradeFactor = 9, // grade factor in percent
-        kAmount = 10,     // the treasure skill's effect amount
-        kCount = 11,
+        kFinal0 = kAttributeFinal0,
+        kBonus0 = kAttributeBonus0,
+        kEffectKind = kAttributeEffectKind,
+        kGradeFactor = kAttributeGradeFactor,
+        kAmount = kAttributeAmount,
+        kCount = kAttributeCount,
     };
 
     int state = 0; // non-zero: name shown highlighted

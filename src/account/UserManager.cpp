@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "account/HeroAttributeFormula.h"
 #include "account/Truncate.h"
 #include "app/ExternFormat.h"
 #include "data/XmlManager.h"
@@ -46,8 +47,7 @@ ClassTreasureObject* UserManager::GetClassTreasureQuality(int owner, int id, int
     ClassTreasureObject* treasure = GetClassTreasure(id);
     if (treasure == nullptr) return nullptr;
     grade = treasure->grade + (treasure->creator == owner ? 1 : 0);
-    static constexpr float kFactors[4] = {0.4f, 0.5f, 0.8f, 1.0f};
-    factor = grade >= 0 && grade < 4 ? kFactors[grade] : 0.0f;
+    factor = ClassTreasureGradeFactor(grade);
     return treasure;
 }
 

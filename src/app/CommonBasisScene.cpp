@@ -1,10 +1,18 @@
 #include "app/CommonBasisScene.h"
 
 #include "app/EventCode.h"
+#include "app/ExternTime.h"
 #include "app/TipsDialog.h"
 #include "app/TransmitterNews.h"
+#include "engine/clock.h"
 #include "engine/layout.h"
 #include "net/ServerMessage.h"
+
+namespace {
+// One clock: the time helpers read the engine clock, which screen tests
+// move by hand. Every program with screens links this file.
+const bool kEngineClockInstalled = (externSetClock(&engine::Clock::Now), true);
+} // namespace
 
 engine::Node* NodeOf(SceneEvent* e) { return dynamic_cast<engine::Node*>(e); }
 

@@ -1,5 +1,6 @@
 #include "app/ExternTime.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <sys/time.h>
@@ -14,9 +15,17 @@ bool ToUtc(int t, std::tm& out) {
     return gmtime_r(&seconds, &out) != nullptr;
 }
 
+ExternClock g_clock = nullptr;
+
 } // namespace
 
+void externSetClock(ExternClock now) { g_clock = now; }
+
 int64_t externGetTimeMsce() {
+    if (g_clock) {
+        // A microsecond of slack absorbs the rounding of the double.
+        return static_cast<int64_t>(std::floor(g_clock() * 1000.0 + 1e-3));
+    }
     timeval now{};
     gettimeofday(&now, nullptr);
     return static_cast<int64_t>(now.tv_sec) * 1000 + static_cast<int64_t>(now.tv_usec) / 1000;

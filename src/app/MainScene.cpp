@@ -23,7 +23,7 @@
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 #include "net/workRunSys.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 
 #include <string>
 
@@ -187,6 +187,7 @@ void MainScene::update(float dt) {
             PassToScene(&tick);
         }
     }
+    if (s.afterFrame) s.afterFrame();
 }
 
 void MainScene::ITransmitterNews(TransmitterNews* news) {
@@ -196,9 +197,8 @@ void MainScene::ITransmitterNews(TransmitterNews* news) {
     std::shared_ptr<CommonBasisScene> scene = it != table.end() && it->second ? it->second() : nullptr;
     if (!scene) {
         // The player keeps the screen he has, and is told why nothing changed.
-        XmlManager* xml = XmlManager::Instance();
-        const std::string name = xml->GetText(ShellText::kScreenNameFirst + int(code) - 1);
-        TipsNews tip(externToSprintf(xml->GetText(ShellText::kNoScreen).c_str(), name.c_str(), "", "", ""), kRed);
+        const std::string name = XmlManager::Instance()->GetText(ShellText::kScreenNameFirst + int(code) - 1);
+        TipsNews tip(ShellText::Format(ShellText::kNoScreen, name), kRed);
         AddTips(&tip);
         engine::ReportOnce("no scene for switch event " + std::to_string(code));
         return;
@@ -221,6 +221,7 @@ engine::NodePtr MainScene::MakeTipPanel(const TipsNews& tip) const {
     if (auto* text = engine::FindAs<engine::Text>(panel.get(), "Text_tips")) {
         text->setString(tip.text);
         text->setTextColor(tip.colour);
+        FitTipBar(*text, *panel);
     }
     panel->setVisible(true);
     return panel;

@@ -59,6 +59,8 @@ public:
         // Whether a player record exists, and the player's user id.
         std::function<bool()> playerExists;
         std::function<int()> playerUserId;
+        // Runs at the end of every main-loop frame (script mode steps here).
+        std::function<void()> afterFrame;
         // The wall clock in whole seconds (for the periodic tick).
         std::function<std::int64_t()> clockSeconds;
     };

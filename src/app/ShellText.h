@@ -3,6 +3,10 @@
 // connection progress and failures, the login form's checks, and the
 // screens that are not there. Each %s is filled through externToSprintf.
 
+#include <string>
+
+#include "net/LSocket.h"
+
 namespace ShellText {
 
 inline constexpr int kConnecting = 59000;         // host, port
@@ -18,5 +22,11 @@ inline constexpr int kBadFormatRefused = 59009;   //
 inline constexpr int kFirstLoginCreates = 59010;  //
 inline constexpr int kSignedIn = 59011;           // player name
 inline constexpr int kScreenNameFirst = 59021;    // 59021 + switch event - 1: the screen's name
+
+// The text `id` with its placeholders filled by `a` and `b`.
+std::string Format(int id, const std::string& a = "", const std::string& b = "");
+// The red tip for a connection to host:port that ended for `reason`; empty
+// for a connection that ended in order.
+std::string ConnectionFailure(CloseReason reason, const std::string& host, int port);
 
 } // namespace ShellText

@@ -1,6 +1,24 @@
 #include "app/TipQueue.h"
 
 #include "engine/action.h"
+#include "engine/picture.h"
+#include "engine/text.h"
+
+void FitTipBar(engine::Text& text, engine::Node& bar) {
+    const engine::Size area = text.getTextAreaSize();
+    if (area.width <= 0) return;
+    const float needed =
+        engine::MeasureText(text.getFontName(), text.getFontSize(), text.getString(), area.width).height;
+    if (needed <= area.height) return;
+    const float grow = needed - area.height;
+    text.setTextAreaSize({area.width, needed});
+    const engine::Size size = bar.getContentSize();
+    bar.setContentSize({size.width, size.height + grow});
+    if (text.getParent() == &bar) {
+        const engine::Vec2 at = text.getPosition();
+        text.setPosition(at.x, at.y + grow / 2);
+    }
+}
 
 TipQueue::TipQueue(engine::Node& host, int zOrder, MakePanel make)
     : host_(host), zOrder_(zOrder), make_(std::move(make)) {}

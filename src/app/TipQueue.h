@@ -12,6 +12,16 @@
 #include <functional>
 #include <list>
 
+namespace engine {
+class Text;
+}
+
+// Makes a tip's bar tall enough for its text: a text wider than its box
+// wraps, and the box and the bar behind it grow by the lines it needs, so the
+// text stays inside its bar. The bar is the text's parent or its sibling; both
+// keep their centre.
+void FitTipBar(engine::Text& text, engine::Node& bar);
+
 class TipQueue {
 public:
     // Makes the panel of one tip, or null when it cannot be shown (the tip is

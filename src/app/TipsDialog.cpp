@@ -3,6 +3,7 @@
 #include "engine/director.h"
 #include "engine/layout.h"
 #include "engine/report.h"
+#include "app/TipQueue.h"
 
 std::shared_ptr<TipsDialog> TipsDialog::create() {
     auto d = std::make_shared<TipsDialog>();
@@ -27,4 +28,5 @@ std::shared_ptr<TipsDialog> TipsDialog::create() {
 void TipsDialog::OpenInit(const std::string& text, engine::Color3B colour) {
     text_->setString(text);
     text_->setTextColor(colour);
+    if (engine::Node* bar = root_->getChildByName("Panel_back")) FitTipBar(*text_, *bar);
 }

@@ -1,67 +1,139 @@
-// marchfold: the game client.
-//   --server HOST, --server-port N, --resolve-timeout-ms N, --connect-timeout-ms N
-//                        network settings (see net/NetSettings.h); they override the
-//                        entries of the settings file "client.conf" in the
-//                        configuration folder (see account/AccountServerSettings.h)
-//   --offscreen          draw into an offscreen surface instead of a window
-//   --frames N           stop after N frames
-//   --screenshot FILE    save the last frame as a PNG picture at the end
+// marchfold: the game client. `marchfold --help` lists the options.
 #include "account/AccountServerSettings.h"
 #include "app/AppDelegate.h"
+#include "app/ClientFolders.h"
 #include "app/ScreenTable.h"
+#include "app/ScriptRunner.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
-#include "engine/user_default.h"
 #include "net/NetSettings.h"
 #include "net/workRunSys.h"
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
-int Usage(const char* program) {
-    std::fprintf(stderr,
-                 "usage: %s [--server HOST] [--server-port N] [--offscreen] [--frames N] "
-                 "[--screenshot FILE]\n",
-                 program);
+
+struct Option {
+    const char* name;
+    const char* value; // null for a flag without a value
+    const char* help;
+};
+
+constexpr Option kOptions[] = {
+    {"--server", "HOST", "the account server's address, a name or dotted address (default 127.0.0.1)"},
+    {"--server-port", "N", "the account server's port, 1 to 65535 (default 2000)"},
+    {"--resolve-timeout-ms", "N", "the longest wait for a name lookup, 1 to 60000 ms (default 3000)"},
+    {"--connect-timeout-ms", "N", "the longest wait for a connection, 1 to 60000 ms (default 3000)"},
+    {"--send-timeout-ms", "N", "the longest wait for one send to complete, 1 to 60000 ms (default 5000)"},
+    {"--profile", "DIR", "keep the settings, the protected store and the recorded wars under DIR"},
+    {"--offscreen", nullptr, "draw into an offscreen surface instead of a window"},
+    {"--frames", "N", "stop after N frames (N at least 1)"},
+    {"--screenshot", "FILE", "save the last frame as a PNG picture at the end"},
+    {"--script", "FILE", "drive the screens with the steps of FILE (see the README)"},
+    {"--help", nullptr, "print this list and exit"},
+};
+
+void PrintHelp() {
+    std::printf("usage: marchfold [OPTION]...\n"
+                "The game client. Network options also come from client.conf in the configuration\n"
+                "folder (or the profile); the command line wins.\n\n");
+    for (const Option& o : kOptions) {
+        std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+        std::printf("  %-26s %s\n", left.c_str(), o.help);
+    }
+}
+
+const Option* FindOption(const char* arg) {
+    for (const Option& o : kOptions)
+        if (!std::strcmp(o.name, arg)) return &o;
+    return nullptr;
+}
+
+int Refuse(const std::string& why) {
+    std::fprintf(stderr, "marchfold: %s (see marchfold --help)\n", why.c_str());
     return 2;
 }
+
+struct Arguments {
+    bool offscreen = false;
+    unsigned long long frames = 0;
+    std::string screenshot, profile, script;
+};
+
+// Checks every option and its value; the network options are read later by
+// ApplyNetArguments. False with `error` on an unknown option or a bad value.
+bool ReadArguments(int argc, char** argv, Arguments& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const Option* o = FindOption(argv[i]);
+        if (!o) {
+            error = std::string("unknown option ") + argv[i];
+            return false;
+        }
+        if (!o->value) {
+            if (!std::strcmp(o->name, "--offscreen")) out.offscreen = true;
+            continue;
+        }
+        if (i + 1 >= argc || !std::strncmp(argv[i + 1], "--", 2) || !*argv[i + 1]) {
+            error = std::string("missing value after ") + o->name;
+            return false;
+        }
+        const std::string name = o->name, value = argv[++i];
+        if (name == "--frames") {
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out.frames);
+            if (ec != std::errc() || end != value.data() + value.size() || out.frames == 0) {
+                error = "bad value for --frames: " + value + " (a whole number of frames, at least 1)";
+                return false;
+            }
+        } else if (name == "--screenshot") {
+            out.screenshot = value;
+        } else if (name == "--profile") {
+            out.profile = value;
+        } else if (name == "--script") {
+            out.script = value;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    NetSettings net = workRunSys::Instance()->GetSettings();
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--help")) {
+            PrintHelp();
+            return 0;
+        }
+    Arguments args;
     std::string error;
-    if (!ApplySettingsFile(SettingsFilePath(engine::ConfigDirectory()), net, error) ||
-        !ApplyNetArguments(argc, argv, net, error)) {
-        std::fprintf(stderr, "marchfold: %s\n", error.c_str());
-        return 2;
-    }
+    if (!ReadArguments(argc, argv, args, error)) return Refuse(error);
+    if (!args.profile.empty() && !ClientFolders::UseProfile(args.profile, error)) return Refuse(error);
+
+    NetSettings net = workRunSys::Instance()->GetSettings();
+    if (!ApplySettingsFile(SettingsFilePath(ClientFolders::Config()), net, error) ||
+        !ApplyNetArguments(argc, argv, net, error))
+        return Refuse(error);
     workRunSys::Instance()->SetSettings(net);
 
-    bool offscreen = false;
-    unsigned long long frames = 0;
-    std::string screenshot;
-    for (int i = 1; i < argc; ++i) {
-        if (IsNetOption(argv[i])) ++i; // handled above, with its value
-        else if (!std::strcmp(argv[i], "--offscreen")) offscreen = true;
-        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::strtoull(argv[++i], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) screenshot = argv[++i];
-        else return Usage(argv[0]);
-    }
+    ScriptRunner script;
+    if (!args.script.empty() && !script.Load(args.script, error)) return Refuse(error);
+
 #ifdef MARCHFOLD_SOURCE_DIR
     // Run from a build folder, the content is found in the source checkout.
     engine::FileUtils::Instance().addRootDirectory(MARCHFOLD_SOURCE_DIR);
 #endif
     RegisterScreens(MainScene::GetServices());
+    if (!args.script.empty()) MainScene::GetServices().afterFrame = [&script] { script.RunFrame(); };
     engine::Director& director = engine::Director::Instance();
     director.setDesignResolution(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight);
-    if (offscreen && !director.initOffscreen()) return 1;
+    if (args.offscreen && !director.initOffscreen()) return 1;
     AppDelegate app;
-    int code = app.run(frames);
-    if (!screenshot.empty() && !director.saveScreenshot(screenshot)) {
-        std::fprintf(stderr, "marchfold: the screenshot could not be saved to %s\n", screenshot.c_str());
+    int code = app.run(args.frames);
+    if (script.Failed()) code = script.ExitCode();
+    if (!args.screenshot.empty() && !director.saveScreenshot(args.screenshot)) {
+        std::fprintf(stderr, "marchfold: the screenshot could not be saved to %s\n", args.screenshot.c_str());
         code = code ? code : 1;
     }
     director.shutdown();

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
 
 #include "net/HostResolve.h"
 
@@ -25,22 +24,20 @@ bool SetNonBlocking(int fd) {
     return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
-// Connects a non-blocking socket, waiting at most `timeoutMs` for the answer.
-bool ConnectWithin(int fd, const sockaddr_in& address, int timeoutMs) {
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
-    if (errno != EINPROGRESS && errno != EINTR) return false;
-    pollfd waiting{fd, POLLOUT, 0};
-    int ready;
-    do {
-        ready = poll(&waiting, 1, timeoutMs > 0 ? timeoutMs : 0);
-    } while (ready < 0 && errno == EINTR);
-    if (ready <= 0) return false;
-    int error = 0;
-    socklen_t size = sizeof error;
-    return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+CloseReason ReasonOf(int error) {
+    switch (error) {
+    case ECONNREFUSED: return CloseReason::Refused;
+    case ETIMEDOUT: return CloseReason::TimedOut;
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+    case EADDRNOTAVAIL: return CloseReason::UnknownHost;
+    default: return CloseReason::Failed;
+    }
 }
 
 } // namespace
+
+LSocket::LSocket() = default;
 
 LSocket::~LSocket() {
     Abandon();
@@ -50,6 +47,7 @@ void LSocket::Abandon() {
     if (socket_ >= 0) close(socket_);
     socket_ = -1;
     state_ = State::Idle;
+    lookup_.reset();
     assembly_.Clear();
 }
 
@@ -57,31 +55,71 @@ void LSocket::Report(unsigned kind, const char* data, unsigned length) {
     if (events_ != nullptr) events_->Create(kind, socket_, data, length);
 }
 
-int LSocket::Fail(int result) {
+void LSocket::Fail(CloseReason reason) {
     Abandon();
     state_ = State::Failed;
-    return result;
+    reason_ = reason;
 }
 
 int LSocket::NewSocket(const char* host, int port, ClientNewsManager* events) {
     Abandon();
     events_ = events;
+    reason_ = CloseReason::None;
+    if (host == nullptr || *host == '\0' || port < 0 || port > 65535) {
+        Fail(CloseReason::UnknownHost);
+        return kNotResolved;
+    }
+    port_ = port;
+    lookup_ = std::make_unique<HostLookup>(host);
+    state_ = State::Resolving;
+    deadline_ = Clock::now() + std::chrono::milliseconds(limits_.resolveMs);
+    // A dotted address needs no lookup: the request goes out at once.
+    RunResolving();
+    return state_ == State::Failed && reason_ == CloseReason::Failed ? kNoSocket : kStarted;
+}
 
+void LSocket::RunResolving() {
+    in_addr address{};
+    switch (lookup_->Poll(address)) {
+    case HostLookup::State::Found: BeginConnect(&address); return;
+    case HostLookup::State::NotFound: Fail(CloseReason::UnknownHost); return;
+    case HostLookup::State::Pending:
+        if (Clock::now() >= deadline_) Fail(CloseReason::TimedOut);
+        return;
+    }
+}
+
+void LSocket::BeginConnect(const void* address) {
+    lookup_.reset();
     socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket_ < 0) return Fail(kNoSocket);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    if (host == nullptr || port < 0 || port > 65535 ||
-        !ResolveIPv4(host, limits_.resolveMs, address.sin_addr)) {
-        return Fail(kNotResolved);
+    if (socket_ < 0 || !SetNonBlocking(socket_)) return Fail(CloseReason::Failed);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr = *static_cast<const in_addr*>(address);
+    to.sin_port = htons(static_cast<uint16_t>(port_));
+    state_ = State::Connecting;
+    deadline_ = Clock::now() + std::chrono::milliseconds(limits_.connectMs);
+    if (connect(socket_, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) {
+        state_ = State::Connected;
+        Report(ClientNews::kConnected);
+    } else if (errno != EINPROGRESS && errno != EINTR) {
+        Fail(ReasonOf(errno));
     }
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    if (!SetNonBlocking(socket_) || !ConnectWithin(socket_, address, limits_.connectMs)) {
-        return Fail(kConnectFailed);
+}
+
+void LSocket::RunConnecting() {
+    pollfd waiting{socket_, POLLOUT, 0};
+    const int ready = poll(&waiting, 1, 0);
+    if (ready <= 0) {
+        if (Clock::now() >= deadline_) Fail(CloseReason::TimedOut);
+        return;
     }
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
+    if (error != 0) return Fail(ReasonOf(error));
     state_ = State::Connected;
     Report(ClientNews::kConnected);
-    return kConnected;
 }
 
 void LSocket::CloseSocket() {
@@ -91,11 +129,16 @@ void LSocket::CloseSocket() {
 }
 
 void LSocket::Run() {
-    if (state_ == State::Idle) return;
-    if (state_ == State::Failed) {
-        CloseSocket();
-        return;
+    switch (state_) {
+    case State::Idle: return;
+    case State::Failed: CloseSocket(); return;
+    case State::Resolving: RunResolving(); return;
+    case State::Connecting: RunConnecting(); return;
+    case State::Connected: RunReceive(); return;
     }
+}
+
+void LSocket::RunReceive() {
     if (assembly_.FreeSize() == 0) {
         CloseSocket(); // cannot happen with valid frames; never read 0 bytes as end of stream
         return;
@@ -105,6 +148,7 @@ void LSocket::Run() {
         n = recv(socket_, assembly_.FreeSpace(), assembly_.FreeSize(), 0);
     } while (n < 0 && errno == EINTR);
     if (n < 0 && WouldBlock(errno)) return;
+    if (n < 0) reason_ = ReasonOf(errno);
     if (n <= 0) {
         CloseSocket(); // the peer closed the stream, or a read error
         return;
@@ -118,9 +162,12 @@ void LSocket::Run() {
 
 unsigned LSocket::stoc_write(const char* data, unsigned length) {
     if (state_ != State::Connected) {
-        CloseSocket(); // reports a failed attempt that is still pending
+        // Nothing can be sent before the connection is up; a failed attempt
+        // still pending is reported now.
+        if (state_ == State::Failed) CloseSocket();
         return 0;
     }
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits_.sendMs);
     unsigned sent = 0;
     while (sent < length) {
         const ssize_t n = send(socket_, data + sent, length - sent, MSG_NOSIGNAL);
@@ -129,8 +176,14 @@ unsigned LSocket::stoc_write(const char* data, unsigned length) {
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && WouldBlock(errno)) {
+            if (Clock::now() >= deadline) {
+                reason_ = CloseReason::SendStalled;
+                CloseSocket();
+                return 0;
+            }
             usleep(kSendRetryMicros);
         } else {
+            reason_ = ReasonOf(n < 0 ? errno : 0);
             CloseSocket();
             return 0;
         }

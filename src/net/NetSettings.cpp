@@ -8,7 +8,7 @@
 namespace {
 
 constexpr std::string_view kNetOptions[] = {"--server", "--server-port", "--resolve-timeout-ms",
-                                            "--connect-timeout-ms"};
+                                            "--connect-timeout-ms", "--send-timeout-ms"};
 
 bool ParseInt(const char* text, int low, int high, int& out) {
     const char* end = text + std::strlen(text);
@@ -40,8 +40,11 @@ bool ApplyNetArguments(int argc, const char* const* argv, NetSettings& settings,
             number = &result.limits.resolveMs;
         } else if (flag == "--connect-timeout-ms") {
             number = &result.limits.connectMs;
+        } else if (flag == "--send-timeout-ms") {
+            number = &result.limits.sendMs;
         }
-        if (i + 1 >= argc) {
+        // A flag where the value should be means the value was left out.
+        if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
             error = "missing value after " + flag;
             return false;
         }

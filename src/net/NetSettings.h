@@ -17,6 +17,7 @@ struct NetSettings {
 //   --server-port N            account server port (1 to 65535)
 //   --resolve-timeout-ms N     longest wait for a name lookup (1 to 60000)
 //   --connect-timeout-ms N     longest wait for a connection (1 to 60000)
+//   --send-timeout-ms N        longest wait for one send to complete (1 to 60000)
 // Other arguments are left for their owners. Returns false, with `error` set
 // and `settings` unchanged, when one of these options has a missing or bad value.
 bool ApplyNetArguments(int argc, const char* const* argv, NetSettings& settings,

@@ -27,8 +27,9 @@ public:
 
     virtual ~workRunSys() = default;
 
-    // Stores host and port and connects; returns LSocket::NewSocket's result.
-    // The result needs no test: a failure is seen as event 102 on the next step.
+    // Stores host and port and starts connecting; returns LSocket::NewSocket's
+    // result. The result needs no test: the connection is seen as event 100,
+    // a failure as event 102 (GetCloseReason tells why) on a later step.
     virtual int Start(std::string host, int port);
     // One pump step.
     virtual void RunNoWhile();
@@ -45,6 +46,10 @@ public:
     // wrapped frame would exceed the largest frame. Return the bytes sent.
     unsigned Send_1(const TCP_MSG_BASE* inner);
     unsigned Send_2(const TCP_MSG_BASE* inner);
+
+    // Why the last connection (or attempt) ended.
+    CloseReason GetCloseReason() const { return socket.GetCloseReason(); }
+    bool IsConnecting() const { return socket.IsConnecting(); }
 
     void SetSettings(const NetSettings& value);
     const NetSettings& GetSettings() const { return settings; }

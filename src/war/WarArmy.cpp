@@ -29,7 +29,7 @@ bool WarArmy::RunFrame(bool monthFlag) {
     }
     if (moving != 1) return false;
     if (path.empty()) {
-        war::PostFrameEvent(war::FE_ArmyWait, {id});
+        world->PostFrameEvent(war::FE_ArmyWait, {id});
         moving = 0;
         return false;
     }
@@ -49,6 +49,6 @@ bool WarArmy::RunFrame(bool monthFlag) {
         if (!(budget > 0.0)) break;
         path.pop_front();
     }
-    if (px != startX || py != startY) war::PostFrameEvent(war::FE_ArmyMove, {id});
+    if (px != startX || py != startY) world->PostFrameEvent(war::FE_ArmyMove, {id});
     return false;
 }

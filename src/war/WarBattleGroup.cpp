@@ -4,7 +4,6 @@
 
 #include "war/WarArith.h"
 #include "war/WarBattlefield.h"
-#include "war/WarData.h"
 #include "war/WarObject.h"
 #include "war/WarRecords.h"
 
@@ -21,7 +20,7 @@ bool Group::IsHeroInfo() const {
 
 void Group::CityRecoverySoldier(HeroInfo& point) {
     if (!city || point.soldierKind == 0 || point.soldiers <= 0) return;
-    const xmlSoldier* soldier = war::XmlSoldier(point.soldierKind);
+    const xmlSoldier* soldier = world->Tables().XmlSoldier(point.soldierKind);
     if (soldier) city->increaseM({{soldier->resource, point.soldiers}});
 }
 
@@ -33,7 +32,7 @@ void Group::HeroInfoForceClean() {
                                                  TruncD(world->Height() * 0.5), 0);
         if (refuge) refuge->increaseH({{hero->id, 0}});
         else hero->unit = 0;
-        point.Empty();
+        point.Empty(*world);
     }
 }
 
@@ -44,7 +43,7 @@ void Group::HeroInfoNormalToCity() {
         if (point.heroId > 0) returning[point.heroId] = 0;
     }
     if (city) city->increaseH(returning);
-    for (HeroInfo& point : points) point.Empty();
+    for (HeroInfo& point : points) point.Empty(*world);
 }
 
 void Group::PointDeath(HeroInfo& point) {
@@ -52,7 +51,7 @@ void Group::PointDeath(HeroInfo& point) {
     CityRecoverySoldier(point);
     if (WarHero* hero = world->GetHero(point.heroId)) hero->SetWorkType(WarHero::WT_Rest, 0);
     if (city) city->increaseH({{point.heroId, 0}});
-    point.Empty();
+    point.Empty(*world);
 }
 
 bool Group::IsCitySupplementSoldier(WarAmounts stock, const WarHero& hero) const {
@@ -61,11 +60,11 @@ bool Group::IsCitySupplementSoldier(WarAmounts stock, const WarHero& hero) const
     if (!stock.empty()) threshold = std::max(threshold, stock.begin()->second);
     if (city) {
         for (const auto& [kind, amount] : city->resources)
-            if (war::IsSoldierKind(kind)) stock[kind] = war::WrapAdd(stock[kind], amount);
+            if (world->Tables().IsSoldierKind(kind)) stock[kind] = war::WrapAdd(stock[kind], amount);
     }
     if (!hero.record) return false;
     for (int32_t soldierKind : hero.record->soldierKinds) {
-        const xmlSoldier* soldier = war::XmlSoldier(soldierKind);
+        const xmlSoldier* soldier = world->Tables().XmlSoldier(soldierKind);
         if (!soldier) continue;
         auto found = stock.find(soldier->resource);
         if (found != stock.end() && found->second > threshold) return true;
@@ -77,13 +76,13 @@ void Group::SetCTDefault(HeroInfo& point) {
     const WarHero* hero = world->GetHero(point.heroId);
     bool resupply = false;
     if (city && hero) {
-        const xmlSoldier* soldier = war::XmlSoldier(point.soldierKind);
+        const xmlSoldier* soldier = world->Tables().XmlSoldier(point.soldierKind);
         const int32_t rate = soldier ? soldier->resupplyRate : 0;
         const float bound = static_cast<float>(WrapMul(hero->GetSoldierMax(), rate)) * 0.01f;
         resupply = static_cast<float>(point.soldiers) <= bound &&
                    IsCitySupplementSoldier({{point.soldierKind, point.soldiers}}, *hero);
     }
-    point.SetCT(resupply ? HeroInfo::CT_Supplement : HeroInfo::CT_RandAttack, 0, 0);
+    point.SetCT(*world, resupply ? HeroInfo::CT_Supplement : HeroInfo::CT_RandAttack, 0, 0);
 }
 
 void Group::CitySupplementSoldier(HeroInfo& point) {
@@ -108,7 +107,7 @@ void Group::CitySupplementSoldier(HeroInfo& point) {
     city->reduceM({{c, take}});
     if (hero->record) {
         for (int32_t soldierKind : hero->record->soldierKinds) {
-            const xmlSoldier* soldier = war::XmlSoldier(soldierKind);
+            const xmlSoldier* soldier = world->Tables().XmlSoldier(soldierKind);
             if (soldier && soldier->resource == c) {
                 point.soldierKind = soldierKind;
                 break;
@@ -117,7 +116,7 @@ void Group::CitySupplementSoldier(HeroInfo& point) {
     }
     point.soldiers = take;
     SetCTDefault(point);
-    war::PostBattleRecord(war::BR_PointHeroChangeSoldier,
+    world->PostBattleRecord(war::BR_PointHeroChangeSoldier,
                           {battlefieldId, side, point.index, war::WrapSub(take, old), point.soldierKind});
 }
 
@@ -126,14 +125,14 @@ void Group::ChangeHeroInfo(HeroInfo& point, int32_t heroId) {
     if (point.heroId > 0) {
         CityRecoverySoldier(point);
         city->increaseH({{point.heroId, 0}});
-        point.Empty();
+        point.Empty(*world);
     }
     city->reduceH({{heroId, 0}});
     point.Init(heroId);
     CitySupplementSoldier(point);
     const int32_t v = world->WarRand();
     point.countdown = TruncF(static_cast<float>(point.countdown) + static_cast<float>(v % 35) * 0.5f);
-    war::PostBattleRecord(war::BR_AddPointHero,
+    world->PostBattleRecord(war::BR_AddPointHero,
                           {battlefieldId, side, point.index, point.heroId, point.soldiers, point.soldierKind});
 }
 
@@ -147,7 +146,7 @@ void WarBattlefield::RunFrame_WinLost(WarCity* winner, WarCity* loser, Coordinat
 
     if (loser->founded != 0) {
         winner->increaseM(loser->resources);
-        war::PostFrameEvent(war::FE_CityUpdate, {winner->id});
+        world->PostFrameEvent(war::FE_CityUpdate, {winner->id});
         world->DeleteCity(loser->id);
     } else {
         loser->PowerChange(winner->power);
@@ -158,7 +157,7 @@ void WarBattlefield::RunFrame_WinLost(WarCity* winner, WarCity* loser, Coordinat
             const WarIdSet movingHeroes = winner->heroes;
             const WarAmounts movingResources = winner->resources;
             loser->increaseHM(movingHeroes, movingResources);
-            war::PostFrameEvent(war::FE_CityUpdate, {loser->id});
+            world->PostFrameEvent(war::FE_CityUpdate, {loser->id});
             if (winner->founded == 1) world->DeleteCity(winner->id);
             else winner->reduceHM(movingHeroes, movingResources);
         }

@@ -4,39 +4,37 @@
 #include <set>
 
 #include "war/WarArith.h"
-#include "war/WarData.h"
 #include "war/WarObject.h"
 #include "war/WarRecords.h"
 
-using war::PostBattleRecord;
 using war::WrapAdd;
 using war::WrapSub;
 
 // ---- one battle point ----
 
-void WarBattlefield::HeroInfo::Empty() {
-    if (heroId > 0) PostBattleRecord(war::BR_PointHeroDeath, {battlefieldId, side, index});
+void WarBattlefield::HeroInfo::Empty(WarObject& world) {
+    if (heroId > 0) world.PostBattleRecord(war::BR_PointHeroDeath, {battlefieldId, side, index});
     heroId = 0;
     soldiers = 0;
     soldierKind = 0;
 }
 
-void WarBattlefield::HeroInfo::SetCT(int32_t c, int32_t a1, int32_t a2) {
+void WarBattlefield::HeroInfo::SetCT(WarObject& world, int32_t c, int32_t a1, int32_t a2) {
     commandArg2 = a2;
     countdown = kCountdown;
     command = c;
     commandArg1 = a1;
-    PostBattleRecord(war::BR_AttackType, {battlefieldId, side, index, command});
+    world.PostBattleRecord(war::BR_AttackType, {battlefieldId, side, index, command});
 }
 
-void WarBattlefield::HeroInfo::ChangeCT(int32_t c, int32_t a1, int32_t a2) {
+void WarBattlefield::HeroInfo::ChangeCT(WarObject& world, int32_t c, int32_t a1, int32_t a2) {
     bool toAttack = c == CT_RandAttack && command != CT_RandAttack;
     bool toSupport = (c == CT_Supplement || c == CT_ChangeHero) && command != CT_Supplement && command != CT_ChangeHero;
     if (toAttack || toSupport) countdown = kCountdown;
     commandArg1 = a1;
     commandArg2 = a2;
     command = c;
-    PostBattleRecord(war::BR_AttackType, {battlefieldId, side, index, command});
+    world.PostBattleRecord(war::BR_AttackType, {battlefieldId, side, index, command});
 }
 
 bool WarBattlefield::HeroInfo::RunFrame() {
@@ -88,7 +86,7 @@ void WarBattlefield::GetCityHeroSoldier(int32_t cityId, WarAmounts& out) const {
         if (group.unitId != cityId) continue;
         for (const HeroInfo& point : group.points) {
             if (point.soldierKind == 0) continue;
-            const xmlSoldier* soldier = war::XmlSoldier(point.soldierKind);
+            const xmlSoldier* soldier = world->Tables().XmlSoldier(point.soldierKind);
             if (!soldier) continue;
             out[soldier->resource] = WrapAdd(out[soldier->resource], point.soldiers);
         }
@@ -108,7 +106,7 @@ void WarBattlefield::SetHeroInfo(int32_t side, int32_t point, int32_t heroId, in
         const WarCity* city = world->GetCity(cx, cy);
         if (!city || !city->IsHeroBattle(arg1)) return;
     }
-    info.ChangeCT(command, arg1, arg2);
+    info.ChangeCT(*world, command, arg1, arg2);
 }
 
 int32_t WarBattlefield::RunFrame_GetInterval(int32_t sideA, int32_t pointA, int32_t sideB, int32_t pointB) const {
@@ -127,7 +125,7 @@ bool WarBattlefield::RunFrame() {
     groups[0].city = end1;
     groups[1].city = end2;
     if (RunFrame_EndClean(end1, end2)) {
-        PostBattleRecord(war::BR_BattlefieldEnd, {id});
+        world->PostBattleRecord(war::BR_BattlefieldEnd, {id});
         return true;
     }
     for (int32_t side = 0; side < 2; ++side) {
@@ -195,7 +193,7 @@ void WarBattlefield::RunFrame_NoTargetAttack(int32_t side, HeroInfo& point) {
         if (enemyCity->power) enemyCity->power->soldiersLost = WrapAdd(enemyCity->power->soldiersLost, lost);
     }
     if (WarHero* attacker = world->GetHero(point.heroId)) attacker->AddExp(300);
-    PostBattleRecord(war::BR_PointHeroAttack, {id, side, point.index, enemy, 9, 800});
+    world->PostBattleRecord(war::BR_PointHeroAttack, {id, side, point.index, enemy, 9, 800});
 }
 
 void WarBattlefield::RunFrame_AutoPlace() {
@@ -289,7 +287,7 @@ bool WarBattlefield::RunFrame_CT_RandAttack(int32_t side, int32_t pointIndex, st
             heroesLost[enemySide] = WrapAdd(heroesLost[enemySide], 1);
             fallen.push_back(target);
         }
-        PostBattleRecord(war::BR_PointHeroAttack, {id, side, pointIndex, enemySide, target.index, damage});
+        world->PostBattleRecord(war::BR_PointHeroAttack, {id, side, pointIndex, enemySide, target.index, damage});
     }
     return true;
 }

@@ -30,10 +30,11 @@ public:
         int32_t soldiers = 0;
         int32_t soldierKind = 0;
 
+        // The records these post go to `world`.
         void Init(int32_t hero) { heroId = hero; }
-        void Empty();
-        void SetCT(int32_t c, int32_t a1, int32_t a2);
-        void ChangeCT(int32_t c, int32_t a1, int32_t a2);
+        void Empty(WarObject& world);
+        void SetCT(WarObject& world, int32_t c, int32_t a1, int32_t a2);
+        void ChangeCT(WarObject& world, int32_t c, int32_t a1, int32_t a2);
         bool RunFrame();  // countdown step; true when the point is due
     };
 

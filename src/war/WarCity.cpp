@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "war/WarArith.h"
-#include "war/WarData.h"
 #include "war/WarObject.h"
 #include "war/WarOrders.h"
 #include "war/WarRecords.h"
@@ -27,7 +26,7 @@ void WarCity::PowerChange(WarPower* newPower) {
         if (WarPowerNpc* newNpc = world->GetPowerNpc(newPower)) newNpc->AddCity(id);
     }
     power = newPower;
-    war::PostFrameEvent(war::FE_CityUpdate, {id});
+    world->PostFrameEvent(war::FE_CityUpdate, {id});
 }
 
 int32_t WarCity::KindId() const { return kind ? kind->id : -1; }
@@ -51,7 +50,7 @@ int32_t WarCity::GetSelfRecruit() const {
 }
 
 int32_t WarCity::GetRecruitYield(int32_t resourceKind) const {
-    const xmlWarMoney* money = war::XmlWarMoney(resourceKind);
+    const xmlWarMoney* money = world->Tables().XmlWarMoney(resourceKind);
     if (!money || !kind) return 0;
     int32_t a = Percent(kind->recruitRate, money->yield);
     int32_t rate = resourceKind == 100 ? kind->soldierRate100 : kind->soldierRate99;
@@ -60,7 +59,7 @@ int32_t WarCity::GetRecruitYield(int32_t resourceKind) const {
 }
 
 void WarCity::GetRecruitMoney(int32_t resourceKind, WarAmounts& out) const {
-    const xmlWarMoney* money = war::XmlWarMoney(resourceKind);
+    const xmlWarMoney* money = world->Tables().XmlWarMoney(resourceKind);
     if (!money || !kind) return;
     for (const auto& [costKind, amount] : money->cost) out[costKind] = Percent(kind->recruitRate, amount);
 }
@@ -71,15 +70,15 @@ int32_t WarCity::GetBuildingLevel(int32_t buildingKind) const {
 }
 
 int32_t WarCity::BuildRate(int32_t buildingKind) const {
-    const xmlBuilding* building = war::XmlBuilding(buildingKind);
+    const xmlBuilding* building = world->Tables().XmlBuilding(buildingKind);
     if (!building || !kind) return 0;
     return building->product == 0 ? kind->buildRate0 : kind->buildRate1;
 }
 
 int32_t WarCity::GetBuildingYield(int32_t buildingKind) const {
-    const xmlBuilding* building = war::XmlBuilding(buildingKind);
+    const xmlBuilding* building = world->Tables().XmlBuilding(buildingKind);
     if (!building) return 0;
-    const xmlWarMoney* product = war::XmlWarMoney(building->product);
+    const xmlWarMoney* product = world->Tables().XmlWarMoney(building->product);
     float yield = product ? static_cast<float>(product->yield) : 0.0f;
     float p = yield * static_cast<float>(BuildRate(buildingKind)) * 0.01f;
     float q = (static_cast<float>(GetBuildingLevel(buildingKind)) * 0.05f + 1.0f) * p;
@@ -87,7 +86,7 @@ int32_t WarCity::GetBuildingYield(int32_t buildingKind) const {
 }
 
 void WarCity::GetBuildingBuyMoney(int32_t buildingKind, WarAmounts& out) const {
-    const xmlBuilding* building = war::XmlBuilding(buildingKind);
+    const xmlBuilding* building = world->Tables().XmlBuilding(buildingKind);
     if (!building) return;
     int32_t rate = BuildRate(buildingKind);
     for (const auto& [costKind, amount] : building->cost) out[costKind] = Percent(rate, amount);
@@ -95,7 +94,7 @@ void WarCity::GetBuildingBuyMoney(int32_t buildingKind, WarAmounts& out) const {
 
 int32_t WarCity::GetBuildingCharacteristic() const {
     for (const auto& [buildingKind, unusedLevel] : buildings) {
-        const xmlBuilding* building = war::XmlBuilding(buildingKind);
+        const xmlBuilding* building = world->Tables().XmlBuilding(buildingKind);
         if (building && building->product > 9) return building->product;
     }
     return -1;
@@ -124,7 +123,7 @@ int32_t WarCity::BuildingTimer() const { return power ? power->GetBuildingProduc
 int32_t WarCity::RecruitTimer() const { return power ? power->GetRecruitProduceTimer() : 150; }
 
 void WarCity::AddBuildingProduce(int32_t buildingKind) {
-    if (!war::XmlBuilding(buildingKind)) return;
+    if (!world->Tables().XmlBuilding(buildingKind)) return;
     if (static_cast<int32_t>(buildQueue.size()) >= kQueueLimit) return;
     int32_t& levelEntry = buildings[buildingKind];
     if (levelEntry > kMaxBuildingLevel - 1) return;
@@ -145,7 +144,7 @@ void WarCity::ReduceBuildingProduce(int32_t position) {
 }
 
 void WarCity::AddRecruitProduce(int32_t resourceKind) {
-    if (!war::XmlWarMoney(resourceKind)) return;
+    if (!world->Tables().XmlWarMoney(resourceKind)) return;
     if (static_cast<int32_t>(recruitQueue.size()) >= kQueueLimit) return;
     WarAmounts price;
     GetRecruitMoney(resourceKind, price);
@@ -231,7 +230,7 @@ void WarCity::RunFrame_MonthIncome() {
     if (!buildings.empty() && world) {
         uint32_t position = static_cast<uint32_t>(world->month) % static_cast<uint32_t>(buildings.size());
         auto chosen = std::next(buildings.begin(), position);
-        const xmlBuilding* building = war::XmlBuilding(chosen->first);
+        const xmlBuilding* building = world->Tables().XmlBuilding(chosen->first);
         if (building) {
             int32_t k = building->product;
             WarAmounts income = {{100, GetSelfRecruit()}};
@@ -270,7 +269,7 @@ bool WarCity::RunFrame(bool monthFlag) {
 
     bool built = RunFrame_Building();
     bool recruited = RunFrame_Recruit();
-    if (built || recruited) war::PostFrameEvent(war::FE_ProductionQueues, {id});
+    if (built || recruited) world->PostFrameEvent(war::FE_ProductionQueues, {id});
     if (monthFlag) RunFrame_MonthIncome();
     agentTimer = WrapSub(agentTimer, 1);
     if (agentTimer <= 0) GoAgent();

@@ -48,7 +48,7 @@ void WarObject::RunFrame_CityOutArmy(const std::vector<int32_t>& order, WarPower
     city->reduceHM(heroSet, amounts);
     int32_t armyId = AddArmy(power, city->x, city->y, heroSet, amounts);
     SetArmyMove(armyId, x, y, mode);
-    war::PostFrameEvent(war::FE_CityUpdate, {city->id});
+    PostFrameEvent(war::FE_CityUpdate, {city->id});
 }
 
 int32_t WarObject::GoIsCityWinLost() {

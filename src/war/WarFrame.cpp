@@ -4,7 +4,6 @@
 #include <iterator>
 #include <vector>
 
-#include "data/XmlManager.h"
 #include "war/WarArith.h"
 #include "war/WarObject.h"
 #include "war/WarOrderFields.h"
@@ -89,7 +88,7 @@ void ApplyOrder(WarObject& war, const WarFrame::OpData& op) {
         if (d[0] == 102) city->ReduceBuildingProduce(d[2]);
         if (d[0] == 103) city->AddRecruitProduce(d[2]);
         if (d[0] == 104) city->ReduceRecruitProduce(d[2]);
-        war::PostFrameEvent(war::FE_ProductionQueues, {city->id});
+        war.PostFrameEvent(war::FE_ProductionQueues, {city->id});
         return;
     }
     case 115: {
@@ -97,7 +96,7 @@ void ApplyOrder(WarObject& war, const WarFrame::OpData& op) {
         WarPower* target = war.GetPower(d[2]);
         if (!city || !target || target == city->power || target->team != city->power->team) return;
         city->PowerChange(target);
-        war::PostWorldCity(target->id, 0, city->name);
+        war.PostWorldCity(target->id, 0, city->name);
         return;
     }
     case 116: ApplyAgentOrder(war, op); return;
@@ -143,11 +142,11 @@ void WarObject::RunFrame() {
 }
 
 void WarObject::RunFrame_ChooseDisaster() {
-    const XmlManager& tables = *XmlManager::Instance();
-    disaster = tables.GetxmlDisaster(0);
+    const WarTables& tables = Tables();
+    disaster = tables.XmlDisaster(0);
     std::vector<int> weights;
     int total = 0;
-    tables.GetxmlDisasterP(month, weights, total);
+    tables.DisasterWeights(month, weights, total);
     if (total == 0) return;
     // An empty table draws 0 and divides nothing.
     uint32_t step = randTable.empty() ? 0u : static_cast<uint32_t>(total) / static_cast<uint32_t>(randTable.size());
@@ -155,19 +154,19 @@ void WarObject::RunFrame_ChooseDisaster() {
     int32_t t = war::WrapMul(static_cast<int32_t>(step), r);
     for (size_t i = 0; i < weights.size(); ++i) {
         if (t <= weights[i]) {
-            disaster = tables.GetxmlDisaster(static_cast<int>(i));
+            disaster = tables.XmlDisaster(static_cast<int32_t>(i));
             return;
         }
     }
 }
 
 void WarObject::RunFrame_() {
-    war::PostFrameEvent(war::FE_FrameUpdate, {});
+    PostFrameEvent(war::FE_FrameUpdate, {});
     bool monthFlag = frameNum % kFramesPerMonth == 0;
     if (monthFlag) {
         month = frameNum / kFramesPerMonth;
         if (month % 2 == 0) RunFrame_ChooseDisaster();
-        war::PostFrameEvent(war::FE_MonthUpdate, {});
+        PostFrameEvent(war::FE_MonthUpdate, {});
     }
     // The sight is the cells around every friendly city and army, taken where
     // each one's turn comes. Nothing in the frame reads it, so it is rebuilt
@@ -277,7 +276,7 @@ void WarObject::RunFrame_PowerNpc() {
                 if (npc && npc->mainCity == cityId) continue;
                 if (WarCity* city = GetCity(cityId)) {
                     city->PowerChange(taker->power);
-                    war::PostWorldCity(taker->power->id, 0, city->name);
+                    PostWorldCity(taker->power->id, 0, city->name);
                 }
             }
         }

@@ -1,8 +1,7 @@
 #include "war/WarHero.h"
 
 #include "war/WarArith.h"
-#include "war/WarData.h"
-#include "war/WarPower.h"
+#include "war/WarObject.h"
 
 using war::TruncF;
 using war::WrapAdd;
@@ -52,7 +51,7 @@ void WarHero::AddExp(int32_t n) {
     if (w > 0.0f) n = TruncF(static_cast<float>(n) * w);
     exp = WrapAdd(exp, n);
     while (level < kMaxLevel) {
-        const xmlLevel* entry = war::XmlLevelAt(level);
+        const xmlLevel* entry = world->Tables().XmlLevelAt(level);
         if (!entry || exp < entry->exp) break;
         exp = WrapSub(exp, entry->exp);
         level += 1;

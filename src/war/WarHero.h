@@ -7,6 +7,7 @@
 #include "war/WarTypes.h"
 
 struct xmlHero;
+class WarObject;
 class WarPower;
 
 class WarHero {
@@ -25,6 +26,7 @@ public:
     std::vector<int16_t> attributes;  // the four base attribute values
     int32_t workType = WT_Normal;
     int32_t restTimer = 0;
+    WarObject* world = nullptr;
 
     // Attribute n (0..3): base + growth x level, the samsara bonus, halved
     // while resting unless flag is 1.

@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "war/WarArith.h"
-#include "war/WarData.h"
 #include "war/WarObject.h"
-#include "war_view/presets/CommonGame.h"
 
 namespace {
 
@@ -33,7 +31,7 @@ std::vector<int16_t> RecordAttributes(const xmlHero& record) {
 }  // namespace
 
 void WarObject::CreateInit() {
-    for (const auto& [kind, names] : XmlManager::Instance()->CityNames()) {
+    for (const auto& [kind, names] : Tables().CityNames()) {
         std::vector<int32_t>& pool = cityNamePool[kind];
         for (size_t position = 0; position < names.size(); ++position) pool.push_back(static_cast<int32_t>(position));
     }
@@ -206,7 +204,7 @@ void WarObject::ImageTDUnit() {
 }
 
 void WarObject::CreateGarrisons() {
-    const std::vector<const xmlHero*>& pool = XmlManager::Instance()->NpcHeroPool();
+    const std::vector<const xmlHero*>& pool = Tables().NpcHeroPool();
     for (auto& [cityId, city] : cities) {
         WarPower* owner = city.power;
         if (!owner) continue;
@@ -229,7 +227,7 @@ void WarObject::CreateGarrisons() {
             auto found = patternInfo->neutralHeroes.find(city.KindId());
             if (found == patternInfo->neutralHeroes.end()) continue;
             for (int32_t xmlId : found->second) {
-                if (const xmlHero* record = war::XmlHero(xmlId)) AddHero(xmlId, RecordAttributes(*record), owner, cityId);
+                if (const xmlHero* record = Tables().XmlHero(xmlId)) AddHero(xmlId, RecordAttributes(*record), owner, cityId);
             }
         }
     }

@@ -5,10 +5,8 @@
 #include "app/ExternFormat.h"
 #include "app/ExternGeometry.h"
 #include "war/WarArith.h"
-#include "war/WarData.h"
 #include "war/WarRecords.h"
 #include "war/WarSpace.h"
-#include "war_view/presets/CommonGame.h"
 
 namespace {
 
@@ -35,7 +33,7 @@ int32_t WarObject::WarRand() {
 std::string WarObject::GetRandCityName(int32_t kind) {
     uint32_t r = static_cast<uint32_t>(WarRand());
     std::vector<int32_t>& pool = cityNamePool[kind];
-    const std::vector<xmlCityName>* names = war::XmlCityNames(kind);
+    const std::vector<xmlCityName>* names = Tables().XmlCityNames(kind);
     // An exhausted or empty pool still draws; the name is then the kind's first.
     if (pool.empty()) return names && !names->empty() ? names->front().name : std::string();
     size_t i = r % pool.size();
@@ -126,7 +124,9 @@ bool WarObject::IsSee(int32_t x, int32_t y) const {
 }
 
 WarPower& WarObject::AddPower(int32_t id) {
-    WarPower& power = powers[id];
+    auto [entry, created] = powers.try_emplace(id);
+    WarPower& power = entry->second;
+    if (created) power.level = Tables().XmlPatternLevel(0);
     power.id = id;
     power.world = this;
     return power;
@@ -147,7 +147,7 @@ WarCity& WarObject::NewCity(int32_t x, int32_t y, int32_t kind, WarPower* power,
     city.founded = founded;
     city.x = x;
     city.y = y;
-    city.kind = war::XmlCity(kind);
+    city.kind = Tables().XmlCity(kind);
     city.power = power;
     city.name = GetRandCityName(kind);
     cityGrid.At(x, y) = id;
@@ -166,7 +166,7 @@ int32_t WarObject::AddCityS(WarPower* power, int32_t x, int32_t y, const WarIdSe
         WarCity* receiver = IsPowerFF(standing->power, power) ? standing : GetRecentlyCity(power, x, y, 0);
         if (!receiver) return 0;
         receiver->increaseHM(heroMap, resourceMap);
-        war::PostFrameEvent(war::FE_CityUpdate, {receiver->id});
+        PostFrameEvent(war::FE_CityUpdate, {receiver->id});
         return receiver->id;
     }
     WarCity& city = NewCity(x, y, 3, power, 1);
@@ -175,13 +175,13 @@ int32_t WarObject::AddCityS(WarPower* power, int32_t x, int32_t y, const WarIdSe
     city.target = target;
     city.increaseHM(heroMap, resourceMap);
     if (WarPowerNpc* npc = GetPowerNpc(power)) npc->AddCity(id);
-    war::PostFrameEvent(war::FE_CitySAdd, {id});
+    PostFrameEvent(war::FE_CitySAdd, {id});
     return id;
 }
 
 WarHero* WarObject::AddHero(int32_t xmlId, const std::vector<int16_t>& attributes, WarPower* power,
                             int32_t cityId) {
-    const xmlHero* record = war::XmlHero(xmlId);
+    const xmlHero* record = Tables().XmlHero(xmlId);
     if (!record) return nullptr;
     int32_t id = war::WrapAdd(war::WrapMul(record->id, 1000), NewId());
     WarHero& hero = heroes[id];
@@ -190,6 +190,7 @@ WarHero* WarObject::AddHero(int32_t xmlId, const std::vector<int16_t>& attribute
     hero.unit = cityId;
     hero.record = record;
     hero.power = power;
+    hero.world = this;
     if (WarCity* city = GetCity(cityId)) city->increaseH({{id, 0}});
     if (power) power->heroIds[id] = 0;
     if (WarPowerNpc* npc = GetPowerNpc(power)) npc->AddHero(id, cityId, record);
@@ -208,13 +209,13 @@ int32_t WarObject::AddArmy(WarPower* power, int32_t x, int32_t y, const WarIdSet
     army.increaseHM(heroMap, resourceMap);
     const WarHero* leader = army.heroes.empty() ? nullptr : GetHero(army.heroes.begin()->first);
     if (army.heroes.empty()) {
-        army.name = war::XmlText(10015);
+        army.name = Tables().XmlText(10015);
     } else {
-        std::string format = war::XmlText(10014);
+        std::string format = Tables().XmlText(10014);
         std::string leaderName = leader && leader->record ? leader->record->name : std::string();
         army.name = externToSprintf(format.c_str(), leaderName.c_str(), "", "", "");
     }
-    war::PostFrameEvent(war::FE_ArmyAdd, {id});
+    PostFrameEvent(war::FE_ArmyAdd, {id});
     return id;
 }
 
@@ -237,8 +238,8 @@ int32_t WarObject::AddBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2
     battlefield.Init();
     battlefieldIndex[GetPairKey(x1, y1, x2, y2)] = id;
     WarCity* attacked = a && a->founded == 0 ? a : (b && b->founded == 0 ? b : nullptr);
-    if (attacked) war::PostWorldCity(attacked->power ? attacked->power->id : 0, 1, attacked->name);
-    war::PostFrameEvent(war::FE_BattlefieldAdd, {id});
+    if (attacked) PostWorldCity(attacked->power ? attacked->power->id : 0, 1, attacked->name);
+    PostFrameEvent(war::FE_BattlefieldAdd, {id});
     return id;
 }
 
@@ -246,7 +247,7 @@ void WarObject::DeleteArmy(int32_t id) {
     if (WarArmy* army = GetArmy(id)) UnindexArmy(*army);
     armies.erase(id);
     ++removals_;
-    war::PostFrameEvent(war::FE_ArmyDelete, {id});
+    PostFrameEvent(war::FE_ArmyDelete, {id});
 }
 
 void WarObject::DeleteCity(int32_t id) {
@@ -256,13 +257,13 @@ void WarObject::DeleteCity(int32_t id) {
     cityGrid.Erase(city->x, city->y);
     cities.erase(id);
     ++removals_;
-    war::PostFrameEvent(war::FE_CitySDelete, {id});
+    PostFrameEvent(war::FE_CitySDelete, {id});
 }
 
 void WarObject::DeletePBattlefield(int32_t key) {
     auto entry = battlefieldIndex.find(key);
     if (entry == battlefieldIndex.end()) return;
-    war::PostFrameEvent(war::FE_BattlefieldDelete, {entry->second});
+    PostFrameEvent(war::FE_BattlefieldDelete, {entry->second});
     battlefieldIndex.erase(entry);
     ++removals_;
 }

@@ -12,19 +12,22 @@
 #include <vector>
 
 #include "data/XmlMapRecords.h"
+#include "war/CommonGame.h"
 #include "war/WarArmy.h"
 #include "war/WarBattlefield.h"
 #include "war/WarCellGrid.h"
 #include "war/WarCity.h"
+#include "war/WarContext.h"
 #include "war/WarFrame.h"
 #include "war/WarHero.h"
 #include "war/WarPower.h"
 #include "war/WarPowerNpc.h"
+#include "war/WarPowerRecord.h"
+#include "war/WarRecords.h"
 #include "war/WarSpace.h"
+#include "war/WarTables.h"
 #include "war/WarTypes.h"
-#include "war_view/presets/CommonGame.h"
 
-class Sm_r;
 struct xmlDisaster;
 
 class WarObject {
@@ -32,9 +35,29 @@ public:
     static constexpr int32_t kNeutralPower = 10;
     static constexpr int32_t kNeutralTeam = 2;
 
-    WarObject() = default;
+    // The context's tables and presets must outlive the war, and so must its
+    // record buffer when it has one.
+    explicit WarObject(const WarContext& context) : context_(context) {}
     WarObject(const WarObject&) = delete;
     WarObject& operator=(const WarObject&) = delete;
+
+    const WarTables& Tables() const { return *context_.tables; }
+    const CommonGame& Presets() const { return *context_.presets; }
+
+    // Records for the views, appended to the context's record buffer (dropped
+    // without one).
+    void PostFrameEvent(int32_t code, std::initializer_list<int32_t> fields) {
+        if (context_.records) context_.records->Post(war::kBusFrameEvent, code, fields);
+    }
+    void PostBattleRecord(int32_t type, std::initializer_list<int32_t> fields) {
+        if (context_.records) context_.records->Post(war::kBusBattle, type, fields);
+    }
+    void PostWorldCity(int32_t powerId, int32_t subKind, const std::string& cityName) {
+        if (context_.records) context_.records->PostWorldCity(powerId, subKind, cityName);
+    }
+    void PostWorldPowerLeft(int32_t powerId) {
+        if (context_.records) context_.records->PostWorldPowerLeft(powerId);
+    }
 
     int32_t warId = 0;
     int32_t patternId = 0;
@@ -166,9 +189,22 @@ public:
     // none. Returns the winning team, or -1.
     int32_t GoIsCityWinLost();
 
-    // Session (WarSession.cpp, WarFrame.cpp): the messages of a running war,
-    // the start, the lockstep frame and the end.
-    void News(int32_t command, Sm_r& reader);
+    // Session (WarSession.cpp, WarFrame.cpp): what the messages of a war do
+    // (their decoding is the session layer's), the start, the lockstep frame
+    // and the end.
+    // Message 1001: more values for the random table.
+    void AppendRandTable(const std::vector<int32_t>& values);
+    // Message 1002: one power record. A power sent again is overwritten but
+    // keeps its hero entries; repeated hero keys append.
+    WarPower& SetPower(const WarPowerRecord& record);
+    // Message 1008: an order for the next frame from a power (which may not exist).
+    void QueueOrder(int32_t powerId, std::vector<int32_t> data);
+    // Message 1012: a power has left.
+    void PowerLeft(int32_t powerId);
+    // Message 1013: the final states of the powers, then the end.
+    void SetResults(const std::vector<std::pair<int32_t, int32_t>>& states);
+    // Whether Start has run (message 1003).
+    bool Started() const { return patternInfo != nullptr; }
     void Start();
     void RunFrame();
     void RunFrame_();
@@ -186,6 +222,7 @@ public:
     void CreateGarrisons();
 
 private:
+    WarContext context_;
     void RunFrame_ChooseDisaster();
     // Brings the sight up to date with frameSeers_.
     void RunFrame_Sight();

@@ -1,14 +1,10 @@
 #include "war/WarPower.h"
 
 #include "war/WarArith.h"
-#include "war/WarData.h"
 #include "war/WarObject.h"
-#include "war_view/presets/CommonGame.h"
 
 using war::TruncF;
 using war::WrapAdd;
-
-WarPower::WarPower() : level(war::XmlPatternLevel(0)) {}
 
 std::string WarPower::GetPowerFalgName() const { return name.substr(0, 3); }
 

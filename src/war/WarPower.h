@@ -16,8 +16,6 @@ class WarObject;
 
 class WarPower {
 public:
-    WarPower();
-
     int32_t id = 0;
     int32_t kind = 0;  // 0 human, 1 computer, 2 neutral
     int32_t team = 0;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "war/WarArith.h"
-#include "war/WarData.h"
 #include "war/WarObject.h"
 #include "war/WarOrders.h"
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "war/WarArith.h"
-#include "war/WarData.h"
 #include "war/WarObject.h"
 #include "war/WarPowerNpc.h"
 

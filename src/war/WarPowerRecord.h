@@ -1,12 +1,10 @@
-// One power record of message 1002 (the war's powers), in wire order.
+// One power of a war as the server sets it up (message 1002), fields in wire order.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-
-class Sm_r;
 
 struct WarPowerRecord {
     int32_t id = 0;
@@ -26,6 +24,3 @@ struct WarPowerRecord {
     // Hero entries in wire order: xmlHero id (16 bits unsigned), attributes.
     std::vector<std::pair<int32_t, std::vector<int16_t>>> heroes;
 };
-
-// Reads one record; false when the message ends inside it.
-bool ReadWarPowerRecord(Sm_r& reader, WarPowerRecord& record);

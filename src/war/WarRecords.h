@@ -1,12 +1,15 @@
-// The records the war posts on the event bus for the views: frame events
-// (bus code 1000103), battle records (1000104) and world information
-// (1000102). Each record is a run of int32 values: its code, its total size
-// in bytes, then its fields.
+// The records a war posts for the views: frame events (bus code 1000103),
+// battle records (1000104) and world information (1000102). Each record is a
+// run of int32 values: its code, its total size in bytes, then its fields.
+// A war appends them to its record buffer in posting order; the war's owner
+// hands them on (the client to its event bus) and empties it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace war {
 
@@ -43,19 +46,40 @@ enum BattleRecordType : int32_t {
     BR_BattlefieldEnd = 499,
 };
 
-// Posts [code, 4 * (2 + fields), fields...] under the bus code.
-void PostRecord(uint32_t busCode, int32_t code, std::initializer_list<int32_t> fields);
-inline void PostFrameEvent(int32_t code, std::initializer_list<int32_t> fields) {
-    PostRecord(kBusFrameEvent, code, fields);
-}
-inline void PostBattleRecord(int32_t type, std::initializer_list<int32_t> fields) {
-    PostRecord(kBusBattle, type, fields);
-}
-// World information kind 3: a city changed hands (sub-kind 0) or is under
-// attack (sub-kind 1). The name travels in a zero-filled 256-byte field,
-// cut to 255 bytes.
-void PostWorldCity(int32_t powerId, int32_t subKind, const std::string& cityName);
-// World information kind 5: a power has left the war.
-void PostWorldPowerLeft(int32_t powerId);
-
 }  // namespace war
+
+// The records posted and not yet handed on, one after the other in one
+// buffer: each is stored as its bus code followed by its words.
+class WarRecords {
+public:
+    // Appends [code, 4 * (2 + fields), fields...] under the bus code.
+    void Post(uint32_t busCode, int32_t code, std::initializer_list<int32_t> fields);
+    // World information kind 3: a city changed hands (sub-kind 0) or is under
+    // attack (sub-kind 1). The name travels in a zero-filled 256-byte field,
+    // cut to 255 bytes.
+    void PostWorldCity(int32_t powerId, int32_t subKind, const std::string& cityName);
+    // World information kind 5: a power has left the war.
+    void PostWorldPowerLeft(int32_t powerId);
+
+    // Calls visit(busCode, words, count) for every record in posting order;
+    // `words` holds the record's `count` words, from its code on.
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+        for (size_t at = 0; at < words_.size();) {
+            const size_t count = static_cast<size_t>(words_[at + 2]) / sizeof(int32_t);
+            visit(static_cast<uint32_t>(words_[at]), words_.data() + at + 1, count);
+            at += 1 + count;
+        }
+    }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // Forgets every record (the storage stays for the next ones).
+    void clear() {
+        words_.clear();
+        count_ = 0;
+    }
+
+private:
+    std::vector<int32_t> words_;
+    size_t count_ = 0;
+};

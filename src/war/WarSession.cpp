@@ -1,70 +1,63 @@
-// A war's messages once it exists, its start and its end.
+// What the messages of a war do once it exists, its start and its end.
 #include <map>
 #include <vector>
 
-#include "net/MessageNumber.h"
-#include "net/Sm_r.h"
-#include "war/WarData.h"
 #include "war/WarObject.h"
-#include "war/WarRecords.h"
-#include "war_view/presets/CommonGame.h"
 
-void WarObject::News(int32_t command, Sm_r& reader) {
-    switch (command) {
-    case net::ToClient::kWarFrameHold: {
-        int32_t hold = static_cast<uint8_t>(reader.ReadBuff8());
-        if (!reader.EndIsErr() && hold == 0) RunFrame();
-        return;
+void WarObject::AppendRandTable(const std::vector<int32_t>& values) {
+    randTable.insert(randTable.end(), values.begin(), values.end());
+}
+
+WarPower& WarObject::SetPower(const WarPowerRecord& record) {
+    WarPower& power = AddPower(record.id);
+    power.kind = record.kind;
+    power.userId = record.userId;
+    power.powerType = record.powerType;
+    power.name = record.name;
+    power.stored6 = record.stored6;
+    power.team = record.team;
+    power.groupLevel = record.groupLevel;
+    power.treasureLevel = record.treasureLevel;
+    power.stored10 = record.stored10;
+    power.level = Tables().XmlPatternLevel(record.levelId);
+    power.samsara = Tables().XmlSamsaraSkill(record.samsaraId);
+    power.samsaraLevel = record.samsaraLevel;
+    power.samsaraQuality = record.samsaraQuality;
+    for (const auto& [key, values] : record.heroes) {
+        std::vector<int16_t>& entry = power.heroEntries[key];
+        entry.insert(entry.end(), values.begin(), values.end());
     }
-    case net::ToClient::kWarOrder: {
-        int32_t powerId = reader.ReadBuff32();
-        int32_t count = reader.ReadBuff32();
-        WarFrame::OpData op;
-        for (int32_t i = 0; i < count && !reader.EndIsErr(); ++i) op.data.push_back(reader.ReadBuff32());
-        if (reader.EndIsErr()) return;
-        op.power = GetPower(powerId);
-        frame.ops.push_back(std::move(op));
-        return;
+    return power;
+}
+
+void WarObject::QueueOrder(int32_t powerId, std::vector<int32_t> data) {
+    frame.ops.push_back(WarFrame::OpData{GetPower(powerId), std::move(data)});
+}
+
+void WarObject::PowerLeft(int32_t powerId) {
+    WarPower* power = GetPower(powerId);
+    if (power) power->state = 3;
+    if (power && power == ownPower) End();
+    else PostWorldPowerLeft(powerId);
+}
+
+void WarObject::SetResults(const std::vector<std::pair<int32_t, int32_t>>& states) {
+    for (const auto& [powerId, state] : states) {
+        if (WarPower* power = GetPower(powerId)) power->state = state;
     }
-    case net::ToClient::kWarFrame: RunFrame(); return;
-    case net::ToClient::kWarPowerLeft: {
-        int32_t powerId = reader.ReadBuff32();
-        if (reader.EndIsErr()) return;
-        WarPower* power = GetPower(powerId);
-        if (power) power->state = 3;
-        if (power && power == ownPower) End();
-        else war::PostWorldPowerLeft(powerId);
-        return;
-    }
-    case net::ToClient::kWarResult: {
-        int32_t count = reader.ReadBuff32();
-        std::vector<std::pair<int32_t, int32_t>> results;
-        for (int32_t i = 0; i < count && !reader.EndIsErr(); ++i) {
-            int32_t powerId = reader.ReadBuff32();
-            int32_t state = reader.ReadBuff32();
-            results.emplace_back(powerId, state);
-        }
-        if (reader.EndIsErr()) return;
-        for (const auto& [powerId, state] : results) {
-            if (WarPower* power = GetPower(powerId)) power->state = state;
-        }
-        End();
-        return;
-    }
-    default: return;
-    }
+    End();
 }
 
 void WarObject::Start() {
-    BattlefieldInfo* info = CommonGame::Instance()->InitBattlefield(patternId);
-    patternInfo = info;
+    const BattlefieldInfo& info = Presets().Find(patternId);
+    patternInfo = &info;
 
     // Every power takes the next free slot of the group equal to its team.
-    std::map<int32_t, std::vector<PowerResource*>> slots;
-    info->GetPowerR(slots);
+    std::map<int32_t, std::vector<const PowerResource*>> slots;
+    info.GetPowerR(slots);
     std::map<int32_t, size_t> used;  // team to slots handed out
     for (auto& [id, power] : powers) {
-        const std::vector<PowerResource*>& group = slots[power.team];
+        const std::vector<const PowerResource*>& group = slots[power.team];
         size_t& next = used[power.team];
         power.slot = next < group.size() ? group[next] : nullptr;
         if (next < group.size()) ++next;
@@ -73,10 +66,10 @@ void WarObject::Start() {
     // The neutral power; a level it was sent with stays.
     WarPower& neutral = AddPower(kNeutralPower);
     neutral.userId = 0;
-    neutral.name = war::XmlText(10);
+    neutral.name = Tables().XmlText(10);
     neutral.stored6 = 0;
     neutral.team = kNeutralTeam;
-    const std::vector<PowerResource*>& neutralSlots = slots[kNeutralTeam];
+    const std::vector<const PowerResource*>& neutralSlots = slots[kNeutralTeam];
     neutral.slot = neutralSlots.empty() ? nullptr : neutralSlots.front();
     neutral.kind = 2;
 
@@ -88,4 +81,4 @@ void WarObject::Start() {
     CreateGarrisons();
 }
 
-void WarObject::End() { war::PostFrameEvent(war::FE_WarOver, {}); }
+void WarObject::End() { PostFrameEvent(war::FE_WarOver, {}); }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "war/WarArith.h"
-#include "war/WarData.h"
 #include "war/WarObject.h"
 #include "war/WarRecords.h"
 
@@ -16,12 +15,12 @@ void WarUnitBasis::increaseH(const WarIdSet& heroMap) {
         if (WarHero* hero = world ? world->GetHero(heroId) : nullptr) hero->unit = id;
         heroes[heroId] = 0;
     }
-    if (!heroMap.empty()) war::PostFrameEvent(war::FE_CityHeroChange, {id});
+    if (!heroMap.empty()) world->PostFrameEvent(war::FE_CityHeroChange, {id});
 }
 
 void WarUnitBasis::reduceH(const WarIdSet& heroMap) {
     for (const auto& [heroId, unused] : heroMap) heroes.erase(heroId);
-    if (!heroMap.empty()) war::PostFrameEvent(war::FE_CityHeroChange, {id});
+    if (!heroMap.empty()) world->PostFrameEvent(war::FE_CityHeroChange, {id});
 }
 
 void WarUnitBasis::increaseM(const WarAmounts& resourceMap) {
@@ -29,7 +28,7 @@ void WarUnitBasis::increaseM(const WarAmounts& resourceMap) {
         if (amount == 0) continue;
         int32_t& stored = resources[kind];
         stored = WrapAdd(stored, amount);
-        war::PostFrameEvent(war::FE_CityMoneyChange, {id, kind, amount});
+        world->PostFrameEvent(war::FE_CityMoneyChange, {id, kind, amount});
     }
 }
 
@@ -39,7 +38,7 @@ void WarUnitBasis::reduceM(const WarAmounts& resourceMap) {
         int32_t& stored = resources[kind];
         stored = WrapSub(stored, amount);
         if (stored <= 0) stored = 0;
-        war::PostFrameEvent(war::FE_CityMoneyChange, {id, kind, WrapNeg(amount)});
+        world->PostFrameEvent(war::FE_CityMoneyChange, {id, kind, WrapNeg(amount)});
     }
 }
 
@@ -75,7 +74,7 @@ int32_t WarUnitBasis::GetMoneySoldierTotal(int32_t cap, WarAmounts& out) const {
     int32_t total = 0;
     int32_t remaining = cap;
     for (const auto& [kind, amount] : resources) {
-        if (amount == 0 || !war::IsSoldierKind(kind)) continue;
+        if (amount == 0 || !world->Tables().IsSoldierKind(kind)) continue;
         total = WrapAdd(total, amount);
         if (cap > 0) {
             int32_t taken = std::min(amount, remaining);
@@ -94,7 +93,7 @@ int32_t WarUnitBasis::GetMoneySoldierTotal() const {
 int32_t WarUnitBasis::GetMoneyMoneyTotal(WarAmounts& out) const {
     int32_t total = 0;
     for (const auto& [kind, amount] : resources) {
-        if (amount == 0 || !war::IsMoneyKind(kind)) continue;
+        if (amount == 0 || !world->Tables().IsMoneyKind(kind)) continue;
         total = WrapAdd(total, amount);
         out[kind] = amount;
     }
@@ -108,7 +107,7 @@ int32_t WarUnitBasis::GetMoneyMoneyTotal() const {
 
 int32_t WarUnitBasis::GetSoldierNum(WarAmounts& out) const {
     for (const auto& [kind, amount] : resources) {
-        if (war::IsSoldierKind(kind)) out[kind] = WrapAdd(out[kind], amount);
+        if (world->Tables().IsSoldierKind(kind)) out[kind] = WrapAdd(out[kind], amount);
     }
     if (world) {
         std::vector<int32_t> battlefieldIds;
@@ -130,7 +129,7 @@ int32_t WarUnitBasis::GetSoldierNum() const {
 
 bool WarUnitBasis::IsSoldier(const std::vector<int32_t>& soldierKinds) const {
     for (int32_t soldierKind : soldierKinds) {
-        const xmlSoldier* soldier = war::XmlSoldier(soldierKind);
+        const xmlSoldier* soldier = world->Tables().XmlSoldier(soldierKind);
         if (soldier && Amount(soldier->resource) > 0) return true;
     }
     return false;
@@ -191,7 +190,7 @@ int32_t WarUnitBasis::GoBattleGoodHero(int32_t, int32_t point) const {
 
 int32_t WarUnitBasis::AttritionSoldier(int32_t n) {
     for (auto& [kind, amount] : resources) {
-        if (!war::IsSoldierKind(kind)) continue;
+        if (!world->Tables().IsSoldierKind(kind)) continue;
         if (n == 0) break;
         if (amount == 0) continue;
         if (amount >= n) {

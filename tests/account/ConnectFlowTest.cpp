@@ -1,9 +1,16 @@
 // The connect and login scenes under the root layer, against two scripted
 // servers on loopback: the account server and the game server.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
 #include <iterator>
 #include <list>
@@ -18,17 +25,19 @@
 #include "app/EventCode.h"
 #include "app/MainEvent.h"
 #include "app/MainScene.h"
+#include "app/ShellText.h"
 #include "app/TipsDialog.h"
 #include "app/TransmitterNews.h"
 #include "data/XmlManager.h"
 #include "engine/audio.h"
+#include "engine/director.h"
 #include "engine/secret_store.h"
 #include "engine/testing/test_driver.h"
 #include "engine/text.h"
 #include "engine/user_default.h"
 #include "net/Sm_r.h"
 #include "net/workRunSys.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 #include "war/WarObject.h"
 #include "WarStreamGen.h"
 #include "WarStreamWriter.h"
@@ -238,10 +247,8 @@ TEST_F(ConnectFlowTest, ConnectButtonLeadsThroughLoginToTheWorldScene) {
 
 TEST_F(ConnectFlowTest, FullFieldsOfFourByteCharactersReachTheServerWhole) {
     std::string name, password;
-    for (int i = 0; i < 32; ++i) {
-        name += "\xF0\x9F\x98\x80";      // U+1F600
-        password += "\xF0\x9F\x8C\x8D";  // U+1F30D
-    }
+    for (int i = 0; i < 6; ++i) name += "\xF0\x9F\x98\x80";       // U+1F600: 24 bytes
+    for (int i = 0; i < 16; ++i) password += "\xF0\x9F\x8C\x8D";  // U+1F30D: 64 bytes
     PassAccount(name, password, 0, "ticket-1");
 }
 
@@ -265,15 +272,18 @@ TEST_F(ConnectFlowTest, RefusalsShowRedTips) {
         int text;
     } cases[] = {{"version", 1, 0, 50004},
                  {"unknown account", 0, 1, 50005},
-                 {"barred account", 0, 2, 50008}};
+                 {"barred account", 0, 2, 50008},
+                 {"name or password breaks the rules", 0, 3, 59009}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.version != 0) {
+            ASSERT_TRUE(driver.type("**/TextField_0", "carol"));
+            ASSERT_TRUE(driver.type("**/TextField_1", "secret-pw"));
             ASSERT_TRUE(driver.tap("**/Button_0"));
             ASSERT_EQ(Next(account).type, 10);
             account.Send(Frame(10).I32(c.version).Bytes());
         } else {
-            PassAccount("carol", "pw", c.status, "");
+            PassAccount("carol", "secret-pw", c.status, "");
         }
         const auto tips = SceneTips();
         ASSERT_EQ(tips.size(), 1u);
@@ -292,8 +302,139 @@ TEST_F(ConnectFlowTest, RefusalsShowRedTips) {
     }
 }
 
+// The form is checked before anything is sent, and says what is wrong.
+TEST_F(ConnectFlowTest, BadNameOrPasswordIsRefusedBeforeConnecting) {
+    const struct {
+        const char* name;
+        std::string account;
+        std::string password;
+        int text;
+    } cases[] = {{"name too short", "ab", "secret-pw", 59007},
+                 {"name too long", std::string(25, 'n'), "secret-pw", 59007},
+                 {"control character", "tab\tname", "secret-pw", 59007},
+                 {"cut UTF-8", "name\xC3", "secret-pw", 59007},
+                 {"blank at the end", "name ", "secret-pw", 59007},
+                 {"password too short", "carol", "five5", 59008},
+                 {"password too long", "carol", std::string(65, 'p'), 59008}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver.findAs<engine::TextField>("**/TextField_0")->setString(c.account);
+        driver.findAs<engine::TextField>("**/TextField_1")->setString(c.password);
+        ASSERT_TRUE(driver.tap("**/Button_0"));
+        const auto tips = SceneTips();
+        ASSERT_FALSE(tips.empty());
+        EXPECT_EQ(tips.back().first, XmlManager::Instance()->GetText(c.text));
+        EXPECT_EQ(tips.back().second, kRed);
+        EXPECT_TRUE(account.Received().empty());
+        EXPECT_FALSE(account.Connected());
+        Restart();
+    }
+}
+
+// A server that cannot be reached: the frames go on while the client tries,
+// the status line names the address, and a red tip says why it failed.
+TEST_F(ConnectFlowTest, ConnectFailuresNameTheAddressAndTheReason) {
+    FramePeer closed;
+    const int closedPort = closed.Port();
+    closed.CloseListener();
+    const struct {
+        const char* name;
+        std::string host;
+        int port;
+        int text;
+    } cases[] = {{"refused", "127.0.0.1", closedPort, 59001},
+                 {"unknown host", "no-such-host.invalid", 2000, 59003}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetSettings settings;
+        settings.accountServerHost = c.host;
+        settings.accountServerPort = c.port;
+        workRunSys::Instance()->SetSettings(settings);
+        driver.findAs<engine::TextField>("**/TextField_0")->setString("karl");
+        driver.findAs<engine::TextField>("**/TextField_1")->setString("secret-pw");
+        ASSERT_TRUE(driver.tap("**/Button_0"));
+        const std::string address = c.host + ":" + std::to_string(c.port);
+        EXPECT_EQ(driver.textOf("**/Text_status"), "Connecting to " + address + "...");
+        std::vector<std::pair<std::string, engine::Color3B>> tips;
+        ASSERT_TRUE(RunUntil([&] { return !(tips = SceneTips()).empty(); }));
+        EXPECT_EQ(tips[0].first, ShellText::Format(c.text, c.host, std::to_string(c.port)));
+        EXPECT_NE(tips[0].first.find(address), std::string::npos);
+        EXPECT_EQ(tips[0].second, kRed);
+        EXPECT_EQ(driver.textOf("**/Text_status"), "");
+        EXPECT_TRUE(CurrentIs<ConnectScene>());
+        Restart();
+    }
+}
+
+TEST_F(ConnectFlowTest, AServerThatNeverAnswersIsGivenUpAtTheLimitWhileFramesGoOn) {
+    FramePeer silent(0); // a listener that never accepts: once its queue is full it answers nothing
+    std::vector<int> filling;
+    for (int i = 0; i < 8; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(static_cast<uint16_t>(silent.Port()));
+        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        filling.push_back(fd);
+    }
+    NetSettings settings;
+    settings.accountServerHost = "127.0.0.1";
+    settings.accountServerPort = silent.Port();
+    settings.limits.connectMs = 300;
+    workRunSys::Instance()->SetSettings(settings);
+    driver.findAs<engine::TextField>("**/TextField_0")->setString("lena");
+    driver.findAs<engine::TextField>("**/TextField_1")->setString("secret-pw");
+    ASSERT_TRUE(driver.tap("**/Button_0"));
+    int frames = 0;
+    std::vector<std::pair<std::string, engine::Color3B>> tips;
+    const auto start = std::chrono::steady_clock::now();
+    while ((tips = SceneTips()).empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+        ++frames;
+    ASSERT_FALSE(tips.empty());
+    EXPECT_GT(frames, 3); // the frames went on while the client waited
+    EXPECT_EQ(tips[0].first, ShellText::Format(59002, "127.0.0.1", std::to_string(silent.Port())));
+    for (int fd : filling) close(fd);
+}
+
+TEST_F(ConnectFlowTest, TabMovesBetweenTheFieldsAndEnterConnects) {
+    ASSERT_TRUE(driver.type("**/TextField_0", "mona"));
+    driver.key(SDLK_TAB);
+    engine::Director::Instance().textInput("secret-pw");
+    EXPECT_EQ(driver.findAs<engine::TextField>("**/TextField_0")->getString(), "mona");
+    EXPECT_EQ(driver.findAs<engine::TextField>("**/TextField_1")->getString(), "secret-pw");
+    // Shift+Tab goes back to the name, and Tab wraps around to it too.
+    driver.key(SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_TRUE(driver.findAs<engine::TextField>("**/TextField_0")->isAttached());
+    driver.key(SDLK_TAB);
+    driver.key(SDLK_TAB);
+    EXPECT_TRUE(driver.findAs<engine::TextField>("**/TextField_0")->isAttached());
+    // Enter in a field sends the form as the button does.
+    driver.key(SDLK_RETURN);
+    const Sent version = Next(account);
+    ASSERT_EQ(version.type, 10);
+    account.Send(Frame(10).I32(0).Bytes());
+    const Sent check = Next(account);
+    ASSERT_EQ(check.type, 11);
+    Sm_r r = check.Reader();
+    EXPECT_EQ(r.ReadString(), "mona");
+    EXPECT_EQ(r.ReadString(), "secret-pw");
+}
+
+TEST_F(ConnectFlowTest, TheFieldsTakeNoMoreBytesThanTheServerAccepts) {
+    ASSERT_TRUE(driver.type("**/TextField_0", std::string(30, 'n')));
+    EXPECT_EQ(driver.findAs<engine::TextField>("**/TextField_0")->getString(), std::string(24, 'n'));
+    ASSERT_TRUE(driver.type("**/TextField_1", std::string(70, 'p')));
+    EXPECT_EQ(driver.findAs<engine::TextField>("**/TextField_1")->getString(), std::string(64, 'p'));
+}
+
+TEST_F(ConnectFlowTest, TheFormSaysThatTheFirstLoginCreatesTheAccount) {
+    EXPECT_EQ(driver.textOf("**/Text_note"), XmlManager::Instance()->GetText(59010));
+    EXPECT_FALSE(XmlManager::Instance()->GetText(59010).empty());
+}
+
 TEST_F(ConnectFlowTest, StatusThreeReadsTheTicketButDoesNotLogIn) {
-    PassAccount("dave", "pw", 3, "ticket-3");
+    PassAccount("dave", "secret-pw", 3, "ticket-3");
     ASSERT_TRUE(RunUntil([&] { return workRunSys::Instance()->loginTicket == "ticket-3"; }));
     EXPECT_EQ(workRunSys::Instance()->loginState, 3);
     account.Disconnect();
@@ -302,7 +443,7 @@ TEST_F(ConnectFlowTest, StatusThreeReadsTheTicketButDoesNotLogIn) {
 }
 
 TEST_F(ConnectFlowTest, AccountReplyCutShortIsNotAnAcceptance) {
-    ConnectAndPassVersion("erin", "pw");
+    ConnectAndPassVersion("erin", "secret-pw");
     ASSERT_EQ(Next(account).type, 11);
     account.Send(Frame(11).Bytes()); // no status at all
     Frames(3);
@@ -313,7 +454,7 @@ TEST_F(ConnectFlowTest, AccountReplyCutShortIsNotAnAcceptance) {
 }
 
 TEST_F(ConnectFlowTest, GameServerReplyWithoutEntriesKeepsFieldsAndStillCloses) {
-    PassAccount("frank", "pw", 0, "ticket-4");
+    PassAccount("frank", "secret-pw", 0, "ticket-4");
     account.Send(Frame(12).I32(0).Bytes());
     // The connection closes and the login scene tries the (empty) game server
     // address, fails, and returns to the connect scene.
@@ -329,7 +470,7 @@ TEST_F(ConnectFlowTest, GameServerReplyWithoutEntriesKeepsFieldsAndStillCloses) 
 }
 
 TEST_F(ConnectFlowTest, LostGameServerConnectionReturnsToTheConnectScene) {
-    PassAccount("gina", "pw", 0, "ticket-5");
+    PassAccount("gina", "secret-pw", 0, "ticket-5");
     account.Send(Frame(12).I32(1).Str("only").Str("127.0.0.1").I32(game.Port()).Bytes());
     ASSERT_TRUE(RunUntil([&] { return CurrentIs<LoginScene>(); }));
     ASSERT_EQ(Next(game).type, 30);

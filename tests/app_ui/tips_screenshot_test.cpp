@@ -33,6 +33,8 @@ std::pair<int, int> LitRows(const std::string& png) {
 
 TEST(TipsScreenshot, TheGlobalTipRisesOverTheScreen) {
     ScreenFixture f;
+    // A connect scene, so that the first frame shows no tip of its own.
+    MainScene::GetServices().scenes[1] = [] { return std::make_shared<LoggingScene>("connect"); };
     engine::Scene* scene = f.driver.run(MainScene::createScene());
     auto* root = static_cast<MainScene*>(scene->getChildren().at(0).get());
     TipsNews tip("Rising tip", {0, 255, 0});

@@ -51,12 +51,16 @@ protected:
         NetSettings settings;
         settings.accountServerPort = peer.Port();
         net().SetSettings(settings);
-        ASSERT_EQ(net().StartAccountServer(), LSocket::kConnected);
+        ASSERT_EQ(net().StartAccountServer(), LSocket::kStarted);
         ASSERT_TRUE(peer.Accept());
         // The connection shows up on the bus only when the pump runs.
         EXPECT_TRUE(Drain().empty());
-        net().RunNoWhile();
-        ASSERT_EQ(Drain(), (std::vector<Posted>{{EventCode::NetConnected, {}}}));
+        std::vector<Posted> posted;
+        for (int i = 0; i < 1000 && posted.empty(); ++i) {
+            net().RunNoWhile();
+            posted = Drain();
+        }
+        ASSERT_EQ(posted, (std::vector<Posted>{{EventCode::NetConnected, {}}}));
     }
 
     LoopbackPeer peer;
@@ -145,10 +149,15 @@ TEST_F(PumpTest, WrapperThatWouldExceedTheLargestFrameIsNotSent) {
 TEST_F(PumpTest, FailedStartIsSeenAsClosedOnTheNextStep) {
     const int port = peer.Port();
     peer.CloseListener();
-    EXPECT_EQ(net().Start("127.0.0.1", port), LSocket::kConnectFailed);
+    EXPECT_EQ(net().Start("127.0.0.1", port), LSocket::kStarted);
     EXPECT_TRUE(Drain().empty());
-    net().RunNoWhile();
-    EXPECT_EQ(Drain(), (std::vector<Posted>{{EventCode::NetClosed, {}}}));
+    std::vector<Posted> posted;
+    for (int i = 0; i < 1000 && posted.empty(); ++i) {
+        net().RunNoWhile();
+        posted = Drain();
+    }
+    EXPECT_EQ(posted, (std::vector<Posted>{{EventCode::NetClosed, {}}}));
+    EXPECT_EQ(net().GetCloseReason(), CloseReason::Refused);
 }
 
 TEST_F(PumpTest, CloseIsReportedOnTheNextStep) {
@@ -201,6 +210,8 @@ TEST(NetArguments, OptionsSetTheSettingsAndBadValuesChangeNothing) {
          3000},
         {{"marchfold", "--connect-timeout-ms", "0"}, false, "127.0.0.1", 2000, 3000, 3000},
         {{"marchfold", "--connect-timeout-ms", "5s"}, false, "127.0.0.1", 2000, 3000, 3000},
+        // A flag where the host should be: the host was left out.
+        {{"marchfold", "--server", "--offscreen"}, false, "127.0.0.1", 2000, 3000, 3000},
     };
     for (const Case& c : cases) {
         NetSettings settings;

@@ -90,14 +90,14 @@ public:
     bool Connect(const std::string& host, int port) {
         const auto limit = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < limit) {
-            if (socket_.NewSocket(host.c_str(), port, &events_) == LSocket::kConnected) {
-                std::list<ClientNews> news;
+            socket_.NewSocket(host.c_str(), port, &events_);
+            std::list<ClientNews> news;
+            while (news.empty() && std::chrono::steady_clock::now() < limit) {
+                socket_.Run(); // carries the attempt on until it connects or fails
                 events_.CreateReadList(news);
-                return !news.empty() && news.front().kind == ClientNews::kConnected;
+                if (news.empty()) std::this_thread::sleep_for(1ms);
             }
-            socket_.Run(); // reports the failed attempt
-            std::list<ClientNews> dropped;
-            events_.CreateReadList(dropped);
+            if (!news.empty() && news.front().kind == ClientNews::kConnected) return true;
             std::this_thread::sleep_for(20ms);
         }
         return false;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,34 @@ Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t to) {
     return Bytes(bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(to));
 }
 
+// Starts connecting and steps until the connection is up; the connected
+// report is taken from the queue. False when it did not come within 2 s.
+bool Establish(LSocket& s, const char* host, int port, ClientNewsManager& queue) {
+    if (s.NewSocket(host, port, &queue) != LSocket::kStarted) return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < until) {
+        std::list<ClientNews> news;
+        queue.CreateReadList(news);
+        if (!news.empty()) return news.size() == 1 && news.front().kind == ClientNews::kConnected;
+        s.Run();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// Steps until the attempt ends in a close; false when it did not within `ms`.
+bool RunUntilClosed(LSocket& s, ClientNewsManager& queue, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        s.Run();
+        std::list<ClientNews> news;
+        queue.CreateReadList(news);
+        if (!news.empty()) return news.size() == 1 && news.front().kind == ClientNews::kClosed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 struct Seen {
     unsigned kind;
     Bytes bytes;
@@ -43,9 +72,8 @@ struct Seen {
 class SocketTest : public ::testing::Test {
 protected:
     void Connect() {
-        ASSERT_EQ(socket.NewSocket("127.0.0.1", peer.Port(), &events), LSocket::kConnected);
+        ASSERT_TRUE(Establish(socket, "127.0.0.1", peer.Port(), events));
         ASSERT_TRUE(peer.Accept());
-        ASSERT_EQ(Take(), (std::vector<Seen>{{ClientNews::kConnected, {}}}));
     }
 
     std::vector<Seen> Take() {
@@ -101,7 +129,7 @@ TEST_F(SocketTest, StreamIsCutIntoFramesWhateverTheChunking) {
         LoopbackPeer local;
         ClientNewsManager queue;
         LSocket s;
-        ASSERT_EQ(s.NewSocket("127.0.0.1", local.Port(), &queue), LSocket::kConnected);
+        ASSERT_TRUE(Establish(s, "127.0.0.1", local.Port(), queue));
         ASSERT_TRUE(local.Accept());
         std::list<ClientNews> taken;
         queue.CreateReadList(taken);
@@ -145,7 +173,7 @@ TEST_F(SocketTest, LengthFieldBelowTwoClosesAfterTheFramesBeforeIt) {
         LoopbackPeer local;
         ClientNewsManager queue;
         LSocket s;
-        ASSERT_EQ(s.NewSocket("127.0.0.1", local.Port(), &queue), LSocket::kConnected);
+        ASSERT_TRUE(Establish(s, "127.0.0.1", local.Port(), queue));
         ASSERT_TRUE(local.Accept());
         const Bytes good = Frame(103, {7});
         ASSERT_TRUE(local.Write(Concat({good, Bytes{bad, 0x00, 0x05, 0x00}})));
@@ -153,8 +181,7 @@ TEST_F(SocketTest, LengthFieldBelowTwoClosesAfterTheFramesBeforeIt) {
         s.Run();
         std::list<ClientNews> news;
         queue.CreateReadList(news);
-        ASSERT_EQ(news.size(), 3u);
-        news.pop_front(); // connected
+        ASSERT_EQ(news.size(), 2u);
         EXPECT_EQ(news.front().kind, ClientNews::kFrame);
         EXPECT_EQ(news.front().bytes.size(), good.size());
         EXPECT_EQ(news.back().kind, ClientNews::kClosed);
@@ -219,8 +246,9 @@ TEST_F(SocketTest, CloseReportsOnceAndStopsReceiving) {
     EXPECT_TRUE(Take().empty());
 }
 
-// A failed attempt reports nothing at once and a close on the next step.
-TEST(SocketConnect, FailuresAreSeenAsClosedOnTheNextStep) {
+// A failed attempt never holds the caller: it ends in one close report, with
+// the reason, on a later step, and nothing after it.
+TEST(SocketConnect, FailuresAreReportedAsClosedWithTheirReason) {
     LoopbackPeer refusing;
     const int refusedPort = refusing.Port();
     refusing.CloseListener();
@@ -228,59 +256,67 @@ TEST(SocketConnect, FailuresAreSeenAsClosedOnTheNextStep) {
         const char* name;
         const char* host;
         int port;
-        int result;
+        CloseReason reason;
     };
     const Case cases[] = {
-        {"refused", "127.0.0.1", refusedPort, LSocket::kConnectFailed},
-        {"name that cannot resolve", "no-such-host.invalid", 2000, LSocket::kNotResolved},
-        {"empty name", "", 2000, LSocket::kNotResolved},
-        {"port out of range", "127.0.0.1", 70000, LSocket::kNotResolved},
+        {"refused", "127.0.0.1", refusedPort, CloseReason::Refused},
+        {"name that cannot resolve", "no-such-host.invalid", 2000, CloseReason::UnknownHost},
+        {"empty name", "", 2000, CloseReason::UnknownHost},
+        {"port out of range", "127.0.0.1", 70000, CloseReason::UnknownHost},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClientNewsManager queue;
         LSocket s;
-        s.SetLimits({500, 500});
-        EXPECT_EQ(s.NewSocket(c.host, c.port, &queue), c.result);
+        s.SetLimits({500, 500, 500});
+        const auto start = std::chrono::steady_clock::now();
+        s.NewSocket(c.host, c.port, &queue);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
         std::list<ClientNews> news;
         queue.CreateReadList(news);
         EXPECT_TRUE(news.empty());
-        s.Run();
-        queue.CreateReadList(news);
-        ASSERT_EQ(news.size(), 1u);
-        EXPECT_EQ(news.front().kind, ClientNews::kClosed);
-        news.clear();
+        ASSERT_TRUE(RunUntilClosed(s, queue, 2000));
+        EXPECT_EQ(s.GetCloseReason(), c.reason);
         s.Run();
         queue.CreateReadList(news);
         EXPECT_TRUE(news.empty());
     }
 }
 
-TEST(SocketConnect, HostThatNeverAnswersIsGivenUpWithinTheLimit) {
+TEST(SocketConnect, HostThatNeverAnswersIsGivenUpWithinTheLimitWithoutHoldingTheCaller) {
     // A listener that never accepts: once its queue is full, further
     // connection requests get no answer at all.
     LoopbackPeer silent(0);
-    ClientNewsManager queue;
-    LSocket s;
-    s.SetLimits({200, 200});
-    int result = LSocket::kConnected;
-    const auto start = std::chrono::steady_clock::now();
-    for (int attempt = 0; attempt < 8 && result == LSocket::kConnected; ++attempt) {
-        result = s.NewSocket("127.0.0.1", silent.Port(), &queue);
+    std::vector<std::unique_ptr<LSocket>> filling;
+    std::vector<std::unique_ptr<ClientNewsManager>> queues;
+    bool timedOut = false;
+    for (int attempt = 0; attempt < 8 && !timedOut; ++attempt) {
+        queues.push_back(std::make_unique<ClientNewsManager>());
+        filling.push_back(std::make_unique<LSocket>());
+        LSocket& s = *filling.back();
+        s.SetLimits({200, 200, 200});
+        const auto start = std::chrono::steady_clock::now();
+        s.NewSocket("127.0.0.1", silent.Port(), queues.back().get());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+        // Each step returns at once; the attempt ends by the limit or connects.
+        std::list<ClientNews> news;
+        const auto until = start + std::chrono::seconds(2);
+        while (news.empty() && std::chrono::steady_clock::now() < until) {
+            const auto before = std::chrono::steady_clock::now();
+            s.Run();
+            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+            queues.back()->CreateReadList(news);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(news.size(), 1u);
+        timedOut = news.front().kind == ClientNews::kClosed;
+        if (timedOut) EXPECT_EQ(s.GetCloseReason(), CloseReason::TimedOut);
     }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(result, LSocket::kConnectFailed);
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
-    std::list<ClientNews> news;
-    queue.CreateReadList(news);
-    s.Run();
-    queue.CreateReadList(news);
-    ASSERT_FALSE(news.empty());
-    EXPECT_EQ(news.back().kind, ClientNews::kClosed);
+    EXPECT_TRUE(timedOut);
 }
 
 TEST_F(SocketTest, NamesResolveToo) {
-    ASSERT_EQ(socket.NewSocket("localhost", peer.Port(), &events), LSocket::kConnected);
+    ASSERT_TRUE(Establish(socket, "localhost", peer.Port(), events));
     EXPECT_TRUE(peer.Accept());
 }
 
@@ -313,6 +349,19 @@ TEST_F(SocketTest, SendToAClosedPeerClosesWithoutKillingTheProcess) {
         if (result != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(result, 0u);
+    EXPECT_EQ(Take(), (std::vector<Seen>{{ClientNews::kClosed, {}}}));
+}
+
+TEST_F(SocketTest, SendThatCannotCompleteIsGivenUpAtItsDeadlineAndReported) {
+    socket.SetLimits({500, 500, 200});
+    Connect();
+    const int small = 4096;
+    setsockopt(socket.GetSocket(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    std::vector<char> data(4 * 1024 * 1024); // the peer never reads
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(socket.stoc_write(data.data(), static_cast<unsigned>(data.size())), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(socket.GetCloseReason(), CloseReason::SendStalled);
     EXPECT_EQ(Take(), (std::vector<Seen>{{ClientNews::kClosed, {}}}));
 }
 

@@ -55,7 +55,7 @@ TEST(AccountServer, RefusesNewAccountsThatBreakTheRules) {
     TestClient c;
     int status = -1;
     EXPECT_FALSE(c.GetTicket(server.AccountPort(), k.name, k.password, &status)) << k.name;
-    EXPECT_EQ(status, 2) << k.name;
+    EXPECT_EQ(status, 3) << k.name;  // a bad format, not "try again later"
   }
 }
 

@@ -12,7 +12,7 @@
 #include "ServerHarness.h"
 #include "WarReplay.h"
 #include "net/MessageNumber.h"
-#include "war_view/presets/CommonGame.h"
+#include "war/CommonGame.h"
 
 using namespace mftest;
 namespace C = net::ToClient;

@@ -17,7 +17,7 @@ void SetNonBlocking(int fd) {
 
 } // namespace
 
-FramePeer::FramePeer() {
+FramePeer::FramePeer(int backlog) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
     setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -26,7 +26,7 @@ FramePeer::FramePeer() {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 4);
+    listen(listener_, backlog);
     socklen_t size = sizeof address;
     getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
     port_ = ntohs(address.sin_port);
@@ -38,8 +38,14 @@ FramePeer::~FramePeer() {
     if (listener_ >= 0) close(listener_);
 }
 
+void FramePeer::CloseListener() {
+    if (listener_ >= 0) close(listener_);
+    listener_ = -1;
+}
+
 void FramePeer::Poll() {
     if (client_ < 0) {
+        if (listener_ < 0) return;
         const int fd = accept(listener_, nullptr, nullptr);
         if (fd < 0) return;
         SetNonBlocking(fd);

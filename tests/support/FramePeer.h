@@ -8,7 +8,8 @@
 
 class FramePeer {
 public:
-    FramePeer();
+    // Listens with room for `backlog` connections waiting to be accepted.
+    explicit FramePeer(int backlog = 4);
     ~FramePeer();
     FramePeer(const FramePeer&) = delete;
     FramePeer& operator=(const FramePeer&) = delete;
@@ -21,6 +22,8 @@ public:
     // Pops the oldest received frame into `frame`; false when none.
     bool Take(std::vector<uint8_t>& frame);
     void Send(const std::vector<uint8_t>& frame);
+    // Stops listening: a connection attempt is then refused.
+    void CloseListener();
     // Closes the client connection (the client sees the connection end).
     void Disconnect();
     // True while a client is connected.

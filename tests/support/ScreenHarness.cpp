@@ -11,7 +11,7 @@
 #include "data/XmlManager.h"
 #include "net/MessageNumber.h"
 #include "net/workRunSys.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 
 void ScreenHarness::ResetSingletons() {
     std::list<TransmitterNews> drop;

@@ -1,10 +1,5 @@
 #include "WarFixture.h"
 
-#include "BusRecords.h"
-#include "data/XmlManager.h"
-
-WarRecordList DrainRecords() { return mftest::DrainBusRecords(); }
-
 std::vector<std::vector<int32_t>> RecordsOf(const WarRecordList& all, uint32_t busCode, int32_t code) {
     std::vector<std::vector<int32_t>> found;
     for (const auto& record : all) {
@@ -16,9 +11,9 @@ std::vector<std::vector<int32_t>> RecordsOf(const WarRecordList& all, uint32_t b
 
 void WarTest::SetUp() {
     LoadWarFixtureData();
-    DrainRecords();
+    presets.Init(*XmlManager::Instance());
     info.pattern = XmlManager::Instance()->GetxmlPattern(1);
-    war = std::make_unique<WarObject>();
+    war = std::make_unique<WarObject>(WarContext{&tables, &presets, &records});
     war->patternInfo = &info;
     war->randTable = {0};
     auto addPower = [this](int32_t id, int32_t team, int32_t kind) {
@@ -36,7 +31,7 @@ void WarTest::SetUp() {
 }
 
 void WarTest::TearDown() {
-    DrainRecords();
+    war.reset();
     XmlManager::Instance()->Reset();
 }
 

@@ -14,12 +14,11 @@
 #include <vector>
 
 #include "WarFixtureData.h"
+#include "WarRecordLists.h"
 #include "war/WarObject.h"
-#include "war_view/presets/CommonGame.h"
+#include "data/XmlManager.h"
+#include "war/CommonGame.h"
 
-// Every record posted on the bus: [busCode, code, size, fields...].
-using WarRecordList = std::vector<std::vector<int32_t>>;
-WarRecordList DrainRecords();
 // The records of one bus code and record code, without bus code, code and size.
 std::vector<std::vector<int32_t>> RecordsOf(const WarRecordList& all, uint32_t busCode, int32_t code);
 
@@ -41,7 +40,12 @@ protected:
     void SetRand(std::vector<int32_t> values);
     // How many cities and armies list each hero.
     std::map<int32_t, int> HeroListings() const;
+    // Every record the war posted since the last call.
+    WarRecordList DrainRecords() { return ::DrainRecords(records); }
 
+    WarTables tables{*XmlManager::Instance()};
+    CommonGame presets;
+    WarRecords records;
     std::unique_ptr<WarObject> war;
     BattlefieldInfo info;
     WarPower* p1 = nullptr;  // team 0

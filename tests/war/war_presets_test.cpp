@@ -3,7 +3,7 @@
 
 #include "WarFixture.h"
 #include "data/XmlManager.h"
-#include "war_view/presets/CommonGame.h"
+#include "war/CommonGame.h"
 
 namespace {
 
@@ -11,17 +11,18 @@ class PresetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LoadWarFixtureData();
-        CommonGame::Instance()->Init();
+        game.Init(*XmlManager::Instance());
     }
     void TearDown() override { XmlManager::Instance()->Reset(); }
+
+    CommonGame game;
 };
 
 TEST_F(PresetsTest, SlotsOfBothTeamsAndTheNeutralFlag) {
-    CommonGame& game = *CommonGame::Instance();
     BattlefieldInfo* info = game.InitBattlefield(1);
     EXPECT_EQ(game.GetBattlefield(), info);
     ASSERT_NE(info->pattern, nullptr);
-    std::map<int32_t, std::vector<PowerResource*>> slots;
+    std::map<int32_t, std::vector<const PowerResource*>> slots;
     info->GetPowerR(slots);
     ASSERT_EQ(slots[0].size(), 2u);
     ASSERT_EQ(slots[1].size(), 2u);
@@ -43,8 +44,8 @@ TEST_F(PresetsTest, SlotsOfBothTeamsAndTheNeutralFlag) {
 }
 
 TEST_F(PresetsTest, APatternWithoutTeamZeroSlots) {
-    BattlefieldInfo* info = CommonGame::Instance()->InitBattlefield(2);
-    std::map<int32_t, std::vector<PowerResource*>> slots;
+    BattlefieldInfo* info = game.InitBattlefield(2);
+    std::map<int32_t, std::vector<const PowerResource*>> slots;
     info->GetPowerR(slots);
     EXPECT_TRUE(slots[0].empty());
     ASSERT_EQ(slots[1].size(), 1u);
@@ -53,7 +54,6 @@ TEST_F(PresetsTest, APatternWithoutTeamZeroSlots) {
 }
 
 TEST_F(PresetsTest, DirectionTable) {
-    CommonGame& game = *CommonGame::Instance();
     EXPECT_EQ(game.GetBo(1), 4);
     EXPECT_EQ(game.GetBo(2), 1);
     EXPECT_EQ(game.GetBo(4), 3);
@@ -63,11 +63,22 @@ TEST_F(PresetsTest, DirectionTable) {
 }
 
 TEST_F(PresetsTest, AnUnknownPatternGetsAnEmptyEntry) {
-    BattlefieldInfo* info = CommonGame::Instance()->InitBattlefield(99);
+    BattlefieldInfo* info = game.InitBattlefield(99);
     EXPECT_EQ(info->pattern, nullptr);
     std::vector<int32_t> special;
     info->GetCityM(special);
     EXPECT_TRUE(special.empty());
+}
+
+TEST_F(PresetsTest, AWarFindsItsPatternWithoutChangingTheCurrentOne) {
+    game.InitBattlefield(2);
+    EXPECT_EQ(&game.Find(1), &game.infos.at(1));
+    const size_t patterns = game.infos.size();
+    const BattlefieldInfo& unknown = game.Find(99);
+    EXPECT_EQ(unknown.pattern, nullptr);
+    EXPECT_TRUE(unknown.powerResources.empty());
+    EXPECT_EQ(game.infos.size(), patterns);
+    EXPECT_EQ(game.currentPattern, 2);
 }
 
 }  // namespace

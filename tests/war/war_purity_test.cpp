@@ -1,6 +1,10 @@
 // The war code must compute the same war on every client: it includes no
 // engine or screen header and uses no clock, no local random source, no
-// unordered container and no pointer-keyed ordering.
+// unordered container and no pointer-keyed ordering. The simulation itself
+// also reads no network message, posts nothing on the application's event bus
+// and reaches no process-wide instance: what it runs from is handed to it, so
+// that many wars run side by side. Only its session layer (session/) talks to
+// the network and the application.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -59,16 +63,20 @@ bool HasPointerKey(const std::string& source) {
     return false;
 }
 
-std::vector<std::string> Faults(const std::string& source) {
+enum class Layer { Simulation, Session };
+
+std::vector<std::string> Faults(const std::string& source, Layer layer) {
     std::vector<std::string> faults;
+    const bool session = layer == Layer::Session;
     for (const std::string& header : Includes(source)) {
         if (StartsWith(header, "engine/") || StartsWith(header, "SDL")) faults.push_back("engine header " + header);
         for (const char* screens : {"war_view/", "account/", "rooms/", "monarch/", "common_ui/"})
-            if (StartsWith(header, screens) && !StartsWith(header, "war_view/presets/"))
-                faults.push_back("screen header " + header);
-        if (StartsWith(header, "app/") && header != "app/MainEvent.h" && header != "app/TransmitterNews.h" &&
-            !StartsWith(header, "app/Extern"))
+            if (StartsWith(header, screens)) faults.push_back("screen header " + header);
+        const bool bus = header == "app/MainEvent.h" || header == "app/TransmitterNews.h";
+        if (StartsWith(header, "app/") && !StartsWith(header, "app/Extern") && !(session && bus))
             faults.push_back("application header " + header);
+        if (StartsWith(header, "net/") && !session) faults.push_back("network header " + header);
+        if (StartsWith(header, "war/session/") && !session) faults.push_back("session header " + header);
         for (const char* forbidden : {"chrono", "ctime", "time.h", "sys/time.h", "random", "unordered_map", "unordered_set"})
             if (header == forbidden) faults.push_back("header <" + header + ">");
     }
@@ -77,6 +85,7 @@ std::vector<std::string> Faults(const std::string& source) {
     if (source.find("unordered_") != std::string::npos) faults.push_back("unordered container");
     if (source.find("random_device") != std::string::npos) faults.push_back("random device");
     if (HasPointerKey(source)) faults.push_back("pointer-keyed order");
+    if (!session && source.find("::Instance()") != std::string::npos) faults.push_back("process-wide instance");
     return faults;
 }
 
@@ -84,27 +93,34 @@ TEST(WarPurity, TheCheckFindsEachFault) {
     const std::string bad =
         "#include \"engine/node.h\"\n#include <chrono>\n#include \"war_view/GameScene.h\"\n"
         "std::unordered_map<int, int> a; std::map<WarCity*, int> b; int c = rand ();\n";
-    EXPECT_EQ(Faults(bad).size(), 6u);
+    EXPECT_EQ(Faults(bad, Layer::Session).size(), 6u);
     const std::string good =
-        "#include \"war_view/presets/CommonGame.h\"\n#include \"app/ExternGeometry.h\"\n"
+        "#include \"war/CommonGame.h\"\n#include \"app/ExternGeometry.h\"\n"
         "std::map<int32_t, WarCity> cities; int32_t WarRand(); int frameTime(int);\n";
-    EXPECT_TRUE(Faults(good).empty());
+    EXPECT_TRUE(Faults(good, Layer::Simulation).empty());
+    // What the session layer may do and the simulation may not.
+    const std::string wired =
+        "#include \"net/Sm_r.h\"\n#include \"app/MainEvent.h\"\n#include \"war/session/WarManager.h\"\n"
+        "void Post() { MainEvent::Instance()->AddNews(4); }\n";
+    EXPECT_TRUE(Faults(wired, Layer::Session).empty());
+    EXPECT_EQ(Faults(wired, Layer::Simulation).size(), 4u);
 }
 
 TEST(WarPurity, NoEngineScreensClockRandomOrUnorderedContainers) {
     const char* root = std::getenv("MARCHFOLD_SOURCE_DIR");
     ASSERT_NE(root, nullptr);
+    const fs::path war = fs::path(root) / "src/war";
     size_t checked = 0;
-    for (const char* folder : {"src/war", "src/war_view/presets"}) {
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(root) / folder)) {
-            const std::string extension = entry.path().extension().string();
-            if (extension != ".h" && extension != ".cpp") continue;
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            for (const std::string& fault : Faults(text.str())) ADD_FAILURE() << entry.path() << ": " << fault;
-            ++checked;
-        }
+    for (const auto& entry : fs::recursive_directory_iterator(war)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".h" && extension != ".cpp") continue;
+        const bool session = entry.path().parent_path().filename() == "session";
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        for (const std::string& fault : Faults(text.str(), session ? Layer::Session : Layer::Simulation))
+            ADD_FAILURE() << entry.path() << ": " << fault;
+        ++checked;
     }
     EXPECT_GT(checked, 10u);
 }

@@ -336,13 +336,13 @@ TEST_F(WorldTest, ANegativeGradeGivesABattlefieldNoPoints) {
 
 TEST_F(WorldTest, LongCityNamesAreCutInTheNewsRecord) {
     DrainRecords();
-    war::PostWorldCity(4, 0, std::string(300, 'n'));
+    war->PostWorldCity(4, 0, std::string(300, 'n'));
     WarRecordList records = DrainRecords();
     ASSERT_EQ(records.size(), 1u);
     ASSERT_EQ(records[0].size(), 1u + 70);
     const char* name = reinterpret_cast<const char*>(&records[0][7]);
     EXPECT_EQ(std::string(name, strnlen(name, 256)), std::string(255, 'n'));
-    war::PostWorldPowerLeft(4);
+    war->PostWorldPowerLeft(4);
     EXPECT_EQ(DrainRecords()[0], (std::vector<int32_t>{static_cast<int32_t>(war::kBusWorldInfo), 5, 12, 4}));
 }
 

@@ -4,16 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <list>
 
 #include "WarReplay.h"
 #include "WarStream.h"
 #include "WarStreamGen.h"
 #include "WarStreamWriter.h"
-#include "app/MainEvent.h"
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 
 namespace {
 
@@ -31,6 +29,7 @@ public:
         manager_.SetRequestSender([this](const Sm_w& request) {
             if (reported_ < 0) reported_ = ReportedWinner(request);
         });
+        manager_.SetRecordHandler([](const WarRecords&) {});
     }
 
     AiWarRecording Run() {
@@ -79,8 +78,6 @@ private:
         ReadWarStream(bytes.data() + fed_, bytes.size() - fed_,
                       [this](int32_t type, Sm_r& body) { manager_.News(type, body); });
         fed_ = bytes.size();
-        std::list<TransmitterNews> news;
-        MainEvent::Instance()->CreateReadList(news);
     }
 
     const AiWarScenario& scenario_;

@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,11 +15,10 @@
 
 #include "AiWarStream.h"
 #include "WarStream.h"
-#include "app/MainEvent.h"
 #include "data/XmlManager.h"
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 #include "war/WarObject.h"
 
 // Names the scenario in the test output.
@@ -64,19 +61,16 @@ Watched Watch(const std::vector<char>& stream) {
     manager.SetRequestSender([&watched](const Sm_w& request) {
         if (watched.reportedWinner < 0) watched.reportedWinner = ReportedWinner(request);
     });
+    manager.SetRecordHandler([&watched](const WarRecords& records) {
+        records.ForEach([&watched](uint32_t busCode, const int32_t* words, size_t) {
+            if (busCode == war::kBusFrameEvent && words[0] == war::FE_WarOver) watched.ended = true;
+        });
+    });
     std::map<int32_t, int32_t> teamOfCity;
-    std::list<TransmitterNews> news;
     WarStreamResult result = ReadWarStream(stream.data(), stream.size(), [&](int32_t type, Sm_r& body) {
         WarObject* before = manager.Get();
         const int32_t frame = before ? before->frameNum : 0;
         manager.News(type, body);
-        MainEvent::Instance()->CreateReadList(news);
-        for (const TransmitterNews& record : news) {
-            int32_t code = 0;
-            if (record.GetLength() >= 4) std::memcpy(&code, record.GetData(), sizeof code);
-            if (record.GetCode() == 1000103 && code == 3) watched.ended = true;
-        }
-        news.clear();
         WarObject* war = manager.Get();
         if (!war || war->frameNum == frame) return;
         watched.frames = war->frameNum;

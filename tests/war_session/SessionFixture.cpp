@@ -9,7 +9,7 @@
 #include "data/XmlManager.h"
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
-#include "war_view/presets/CommonGame.h"
+#include "war/CommonGame.h"
 
 std::string SessionDataDir() { return std::string(MARCHFOLD_SESSION_TEST_DIR) + "/data"; }
 
@@ -60,6 +60,12 @@ std::vector<std::vector<int32_t>> RecordsWithCode(const std::vector<std::vector<
         if (record.size() >= 2 && static_cast<uint32_t>(record[0]) == busCode && record[1] == code)
             found.push_back(record);
     return found;
+}
+
+WarObject& HandMadeWar::Reset() {
+    records_.clear();
+    war_ = std::make_unique<WarObject>(WarContext{&tables_, CommonGame::Instance(), &records_});
+    return *war_;
 }
 
 namespace {

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "WarRecordLists.h"
 #include "WarStreamWriter.h"
-#include "war/WarManager.h"
+#include "data/XmlManager.h"
 #include "war/WarObject.h"
+#include "war/session/WarManager.h"
 
 // The folder holding the fixture's "xml/" files.
 std::string SessionDataDir();
@@ -30,6 +32,23 @@ std::vector<std::vector<int32_t>> DrainWarRecords();
 // The records of one bus code and record code.
 std::vector<std::vector<int32_t>> RecordsWithCode(const std::vector<std::vector<int32_t>>& all, uint32_t busCode,
                                                   int32_t code);
+
+// A war built by hand on the loaded tables and the client's presets, without
+// messages, with a record buffer of its own.
+class HandMadeWar {
+public:
+    HandMadeWar() { Reset(); }
+    // A new empty war in place of the last one.
+    WarObject& Reset();
+    WarObject& War() { return *war_; }
+    // Every record posted since the last call.
+    WarRecordList DrainRecords() { return ::DrainRecords(records_); }
+
+private:
+    WarTables tables_{*XmlManager::Instance()};
+    WarRecords records_;
+    std::unique_ptr<WarObject> war_;
+};
 
 // Power records for message 1002.
 WarStreamPower HumanPower(int32_t id, int32_t userId, int32_t team, int32_t levelId = 10,

@@ -6,7 +6,7 @@
 #include "WarDump.h"
 #include "WarStreamGen.h"
 #include "data/XmlManager.h"
-#include "war_view/presets/CommonGame.h"
+#include "war/CommonGame.h"
 
 namespace {
 
@@ -145,16 +145,16 @@ class MirrorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LoadSessionData();
-        war.patternInfo = CommonGame::Instance()->InitBattlefield(2);
+        war.patternInfo = &CommonGame::Instance()->Find(2);
         war.randTable = {0};
         WarPower& neutral = war.AddPower(10);
         neutral.kind = 2;
         neutral.team = 2;
     }
-    void TearDown() override { DrainWarRecords(); }
     WarCity& City(int32_t x, int32_t y) { return *war.GetCity(war.AddCity(x, y, 0, war.GetPower(10))); }
 
-    WarObject war;
+    HandMadeWar made;
+    WarObject& war = made.War();
 };
 
 TEST_F(MirrorTest, CityAndRoadAtThreeFourMapToSeventeenFifteen) {

@@ -208,6 +208,55 @@ TEST_F(ReplayTest, SameStreamReplayedTwiceGivesTheSameDump) {
     EXPECT_EQ(first.lines, second.lines);
 }
 
+// The whole frames of a stream, each as its own bytes (keep-alives included).
+std::vector<std::vector<char>> Frames(const std::vector<char>& stream) {
+    std::vector<std::vector<char>> frames;
+    for (size_t at = 0; at + 2 <= stream.size();) {
+        const size_t length =
+            static_cast<uint8_t>(stream[at]) | static_cast<size_t>(static_cast<uint8_t>(stream[at + 1])) << 8;
+        if (length < 2 || at + length > stream.size()) break;
+        frames.emplace_back(stream.begin() + static_cast<std::ptrdiff_t>(at),
+                            stream.begin() + static_cast<std::ptrdiff_t>(at + length));
+        at += length;
+    }
+    return frames;
+}
+
+TEST_F(ReplayTest, WarsSteppedSideBySideGiveTheDumpsTheyGiveAlone) {
+    struct Stepped {
+        std::vector<std::vector<char>> frames;
+        std::vector<std::string> lines;
+        std::unique_ptr<WarReplay> replay;
+        std::vector<std::string> alone;
+    };
+    std::vector<Stepped> wars;
+    wars.reserve(std::size(kCases));  // each replay writes into its own entry
+    for (const RecordedCase& c : kCases) {
+        const std::vector<char> stream = ReadBytes(StreamPath(c));
+        WarReplayOptions options;
+        options.userId = c.scenario ? c.scenario().userId : SessionTest::kUserId;
+        Stepped& war = wars.emplace_back();
+        war.frames = Frames(stream);
+        war.alone = Replay(stream, options).lines;
+        war.replay = std::make_unique<WarReplay>(options, [&war](const std::string& line) { war.lines.push_back(line); });
+    }
+    // One frame of each war in turn, until every stream is used up.
+    for (size_t step = 0;; ++step) {
+        bool fed = false;
+        for (Stepped& war : wars) {
+            if (step >= war.frames.size()) continue;
+            ASSERT_TRUE(war.replay->Run(war.frames[step].data(), war.frames[step].size()).ok);
+            fed = true;
+        }
+        if (!fed) break;
+    }
+    for (size_t i = 0; i < wars.size(); ++i) {
+        SCOPED_TRACE(kCases[i].name);
+        EXPECT_GT(wars[i].alone.size(), 40u);
+        EXPECT_EQ(wars[i].lines, wars[i].alone);
+    }
+}
+
 TEST_F(ReplayTest, FilterKeepsTheStartLineAndTheChosenFrames) {
     std::vector<char> stream = ReadBytes(StreamPath(kCases[3]));
     WarReplayOptions options;

@@ -365,27 +365,27 @@ TEST_F(WarSessionTest, TeamWithoutMapCitiesSendsTheWinner) {
 class PowerNpcBalanceTest : public ::testing::Test {
 protected:
     void SetUp() override { LoadSessionData(); }
-    void TearDown() override { DrainWarRecords(); }
 
     // Computer powers 1, 2, ... of team 0 with the given numbers of map cities.
     void Build(const std::vector<int32_t>& counts, std::vector<int32_t> table) {
-        war.randTable = std::move(table);
+        War().randTable = std::move(table);
         for (size_t p = 0; p < counts.size(); ++p) {
             const int32_t id = static_cast<int32_t>(p) + 1;
-            WarPower& power = war.AddPower(id);
+            WarPower& power = War().AddPower(id);
             power.kind = 1;
-            war.AddPowerNpc(power);
-            for (int32_t c = 0; c < counts[p]; ++c) war.AddCity(10 * c, 10 * id, 0, &power);
+            War().AddPowerNpc(power);
+            for (int32_t c = 0; c < counts[p]; ++c) War().AddCity(10 * c, 10 * id, 0, &power);
         }
-        war.randIndex = 0;
+        War().randIndex = 0;
     }
     std::vector<size_t> Counts() {
         std::vector<size_t> counts;
-        for (auto& [id, power] : war.powers) counts.push_back(CitiesOf(war, id).size());
+        for (auto& [id, power] : War().powers) counts.push_back(CitiesOf(War(), id).size());
         return counts;
     }
 
-    WarObject war;
+    WarObject& War() { return made.War(); }
+    HandMadeWar made;
 };
 
 TEST_F(PowerNpcBalanceTest, GiversHandOneCityToEachTaker) {
@@ -403,21 +403,20 @@ TEST_F(PowerNpcBalanceTest, GiversHandOneCityToEachTaker) {
         {"a single computer power", {9}, {9}, 0},
     };
     for (const Case& c : cases) {
-        war.~WarObject();
-        new (&war) WarObject();
+        made.Reset();
         // Draws land on position 1 of the giver's list, never its main city.
         Build(c.counts, {0, 1, 1, 1});
-        war.RunFrame_PowerNpc();
+        War().RunFrame_PowerNpc();
         EXPECT_EQ(Counts(), c.after) << c.what;
-        EXPECT_EQ(war.randIndex, c.draws % 4) << c.what;
+        EXPECT_EQ(War().randIndex, c.draws % 4) << c.what;
     }
 }
 
 TEST_F(PowerNpcBalanceTest, PickedMainCityStaysWithTheGiver) {
     Build({5, 4, 6, 7}, {0, 0});  // position 0: the giver's main city
-    war.RunFrame_PowerNpc();
+    War().RunFrame_PowerNpc();
     EXPECT_EQ(Counts(), (std::vector<size_t>{5, 4, 6, 7}));
-    EXPECT_TRUE(RecordsWithCode(DrainWarRecords(), kWorldInfo, 3).empty());
+    EXPECT_TRUE(RecordsWithCode(made.DrainRecords(), kWorldInfo, 3).empty());
 }
 
 }  // namespace

@@ -8,12 +8,11 @@
 #include "data/XmlManager.h"
 #include "war/WarObject.h"
 #include "war/WarRecords.h"
-#include "war_view/presets/CommonGame.h"
 
 namespace {
 
 constexpr int32_t kWorldCityKind = 3;
-constexpr size_t kWorldCityNameOffset = 6 * sizeof(int32_t);
+constexpr size_t kWorldCityNameWord = 6;
 constexpr size_t kWorldCityNameBytes = 256;
 
 int32_t PowerId(const WarPower* power) { return power ? power->id : 0; }
@@ -182,25 +181,18 @@ void DumpNpc(WarJson& json, int32_t powerId, const WarPowerNpc& npc) {
     json.EndObject();
 }
 
-int32_t Word(const std::vector<char>& payload, size_t index) {
-    int32_t value = 0;
-    std::memcpy(&value, payload.data() + index * sizeof(int32_t), sizeof value);
-    return value;
-}
-
 void DumpEvent(WarJson& json, const WarDumpEvent& event) {
-    const std::vector<char>& payload = event.payload;
-    const size_t words = payload.size() / sizeof(int32_t);
+    const std::vector<int32_t>& words = event.words;
+    constexpr size_t kNameWords = kWorldCityNameBytes / sizeof(int32_t);
     json.BeginArray().Int(event.busCode);
-    bool worldCity = event.busCode == war::kBusWorldInfo && words > 0 && Word(payload, 0) == kWorldCityKind &&
-                     payload.size() >= kWorldCityNameOffset + kWorldCityNameBytes;
-    size_t end = worldCity ? kWorldCityNameOffset / sizeof(int32_t) : words;
-    for (size_t i = 0; i < end; ++i) json.Int(Word(payload, i));
+    bool worldCity = event.busCode == war::kBusWorldInfo && !words.empty() && words[0] == kWorldCityKind &&
+                     words.size() >= kWorldCityNameWord + kNameWords;
+    size_t end = worldCity ? kWorldCityNameWord : words.size();
+    for (size_t i = 0; i < end; ++i) json.Int(words[i]);
     if (worldCity) {
-        const char* name = payload.data() + kWorldCityNameOffset;
+        const char* name = reinterpret_cast<const char*>(words.data() + kWorldCityNameWord);
         json.String(std::string_view(name, strnlen(name, kWorldCityNameBytes)));
-        for (size_t i = (kWorldCityNameOffset + kWorldCityNameBytes) / sizeof(int32_t); i < words; ++i)
-            json.Int(Word(payload, i));
+        for (size_t i = kWorldCityNameWord + kNameWords; i < words.size(); ++i) json.Int(words[i]);
     }
     json.EndArray();
 }

@@ -9,10 +9,10 @@
 
 class WarObject;
 
-// One record the war posted on the event bus, as [busCode, code, size, ...].
+// One record the war posted: its bus code and its words, from its code on.
 struct WarDumpEvent {
     uint32_t busCode = 0;
-    std::vector<char> payload;
+    std::vector<int32_t> words;
 };
 
 // One request the war sent: its command and body values.

@@ -2,18 +2,12 @@
 
 #include <cstring>
 
-#include "app/EventCode.h"
-#include "app/MainEvent.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 #include "war/WarObject.h"
 
 namespace {
-
-bool IsWarRecord(unsigned code) {
-    return code == EventCode::WarNews || code == EventCode::WarFrameEvent || code == EventCode::WarBattle;
-}
 
 void FlattenLines(const WarObject& war, std::vector<WarLine>& out) {
     out.clear();
@@ -52,12 +46,16 @@ WarReplay::WarReplay(const WarReplayOptions& options, LineSink sink) : options_(
         }
         sent_.push_back(std::move(sent));
     });
+    manager_.SetRecordHandler([this](const WarRecords& records) {
+        if (!options_.dump) return;
+        records.ForEach([this](uint32_t busCode, const int32_t* words, size_t count) {
+            events_.push_back(WarDumpEvent{busCode, std::vector<int32_t>(words, words + count)});
+        });
+    });
 }
 
 WarStreamResult WarReplay::Run(const char* bytes, size_t size) {
-    WarStreamResult result = ReadWarStream(bytes, size, [this](int32_t type, Sm_r& body) { Handle(type, body); });
-    CollectEvents();
-    return result;
+    return ReadWarStream(bytes, size, [this](int32_t type, Sm_r& body) { Handle(type, body); });
 }
 
 int32_t WarReplay::FramePeriod() {
@@ -67,13 +65,12 @@ int32_t WarReplay::FramePeriod() {
 
 void WarReplay::Handle(int32_t type, Sm_r& body) {
     const WarObject* before = manager_.Get();
-    const bool wasStarted = before && before->patternInfo;
+    const bool wasStarted = before && before->Started();
     const int32_t frameBefore = before ? before->frameNum : 0;
     manager_.News(type, body);
-    CollectEvents();
     const WarObject* war = manager_.Get();
     if (!war) return;
-    if (type == net::ToClient::kWarStart && war == before && !wasStarted && war->patternInfo) {
+    if (type == net::ToClient::kWarStart && war == before && !wasStarted && war->Started()) {
         if (options_.dump) WriteLine(*war, true);
     } else if (war == before && war->frameNum != frameBefore) {
         ++framesRun_;
@@ -84,20 +81,6 @@ void WarReplay::Handle(int32_t type, Sm_r& body) {
             sent_.clear();
         }
     }
-}
-
-void WarReplay::CollectEvents() {
-    MainEvent::Instance()->CreateReadList(news_);
-    if (options_.dump) {
-        for (const TransmitterNews& news : news_) {
-            if (!IsWarRecord(news.GetCode())) continue;
-            WarDumpEvent event;
-            event.busCode = news.GetCode();
-            event.payload.assign(news.GetData(), news.GetData() + news.GetLength());
-            events_.push_back(std::move(event));
-        }
-    }
-    MainEvent::Instance()->Recycle(news_);
 }
 
 void WarReplay::WriteLine(const WarObject& war, bool start) {

@@ -4,16 +4,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <string>
 #include <vector>
 
 #include "WarDump.h"
 #include "WarStream.h"
-#include "war/WarManager.h"
 #include "war/WarTypes.h"
-
-#include "app/TransmitterNews.h"
+#include "war/session/WarManager.h"
 
 struct WarReplayOptions {
     int32_t userId = 0;
@@ -37,14 +34,12 @@ public:
 
 private:
     void Handle(int32_t type, Sm_r& body);
-    void CollectEvents();
     // The start line always prints the roads; a frame line when they changed.
     void WriteLine(const WarObject& war, bool start);
 
     WarReplayOptions options_;
     LineSink sink_;
     WarManager manager_;
-    std::list<TransmitterNews> news_;
     std::vector<WarDumpEvent> events_;
     std::vector<WarDumpSent> sent_;
     std::vector<WarLine> lastLines_;

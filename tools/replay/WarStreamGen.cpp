@@ -1,11 +1,10 @@
 #include "WarStreamGen.h"
 
-#include <list>
+#include <algorithm>
 
 #include "WarStream.h"
-#include "app/MainEvent.h"
 #include "net/Sm_r.h"
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 #include "war/WarObject.h"
 
 namespace {
@@ -35,6 +34,8 @@ class Generator {
 public:
     explicit Generator(const WarScenario& scenario) : scenario_(scenario), choice_(scenario.seed) {
         manager_.SetUserId(scenario.userId);
+        // The war's records are not wanted here.
+        manager_.SetRecordHandler([](const WarRecords&) {});
     }
 
     std::vector<char> Run() {
@@ -49,6 +50,9 @@ public:
         for (int32_t frame = 0; frame < scenario_.frames; ++frame) {
             for (const WarStreamPower& power : scenario_.powers) {
                 if (power.kind == 0 && choice_.PerMille(scenario_.ordersPerMille)) PlausibleOrder(power.id);
+                // Drawn only when asked for, so that the other scenarios keep their streams.
+                if (power.kind == 0 && scenario_.campPerMille > 0 && choice_.PerMille(scenario_.campPerMille))
+                    CampOrder(power.id);
             }
             if (choice_.PerMille(scenario_.invalidPerMille)) InvalidOrder();
             if (scenario_.extras) Extras();
@@ -66,10 +70,6 @@ private:
         ReadWarStream(writer_.Bytes().data() + start, size, [this](int32_t type, Sm_r& body) {
             manager_.News(type, body);
         });
-        // The war's records are not wanted here; their events go back for reuse.
-        std::list<TransmitterNews> news;
-        MainEvent::Instance()->CreateReadList(news);
-        MainEvent::Instance()->Recycle(news);
     }
 
     void Order(int32_t powerId, std::vector<int32_t> data) {
@@ -156,6 +156,27 @@ private:
             int32_t ally = Ally(powerId);
             if (ally) Order(powerId, {115, city.id, ally});
         }
+    }
+
+    // A party of about 2500 of a map city's largest stock, sent to a free road
+    // cell to settle there (move mode 1).
+    void CampOrder(int32_t powerId) {
+        std::vector<const WarCity*> sources;
+        for (const WarCity* city : CitiesOf(powerId))
+            if (city->founded == 0) sources.push_back(city);
+        std::vector<XY> free;
+        War().lines.ForEach([&](int32_t x, int32_t y, const WarLine&) {
+            if (!War().IsCity(x, y)) free.push_back(XY{x, y});
+        });
+        if (sources.empty() || free.empty()) return;
+        const WarCity& city = *choice_.Pick(sources);
+        const XY cell = choice_.Pick(free);
+        int32_t kind = -1, amount = 0;
+        for (const auto& [resourceKind, stock] : city.resources)
+            if (stock > amount) kind = resourceKind, amount = stock;
+        if (amount < 2500) return;
+        const int32_t percentage = std::min<int64_t>(100, 250000 / amount + 1);
+        Order(powerId, {120, city.id, cell.x, cell.y, 1, 0, 2, kind, percentage});
     }
 
     int32_t Ally(int32_t powerId) {

@@ -23,6 +23,9 @@ struct WarScenario {
     uint32_t seed = 1;                 // the generator's own choices, not the war's
     int32_t ordersPerMille = 300;      // chance per frame and human power of a plausible order
     int32_t invalidPerMille = 30;      // chance per frame of an invalid order
+    // Chance per frame and human power of a small party sent to settle on a
+    // free road cell: camps (founded cities) pile up over the war.
+    int32_t campPerMille = 0;
     bool extras = true;                // holds, keep-alives and messages the war ignores
 };
 

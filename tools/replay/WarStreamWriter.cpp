@@ -4,11 +4,13 @@
 
 #include "net/MessageNumber.h"
 #include "net/Sm_w.h"
+#include "war/session/WarPowerWire.h"
 
 class WarStreamWriter::Frame {
 public:
     explicit Frame(uint16_t type) : writer_(TCP_MSG_BASE::kMaxFrame + 1) { writer_.CreateCommand(type); }
     Sm_w* operator->() { return &writer_; }
+    Sm_w& Writer() { return writer_; }
     const Sm_w& Get() const { return writer_; }
 
 private:
@@ -46,20 +48,7 @@ void WarStreamWriter::RandTable(const std::vector<int16_t>& values) {
 void WarStreamWriter::Powers(const std::vector<WarStreamPower>& powers) {
     Frame frame(net::ToClient::kWarPowers);
     frame->WriteBuff32(static_cast<int32_t>(powers.size()));
-    for (const WarStreamPower& p : powers) {
-        for (int32_t value : {p.id, p.kind, p.userId, p.powerType}) frame->WriteBuff32(value);
-        frame->WriteString(p.name);
-        for (int32_t value : {p.stored6, p.team, p.groupLevel, p.treasureLevel, p.stored10, p.levelId, p.samsaraId,
-                              p.samsaraLevel})
-            frame->WriteBuff32(value);
-        frame->WriteString(p.samsaraQuality);
-        frame->WriteBuff32(static_cast<int32_t>(p.heroes.size()));
-        for (const auto& [heroId, attributes] : p.heroes) {
-            frame->WriteBuff16(static_cast<short>(heroId));
-            frame->WriteBuff16(static_cast<short>(attributes.size()));
-            for (int16_t value : attributes) frame->WriteBuff16(value);
-        }
-    }
+    for (const WarStreamPower& power : powers) WriteWarPowerRecord(frame.Writer(), power);
     Append(frame);
 }
 

@@ -1,4 +1,4 @@
-#include "war_view/presets/CommonGame.h"
+#include "war/CommonGame.h"
 
 #include <cstdio>
 
@@ -19,10 +19,10 @@ PowerResource Slot(int32_t flag, int32_t startGroup, int32_t ordinal) {
 
 }  // namespace
 
-void BattlefieldInfo::GetPowerR(std::map<int32_t, std::vector<PowerResource*>>& out) {
-    for (auto& [group, slots] : powerResources) {
-        std::vector<PowerResource*>& list = out[group];
-        for (PowerResource& slot : slots) list.push_back(&slot);
+void BattlefieldInfo::GetPowerR(std::map<int32_t, std::vector<const PowerResource*>>& out) const {
+    for (const auto& [group, slots] : powerResources) {
+        std::vector<const PowerResource*>& list = out[group];
+        for (const PowerResource& slot : slots) list.push_back(&slot);
     }
 }
 
@@ -34,20 +34,11 @@ void BattlefieldInfo::GetCityM(std::vector<int32_t>& out) const {
     }
 }
 
-CommonGame* CommonGame::Instance() {
-    static CommonGame* instance = [] {
-        auto* game = new CommonGame;
-        game->Init();
-        return game;
-    }();
-    return instance;
-}
-
-void CommonGame::Init() {
+void CommonGame::Init(const XmlManager& xml) {
     directions = {{1, 4}, {2, 1}, {4, 3}, {8, 2}};
     currentPattern = 0;
     infos.clear();
-    for (const auto& [patternId, record] : XmlManager::Instance()->Patterns()) {
+    for (const auto& [patternId, record] : xml.Patterns()) {
         BattlefieldInfo& info = infos[patternId];
         info.pattern = &record;
         info.neutralHeroes = {{2, {1000, 1001}}, {1, {1000, 1001, 1002}}, {0, {1000, 1002, 1001, 1003, 1004}}};
@@ -63,6 +54,11 @@ void CommonGame::Init() {
         // The neutral slot: its start group and ordinal are never read.
         info.powerResources[2].push_back(Slot(10, 0, 0));
     }
+}
+
+const BattlefieldInfo& CommonGame::Find(int32_t patternId) const {
+    auto found = infos.find(patternId);
+    return found == infos.end() ? empty_ : found->second;
 }
 
 BattlefieldInfo* CommonGame::InitBattlefield(int32_t patternId) {

@@ -1,0 +1,204 @@
+#include "app/ScriptRunner.h"
+
+#include "engine/controls.h"
+#include "engine/director.h"
+#include "engine/text.h"
+#include "engine/widget.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr int kFramesPerSecond = 30;
+constexpr int kDefaultWaitSeconds = 10;
+
+engine::Node* FindPath(const std::string& path) {
+    engine::Scene* scene = engine::Director::Instance().getRunningScene();
+    if (!scene) return nullptr;
+    if (path.rfind("**/", 0) != 0) return scene->findByPath(path);
+    const std::string rest = path.substr(3);
+    const auto slash = rest.find('/');
+    engine::Node* first = scene->findChild(rest.substr(0, slash));
+    if (!first || slash == std::string::npos) return first;
+    return first->findByPath(rest.substr(slash + 1));
+}
+
+engine::Node* FindVisible(const std::string& path) {
+    engine::Node* n = FindPath(path);
+    return n && n->isVisibleInTree() ? n : nullptr;
+}
+
+void TapCentre(engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 at = node->convertToWorldSpace({size.width / 2, size.height / 2});
+    engine::Director::Instance().touchBegan(0, at);
+    engine::Director::Instance().touchEnded(0, at);
+}
+
+std::string TextOf(engine::Node* n) {
+    if (auto* f = dynamic_cast<engine::TextField*>(n)) return f->getDisplayedString();
+    if (auto* t = dynamic_cast<engine::Text*>(n)) return t->getString();
+    if (auto* b = dynamic_cast<engine::Button*>(n)) return b->getTitleText();
+    return {};
+}
+
+// The first word of `s` from `at` (blanks skipped), and where it ends.
+std::string Word(const std::string& s, std::size_t& at) {
+    while (at < s.size() && (s[at] == ' ' || s[at] == '\t')) ++at;
+    const std::size_t start = at;
+    while (at < s.size() && s[at] != ' ' && s[at] != '\t') ++at;
+    return s.substr(start, at - start);
+}
+
+// The rest of the line after one blank.
+std::string Rest(const std::string& s, std::size_t at) {
+    if (at < s.size() && (s[at] == ' ' || s[at] == '\t')) ++at;
+    return at < s.size() ? s.substr(at) : std::string();
+}
+
+bool ParseSeconds(const std::string& text, int& frames) {
+    double seconds = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (ec != std::errc() || end != text.data() + text.size() || !(seconds >= 0) || seconds > 86400) return false;
+    frames = static_cast<int>(seconds * kFramesPerSecond + 0.5);
+    return true;
+}
+
+bool ParseCount(const std::string& text, int& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+}
+
+} // namespace
+
+bool ScriptRunner::Load(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "the script " + file + " cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(file, text.str(), error);
+}
+
+bool ScriptRunner::Parse(const std::string& file, const std::string& text, std::string& error) {
+    file_ = file;
+    steps_.clear();
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::size_t at = 0;
+        Step step;
+        step.line = number;
+        step.text = line;
+        step.verb = Word(line, at);
+        if (step.verb.empty() || step.verb[0] == '#') continue;
+        const auto bad = [&](const std::string& why) {
+            error = file + ":" + std::to_string(number) + ": " + line + ": " + why;
+            return false;
+        };
+        const std::string v = step.verb;
+        if (v == "wait" || v == "tap" || v == "type" || v == "expect-text" || v == "screenshot" || v == "key") {
+            step.path = Word(line, at);
+            if (step.path.empty()) return bad(v == "key" ? "a key name is missing" : "a path is missing");
+        }
+        if (v == "wait") {
+            step.frames = kDefaultWaitSeconds * kFramesPerSecond;
+            const std::string limit = Word(line, at);
+            if (!limit.empty() && !ParseSeconds(limit, step.frames)) return bad("bad number of seconds");
+            if (!Word(line, at).empty()) return bad("too many values");
+        } else if (v == "type" || v == "expect-text") {
+            step.rest = Rest(line, at);
+        } else if (v == "key") {
+            if (SDL_GetKeyFromName(step.path.c_str()) == SDLK_UNKNOWN) return bad("unknown key " + step.path);
+        } else if (v == "frames" || v == "seconds") {
+            const std::string n = Word(line, at);
+            const bool ok = v == "frames" ? ParseCount(n, step.frames) : ParseSeconds(n, step.frames);
+            if (!ok) return bad(v == "frames" ? "bad number of frames" : "bad number of seconds");
+        } else if (v == "tap" || v == "screenshot" || v == "quit") {
+            if (!Word(line, at).empty()) return bad("too many values");
+        } else {
+            return bad("unknown step " + v);
+        }
+        steps_.push_back(std::move(step));
+    }
+    next_ = 0;
+    waited_ = 0;
+    done_ = steps_.empty();
+    failed_ = false;
+    return true;
+}
+
+void ScriptRunner::Fail(const Step& step, const std::string& why) {
+    std::fprintf(stderr, "marchfold: script %s:%d: %s: %s\n", file_.c_str(), step.line, step.text.c_str(),
+                 why.c_str());
+    failed_ = true;
+    done_ = true;
+    engine::Director::Instance().requestQuit();
+}
+
+void ScriptRunner::RunFrame() {
+    while (!done_ && next_ < steps_.size()) {
+        if (!RunStep(steps_[next_])) {
+            ++waited_;
+            return;
+        }
+        ++next_;
+        waited_ = 0;
+        if (next_ == steps_.size()) done_ = true;
+    }
+}
+
+bool ScriptRunner::RunStep(Step& step) {
+    engine::Director& director = engine::Director::Instance();
+    const std::string& v = step.verb;
+    if (v == "wait") {
+        if (FindVisible(step.path)) return true;
+        if (waited_ >= step.frames) Fail(step, "no visible widget matched within the time");
+        return false;
+    }
+    if (v == "frames" || v == "seconds") return waited_ >= step.frames;
+    if (v == "quit") {
+        done_ = true;
+        director.requestQuit();
+        return true;
+    }
+    if (v == "screenshot") {
+        if (!director.saveScreenshot(step.path)) Fail(step, "the picture could not be saved");
+        return true;
+    }
+    if (v == "key") {
+        const int key = SDL_GetKeyFromName(step.path.c_str());
+        director.keyPressed(key);
+        director.keyReleased(key);
+        return true;
+    }
+    engine::Node* node = FindVisible(step.path);
+    if (!node) {
+        Fail(step, "no visible widget matches " + step.path);
+        return true;
+    }
+    if (v == "tap") {
+        TapCentre(node);
+    } else if (v == "type") {
+        auto* field = dynamic_cast<engine::TextField*>(node);
+        if (!field) {
+            Fail(step, step.path + " is not a text field");
+            return true;
+        }
+        field->setString("");
+        TapCentre(field);
+        director.textInput(step.rest);
+    } else if (v == "expect-text") {
+        const std::string shown = TextOf(node);
+        if (shown != step.rest) Fail(step, "the text is \"" + shown + "\"");
+    }
+    return true;
+}

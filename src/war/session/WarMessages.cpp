@@ -1,0 +1,75 @@
+#include "war/session/WarMessages.h"
+
+#include <utility>
+#include <vector>
+
+#include "net/MessageNumber.h"
+#include "net/Sm_r.h"
+#include "war/WarObject.h"
+#include "war/session/WarPowerWire.h"
+
+namespace {
+
+void RandTable(WarObject& war, Sm_r& reader) {
+    int32_t count = reader.ReadBuff32();
+    std::vector<int32_t> values;
+    for (int32_t i = 0; i < count && !reader.EndIsErr(); ++i) values.push_back(reader.ReadBuff16());
+    if (!reader.EndIsErr()) war.AppendRandTable(values);
+}
+
+void Powers(WarObject& war, Sm_r& reader, int32_t viewerUserId) {
+    int32_t count = reader.ReadBuff32();
+    // Every record read completely is applied; the first cut record ends it.
+    for (int32_t i = 0; i < count && !reader.EndIsErr(); ++i) {
+        WarPowerRecord record;
+        if (!ReadWarPowerRecord(reader, record)) return;
+        WarPower& power = war.SetPower(record);
+        if (record.kind == 0 && record.userId == viewerUserId) war.ownPower = &power;
+    }
+}
+
+void Order(WarObject& war, Sm_r& reader) {
+    int32_t powerId = reader.ReadBuff32();
+    int32_t count = reader.ReadBuff32();
+    std::vector<int32_t> data;
+    for (int32_t i = 0; i < count && !reader.EndIsErr(); ++i) data.push_back(reader.ReadBuff32());
+    if (!reader.EndIsErr()) war.QueueOrder(powerId, std::move(data));
+}
+
+void Results(WarObject& war, Sm_r& reader) {
+    int32_t count = reader.ReadBuff32();
+    std::vector<std::pair<int32_t, int32_t>> states;
+    for (int32_t i = 0; i < count && !reader.EndIsErr(); ++i) {
+        int32_t powerId = reader.ReadBuff32();
+        int32_t state = reader.ReadBuff32();
+        states.emplace_back(powerId, state);
+    }
+    if (!reader.EndIsErr()) war.SetResults(states);
+}
+
+}  // namespace
+
+bool ApplyWarMessage(WarObject& war, int32_t command, Sm_r& reader, int32_t viewerUserId) {
+    switch (command) {
+    case net::ToClient::kWarRandTable: RandTable(war, reader); return true;
+    case net::ToClient::kWarPowers: Powers(war, reader, viewerUserId); return true;
+    case net::ToClient::kWarStart:
+        // A second start signal would build the map a second time over the first.
+        if (!war.Started()) war.Start();
+        return true;
+    case net::ToClient::kWarFrameHold: {
+        int32_t hold = static_cast<uint8_t>(reader.ReadBuff8());
+        if (!reader.EndIsErr() && hold == 0) war.RunFrame();
+        return true;
+    }
+    case net::ToClient::kWarOrder: Order(war, reader); return true;
+    case net::ToClient::kWarFrame: war.RunFrame(); return true;
+    case net::ToClient::kWarPowerLeft: {
+        int32_t powerId = reader.ReadBuff32();
+        if (!reader.EndIsErr()) war.PowerLeft(powerId);
+        return true;
+    }
+    case net::ToClient::kWarResult: Results(war, reader); return true;
+    default: return false;
+    }
+}

@@ -1,0 +1,16 @@
+// The server's messages to a war that exists (1001 to 1013): each body
+// decoded and handed to the war operation it stands for. The war itself
+// never reads the wire.
+#pragma once
+
+#include <cstdint>
+
+class Sm_r;
+class WarObject;
+
+// Applies one message; the reader stands at the start of its body. A message
+// whose read fails is ignored whole, except 1002, where every power record
+// read completely is applied. A power record of kind 0 whose user id is
+// `viewerUserId` makes that power the war's own power. Returns false for a
+// command that is not a message of a running war.
+bool ApplyWarMessage(WarObject& war, int32_t command, Sm_r& reader, int32_t viewerUserId);
