@@ -1,6 +1,6 @@
 #include "war_view/WarDialogCity.h"
 
-#include "war/WarManager.h"
+#include "war/session/WarManager.h"
 #include "war/WarObject.h"
 
 WarObject* RunningWar() { return WarManager::Instance()->Get(); }

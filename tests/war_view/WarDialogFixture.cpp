@@ -11,8 +11,8 @@
 #include "engine/list_view.h"
 #include "engine/text.h"
 #include "net/MessageNumber.h"
-#include "war/WarManager.h"
-#include "war_view/presets/CommonGame.h"
+#include "war/session/WarManager.h"
+#include "war/CommonGame.h"
 
 namespace {
 
@@ -133,20 +133,22 @@ engine::ListView* WarDialogTest::List(const std::string& path) const {
     return list;
 }
 
-size_t WarDialogTest::Rows(const std::string& path) const {
-    engine::ListView* list = List(path);
-    return list ? list->getItemCount() : 0;
+engine::ListView* WarDialogTest::List(const CommonBasisScene* screen, const std::string& path) const {
+    auto* list = screen ? engine::FindAs<engine::ListView>(screen->GetRootNode(), path) : nullptr;
+    EXPECT_NE(list, nullptr) << path;
+    return list;
 }
 
-std::vector<int> WarDialogTest::Tags(const std::string& path) const {
+size_t WarDialogTest::Rows(const engine::ListView* list) const { return list ? list->getItemCount() : 0; }
+
+std::vector<int> WarDialogTest::Tags(const engine::ListView* list) const {
     std::vector<int> tags;
-    if (engine::ListView* list = List(path))
+    if (list)
         for (engine::Node* row : list->getItems()) tags.push_back(row->getTag());
     return tags;
 }
 
-engine::Node* WarDialogTest::Row(const std::string& path, size_t i) const {
-    engine::ListView* list = List(path);
+engine::Node* WarDialogTest::Row(const engine::ListView* list, size_t i) const {
     return list ? list->getItem(i) : nullptr;
 }
 
@@ -156,8 +158,7 @@ engine::Text* WarDialogTest::TextIn(engine::Node* row, const std::string& name) 
     return text;
 }
 
-bool WarDialogTest::TapRow(const std::string& path, size_t i) {
-    engine::ListView* list = List(path);
+bool WarDialogTest::TapRow(engine::ListView* list, size_t i) {
     if (!list || i >= list->getItemCount()) return false;
     float offset = 0;
     for (size_t k = 0; k < i; ++k) offset += list->getItem(k)->getContentSize().height + list->getItemsMargin();

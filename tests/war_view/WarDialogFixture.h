@@ -39,6 +39,7 @@ protected:
     // (text to find, replacement)); every other file is the shipped one.
     void ReloadData(const std::map<std::string, std::vector<std::pair<std::string, std::string>>>& edits);
     // Starts the war; the player's power brings these heroes (xmlHero ids).
+    // Starting again replaces the war, and the host scene with its dialogs.
     void StartWar(const std::vector<int32_t>& ownHeroes = {1, 2, 3, 4});
 
     WarObject& War() const;
@@ -57,14 +58,20 @@ protected:
     // Frame ticks without orders.
     void Tick(int frames = 1);
 
-    // What the tests read in the dialogs' lists.
+    // What the tests read in the dialogs' lists, found by a path from the
+    // running scene or from a screen's root.
     engine::ListView* List(const std::string& path) const;
-    size_t Rows(const std::string& path) const;
-    std::vector<int> Tags(const std::string& path) const;
-    engine::Node* Row(const std::string& path, size_t i) const;
+    engine::ListView* List(const CommonBasisScene* screen, const std::string& path) const;
+    size_t Rows(const std::string& path) const { return Rows(List(path)); }
+    size_t Rows(const engine::ListView* list) const;
+    std::vector<int> Tags(const std::string& path) const { return Tags(List(path)); }
+    std::vector<int> Tags(const engine::ListView* list) const;
+    engine::Node* Row(const std::string& path, size_t i) const { return Row(List(path), i); }
+    engine::Node* Row(const engine::ListView* list, size_t i) const;
     engine::Text* TextIn(engine::Node* row, const std::string& name) const;
     // Taps row i of a list (after scrolling it into view).
-    bool TapRow(const std::string& path, size_t i);
+    bool TapRow(const std::string& path, size_t i) { return TapRow(List(path), i); }
+    bool TapRow(engine::ListView* list, size_t i);
 
     ScreenHarness h;
 };
