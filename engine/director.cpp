@@ -215,7 +215,7 @@ void Director::focusNextTextField(bool backward) {
     if (fields.size() < 2 || it == fields.end()) return;
     std::size_t i = std::size_t(it - fields.begin());
     std::size_t next = backward ? (i + fields.size() - 1) % fields.size() : (i + 1) % fields.size();
-    NodePtr target = fields[next]->shared_from_this();
+    NodePtr keepNext = fields[next]->shared_from_this(); // its listener may remove it
     fields[next]->attachWithIME();
 }
 

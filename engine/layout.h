@@ -17,7 +17,8 @@ class XMLElement;
 namespace engine {
 
 // One element of a layout file, as a node kind registered by the game sees
-// it: the element's name and its attributes.
+// it: the element's name and its attributes. It is valid during the
+// factory's call only.
 class LayoutElement {
 public:
     explicit LayoutElement(const tinyxml2::XMLElement* e) : e_(e) {}

@@ -69,7 +69,8 @@ std::pair<std::string, long> SplitIndex(const std::string& part) {
     auto open = part.rfind('[');
     if (open == std::string::npos || part.back() != ']') return {part, -1};
     std::string digits = part.substr(open + 1, part.size() - open - 2);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return {part, -1};
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return {part, -1};
     return {part.substr(0, open), std::stol(digits)};
 }
 

@@ -2,6 +2,7 @@
 // the top-most listener first with consumption; touches keeping their ids;
 // text fields (byte limit, submit, Tab between fields); the test driver's
 // list rows, gestures and modifiers.
+#include "engine/application.h"
 #include "engine/clock.h"
 #include "engine/controls.h"
 #include "engine/director.h"
@@ -297,4 +298,76 @@ TEST(Clock, TheDriverMovesTheEngineClock) {
     EXPECT_DOUBLE_EQ(Clock::Now(), 5000.0);
     driver.advance(2.0f);
     EXPECT_NEAR(Clock::Now(), 5002.0, 0.05);
+}
+
+namespace {
+struct NoLaunch : Application {
+    bool applicationDidFinishLaunching() override { return true; }
+};
+
+void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+} // namespace
+
+// The back end's events, as the application loop turns them into input:
+// fingers with large ids become touches 1 and 2 and keep them; the mouse's
+// right button, hover and wheel arrive in design units.
+TEST(Input, TheApplicationLoopKeepsFingerIdsAndMapsTheMouse) {
+    TestDriver driver;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    Scene* scene = driver.run();
+    std::vector<std::string> log;
+    auto touches = std::make_shared<TouchListener>();
+    auto note = [&](const char* what) {
+        return [&log, what](const std::vector<Touch>& ts) {
+            for (auto& t : ts)
+                log.push_back(std::string(what) + std::to_string(t.id) + "@" + std::to_string(int(t.location.x)) +
+                              "," + std::to_string(int(t.location.y)));
+        };
+    };
+    touches->onTouchesBegan = note("began");
+    touches->onTouchesMoved = note("moved");
+    touches->onTouchesEnded = note("ended");
+    scene->setTouchListener(touches);
+    scene->setMouseListener(Recorder(log, "mouse", false));
+
+    Push(Finger(SDL_FINGERDOWN, 900000001, 0.25f, 0.5f));
+    Push(Finger(SDL_FINGERDOWN, 42, 0.75f, 0.5f));
+    Push(Finger(SDL_FINGERMOTION, 900000001, 0.5f, 0.25f));
+    Push(Finger(SDL_FINGERUP, 900000001, 0.5f, 0.25f));
+    Push(Finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f)); // takes the free number 1
+    Push(Finger(SDL_FINGERUP, 42, 0.75f, 0.5f));
+    Push(Finger(SDL_FINGERUP, 5, 0.1f, 0.1f));
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 100;
+    motion.motion.y = 20; // 20 from the top: 700 in design units
+    Push(motion);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    wheel.wheel.preciseY = -1;
+    Push(wheel);
+    SDL_Event right{};
+    right.type = SDL_MOUSEBUTTONDOWN;
+    right.button.button = SDL_BUTTON_RIGHT;
+    right.button.x = 300;
+    right.button.y = 620;
+    Push(right);
+    NoLaunch app;
+    app.run(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"began1@320,360", "began2@960,360", "moved1@640,540", "ended1@640,540",
+                                             "began1@128,648", "ended2@960,360", "ended1@128,648",
+                                             "mouse:hover 100,700", "mouse:wheel -1 100,700",
+                                             "mouse:down 3 300,100"}));
 }
