@@ -45,7 +45,7 @@ struct Map {
     std::pair<WarLine, WarLine> Ends() const {
         std::pair<WarLine, WarLine> ends;
         bool any = false;
-        war.lines.ForEach([&](int32_t, int32_t, const WarLine& line) {
+        war.Lines().ForEach([&](int32_t, int32_t, const WarLine& line) {
             if (!any) ends.first = line;
             ends.second = line;
             any = true;
@@ -64,7 +64,7 @@ void BM_SelectLine(benchmark::State& state) {
         cells = route.size();
         benchmark::DoNotOptimize(route.data());
     }
-    const size_t roadCells = map.war.lines.size();
+    const size_t roadCells = map.war.Lines().size();
     state.counters["routeCells"] = static_cast<double>(cells);
     state.counters["roadCells"] = static_cast<double>(roadCells);
 }

@@ -77,8 +77,8 @@ void Play(Input& in) {
     }
     const std::vector<int32_t> powerIds = {1, 2, 3, 10, 99};
     for (int step = 0; step < 400 && !in.Empty(); ++step) {
-        const std::vector<int32_t> cityIds = Keys(war.cities);
-        const std::vector<int32_t> armyIds = Keys(war.armies);
+        const std::vector<int32_t> cityIds = Keys(war.Cities());
+        const std::vector<int32_t> armyIds = Keys(war.Armies());
         const std::vector<int32_t> heroIds = Keys(war.heroes);
         const std::vector<int32_t> fieldIds = Keys(war.battlefields);
         WarPower* issuer = war.GetPower(in.Pick(powerIds));

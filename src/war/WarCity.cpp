@@ -257,14 +257,11 @@ void WarCity::RunFrame_MonthIncome() {
 
 bool WarCity::RunFrame(bool monthFlag) {
     if (!world) return false;
-    if (founded == 1) {
-        std::vector<int32_t> battlefieldIds;
-        world->GetBattlefield(x, y, battlefieldIds);
-        if (IsNullNull() && battlefieldIds.empty()) return true;
-    }
-    XYList dangerous;
-    world->GetDangerous(power, x, y, dangerous);
-    for (const XY& cell : dangerous) world->AddBattlefield(x, y, cell.x, cell.y);
+    // An empty founded city out of every battle is gone.
+    if (founded == 1 && IsNullNull() && !world->IsXYBattlefield(x, y)) return true;
+    // A battlefield with every joined city that is no friend (by GetDangerous).
+    for (const WarCity* next : world->JoinedCities(*this))
+        if (!world->IsPowerFF(next->power, power)) world->AddBattlefield(x, y, next->x, next->y);
     if (founded == 1) return false;
 
     bool built = RunFrame_Building();

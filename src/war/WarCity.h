@@ -2,6 +2,7 @@
 // builds, recruits, earns a monthly income and runs standing orders.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,14 @@ public:
     bool RunFrame(bool monthFlag);
 
 private:
+    friend class WarObject;
+    // The cities joined to this one by road as WarObject::JoinedCities last
+    // found them, under the roads of joinedRoads_; a count of -1 asks for a
+    // new search.
+    std::array<WarCity*, 4> joinedCities_{};
+    int32_t joinedCount_ = -1;
+    uint32_t joinedRoads_ = 0;
+
     // The highest attribute n (0..3) among the city's heroes, 0 without one.
     int32_t BestHeroAttribute(int32_t n) const;
     int32_t BuildRate(int32_t buildingKind) const;

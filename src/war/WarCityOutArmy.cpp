@@ -53,7 +53,7 @@ void WarObject::RunFrame_CityOutArmy(const std::vector<int32_t>& order, WarPower
 
 int32_t WarObject::GoIsCityWinLost() {
     std::map<int32_t, int32_t> mapCities;  // team to number of map cities
-    for (const auto& [id, city] : cities) {
+    for (const auto& [id, city] : cities_) {
         if (city.founded == 0 && city.power) mapCities[city.power->team] += 1;
     }
     int32_t winner = -1;

@@ -172,16 +172,16 @@ void WarObject::RunFrame_() {
     // each one's turn comes. Nothing in the frame reads it, so it is rebuilt
     // once after the walks, and only when the cells it is made of changed.
     frameSeers_.clear();
-    WalkKeys(cities, removals_, [&](int32_t id, WarCity& city) {
+    WalkKeys(cities_, removals_, [&](int32_t id, WarCity& city) {
         if (IsPowerFF(city.power, ownPower)) frameSeers_.push_back(XY{city.x, city.y});
         if (city.RunFrame(monthFlag)) DeleteCity(id);
     });
-    WalkKeys(armies, removals_, [&](int32_t id, WarArmy& army) {
+    WalkKeys(armies_, removals_, [&](int32_t id, WarArmy& army) {
         if (IsPowerFF(army.power, ownPower)) frameSeers_.push_back(army.GetXY());
         if (army.RunFrame(monthFlag)) DeleteArmy(id);
     });
     RunFrame_Sight();
-    WalkKeys(battlefieldIndex, removals_, [&](int32_t key, int32_t battlefieldId) {
+    WalkKeys(battlefieldIndex_, removals_, [&](int32_t key, int32_t battlefieldId) {
         WarBattlefield* battlefield = GetBattlefield(battlefieldId);
         if (battlefield && battlefield->RunFrame()) DeletePBattlefield(key);
     });
@@ -198,31 +198,46 @@ void WarObject::RunFrame_Sight() {
     const int32_t radius = disaster && disaster->index == 2 ? disaster->strength : 4;
     const size_t cells = static_cast<size_t>(std::max(Width(), 0)) * static_cast<size_t>(std::max(Height(), 0));
     // The sight is the union of the cells around every seer (what UnlockSee
-    // adds). Each cell counts the seers around it; only the seers that came or
-    // went since the frame before change the counts, and a cell enters the
-    // sight when its count leaves 0 and leaves it when the count returns to 0.
+    // adds). Each cell counts the seer cells around it; only the seers that
+    // came, went or moved since the frame before change the counts, and a
+    // cell enters the sight when its count leaves 0 and leaves it when the
+    // count returns to 0.
     if (radius != sightRadius_ || sightCover_.size() != cells) {
-        sight.clear();
+        sight_.clear();
         sightCover_.assign(cells, 0);
-        sightSeers_.clear();
+        seersOnCell_.clear();
         lastFrameSeers_.clear();
         sightRadius_ = radius;
     } else if (frameSeers_ == lastFrameSeers_) {
         return;  // the same seers on the same cells as the frame before
     }
-    lastFrameSeers_ = frameSeers_;
-    // The next frame refills frameSeers_, so this one sorts it in place and
-    // keeps it as the sight's seers.
-    auto before = [](const XY& a, const XY& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
-    std::sort(frameSeers_.begin(), frameSeers_.end(), before);
-    std::vector<XY> gone, came;
-    std::set_difference(sightSeers_.begin(), sightSeers_.end(), frameSeers_.begin(), frameSeers_.end(),
-                        std::back_inserter(gone), before);
-    std::set_difference(frameSeers_.begin(), frameSeers_.end(), sightSeers_.begin(), sightSeers_.end(),
-                        std::back_inserter(came), before);
-    for (const XY& seer : gone) CoverSight(seer, -1);
-    for (const XY& seer : came) CoverSight(seer, 1);
-    sightSeers_.swap(frameSeers_);
+    auto count = [this](const XY& seer, int32_t delta) {
+        int32_t& change = seerChange_.At(seer.x, seer.y);
+        if (change == 0) seerCellsChanged_.push_back(seer);
+        change += delta;
+    };
+    // The seers that stand where they stood in the last frame's list change
+    // nothing; any pairing of the two lists gives the same counts.
+    const size_t both = std::min(lastFrameSeers_.size(), frameSeers_.size());
+    for (size_t i = 0; i < both; ++i) {
+        if (lastFrameSeers_[i] == frameSeers_[i]) continue;
+        count(lastFrameSeers_[i], -1);
+        count(frameSeers_[i], 1);
+    }
+    for (size_t i = both; i < lastFrameSeers_.size(); ++i) count(lastFrameSeers_[i], -1);
+    for (size_t i = both; i < frameSeers_.size(); ++i) count(frameSeers_[i], 1);
+    for (const XY& cell : seerCellsChanged_) {
+        int32_t& change = seerChange_.At(cell.x, cell.y);
+        int32_t& seers = seersOnCell_.At(cell.x, cell.y);
+        const int32_t before = seers;
+        seers += change;
+        change = 0;
+        if (before == 0 && seers > 0) CoverSight(cell, 1);
+        if (before > 0 && seers == 0) CoverSight(cell, -1);
+    }
+    seerCellsChanged_.clear();
+    // The next frame refills frameSeers_ (and keeps the storage).
+    lastFrameSeers_.swap(frameSeers_);
 }
 
 void WarObject::CoverSight(XY seer, int32_t delta) {
@@ -230,8 +245,8 @@ void WarObject::CoverSight(XY seer, int32_t delta) {
     war::VisitSpace(seer.x, seer.y, sightRadius_, Width(), Height(), [&](int32_t x, int32_t y) {
         int32_t& cover = sightCover_[static_cast<size_t>(x) * height + static_cast<size_t>(y)];
         cover += delta;
-        if (delta > 0 && cover == 1) sight.At(x, y) = 1;
-        if (delta < 0 && cover == 0) sight.Erase(x, y);
+        if (delta > 0 && cover == 1) sight_.At(x, y) = 1;
+        if (delta < 0 && cover == 0) sight_.Erase(x, y);
     });
 }
 
@@ -284,7 +299,7 @@ void WarObject::RunFrame_PowerNpc() {
 }
 
 void WarObject::RunFrame_CorrectFrame() {
-    WalkKeys(cities, removals_, [&](int32_t, WarCity& city) {
+    WalkKeys(cities_, removals_, [&](int32_t, WarCity& city) {
         if (city.power && city.power->kind == 0) city.ElseHeroGoHome();
     });
 }

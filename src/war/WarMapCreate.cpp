@@ -91,7 +91,7 @@ void WarObject::CreateBatlefield() {
                 misses += 2;
                 continue;
             }
-            WarCity& city = cities[AddCity(x, y, group, GetInitCityPower(group))];
+            WarCity& city = cities_[AddCity(x, y, group, GetInitCityPower(group))];
             GiveStartResources(city);
             int32_t baseGrade = city.kind ? city.kind->baseGrade : 0;
             city.grade = war::WrapAdd(baseGrade, static_cast<int32_t>(static_cast<uint32_t>(WarRand()) % 3u));
@@ -110,7 +110,7 @@ void WarObject::CreateBatlefield() {
 
     // Roads from every city to the cities around it.
     const int32_t radiusLimit = pattern->width + pattern->height + 2;
-    for (auto& [id, city] : cities) {
+    for (auto& [id, city] : cities_) {
         std::vector<int32_t> near;
         for (int32_t radius = kFirstRoadRadius;; ++radius) {
             near.clear();
@@ -136,10 +136,10 @@ void WarObject::CreateBatlefield() {
     }
 
     // Every city joined to the second one (a lone city has nothing to join).
-    if (cities.size() >= 2) {
-        const WarCity& hub = std::next(cities.begin())->second;
+    if (cities_.size() >= 2) {
+        const WarCity& hub = std::next(cities_.begin())->second;
         const XY hubCell{hub.x, hub.y};
-        for (auto& [id, city] : cities) {
+        for (auto& [id, city] : cities_) {
             XYList route;
             SelectLine(route, city.x, city.y, hubCell.x, hubCell.y);
             if (route.empty()) CreateLine(hubCell.x, hubCell.y, city.x, city.y);
@@ -176,11 +176,11 @@ void WarObject::ImageTDUnit() {
         WarIdSet recruitKinds;
     };
     std::vector<CityCopy> copies;
-    for (const auto& [id, city] : cities)
+    for (const auto& [id, city] : cities_)
         copies.push_back({MirrorCell(city.x, city.y, width, height), city.KindId(), city.grade, city.buildings,
                           city.recruitKinds});
     for (const CityCopy& copy : copies) {
-        WarCity& city = cities[AddCity(copy.cell.x, copy.cell.y, copy.kind, GetInitCityPower(copy.kind))];
+        WarCity& city = cities_[AddCity(copy.cell.x, copy.cell.y, copy.kind, GetInitCityPower(copy.kind))];
         city.grade = copy.grade;
         GiveStartResources(city);
         city.buildings = copy.buildings;
@@ -189,13 +189,14 @@ void WarObject::ImageTDUnit() {
 
     std::vector<WarLine> mirroredLines;
     std::map<int32_t, XY> mirrorLinks;
-    lines.ForEach([&](int32_t x, int32_t y, const WarLine& line) {
+    lines_.ForEach([&](int32_t x, int32_t y, const WarLine& line) {
         XY cell = MirrorCell(x, y, width, height);
         mirroredLines.push_back(WarLine{cell.x, cell.y, MirrorJoins(line.joins)});
         auto link = linkCities.find(x);
         if (link != linkCities.end() && link->second == XY{x, y}) mirrorLinks[cell.x] = cell;
     });
-    for (const WarLine& line : mirroredLines) lines.At(line.x, line.y) = line;
+    for (const WarLine& line : mirroredLines) lines_.At(line.x, line.y) = line;
+    ++roadsVersion_;
 
     auto link = linkCities.begin();
     auto mirror = mirrorLinks.begin();
@@ -205,7 +206,7 @@ void WarObject::ImageTDUnit() {
 
 void WarObject::CreateGarrisons() {
     const std::vector<const xmlHero*>& pool = Tables().NpcHeroPool();
-    for (auto& [cityId, city] : cities) {
+    for (auto& [cityId, city] : cities_) {
         WarPower* owner = city.power;
         if (!owner) continue;
         const xmlPatternLevel* level = owner->level;

@@ -57,9 +57,9 @@ WarPower* WarObject::GetPowerU(int32_t userId) {
     return nullptr;
 }
 
-WarCity* WarObject::GetCity(int32_t id) { return FindIn(cities, id); }
+WarCity* WarObject::GetCity(int32_t id) { return FindIn(cities_, id); }
 
-WarArmy* WarObject::GetArmy(int32_t id) { return FindIn(armies, id); }
+WarArmy* WarObject::GetArmy(int32_t id) { return FindIn(armies_, id); }
 
 WarUnitBasis* WarObject::GetUnitBasis(int32_t id) {
     if (WarCity* city = GetCity(id)) return city;
@@ -71,11 +71,12 @@ WarHero* WarObject::GetHero(int32_t id) { return FindIn(heroes, id); }
 WarBattlefield* WarObject::GetBattlefield(int32_t id) { return FindIn(battlefields, id); }
 
 WarBattlefield* WarObject::GetBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    int32_t* id = FindIn(battlefieldIndex, GetPairKey(x1, y1, x2, y2));
+    int32_t* id = FindIn(battlefieldIndex_, GetPairKey(x1, y1, x2, y2));
     return id ? GetBattlefield(*id) : nullptr;
 }
 
 int32_t WarObject::GetBattlefield(int32_t x, int32_t y, std::vector<int32_t>& list) {
+    if (!IsOpenEnd(x, y)) return static_cast<int32_t>(list.size());
     war::VisitSpace(x, y, 1, Width(), Height(), [&](int32_t cx, int32_t cy) {
         if (!IsLine(cx, cy)) return;
         if (WarBattlefield* battlefield = GetBattlefield(x, y, cx, cy)) list.push_back(battlefield->id);
@@ -89,16 +90,16 @@ bool WarObject::IsXYBattlefield(int32_t x, int32_t y) {
 }
 
 WarCity* WarObject::GetCity(int32_t x, int32_t y) {
-    const int32_t* id = cityGrid.Find(x, y);
-    return id ? GetCity(*id) : nullptr;
+    WarCity* const* city = cityGrid_.Find(x, y);
+    return city ? *city : nullptr;
 }
 
 bool WarObject::IsCity(int32_t x, int32_t y) const {
-    return cityGrid.Contains(x, y);
+    return cityGrid_.Contains(x, y);
 }
 
 void WarObject::GetArmy(int32_t x, int32_t y, std::vector<int32_t>& list) const {
-    for (const auto& [id, army] : armies) {
+    for (const auto& [id, army] : armies_) {
         if (GetGeXY(army.px, army.py) == XY{x, y}) list.push_back(id);
     }
 }
@@ -107,7 +108,7 @@ WarCity* WarObject::GetRecentlyCity(const WarPower* power, int32_t x, int32_t y,
     auto [fromX, fromY] = GetXYB(x, y);
     WarCity* best = nullptr;
     int32_t bound = 99999;
-    for (auto& [id, city] : cities) {
+    for (auto& [id, city] : cities_) {
         if (city.founded != 0 || id == excludeId || !IsPowerFF(city.power, power)) continue;
         auto [cityX, cityY] = GetXYB(city.x, city.y);
         int32_t distance = war::TruncD(externTwoPointDistance(fromX, fromY, cityX, cityY));
@@ -120,7 +121,7 @@ WarCity* WarObject::GetRecentlyCity(const WarPower* power, int32_t x, int32_t y,
 }
 
 bool WarObject::IsSee(int32_t x, int32_t y) const {
-    return sight.Contains(x, y);
+    return sight_.Contains(x, y);
 }
 
 WarPower& WarObject::AddPower(int32_t id) {
@@ -141,7 +142,7 @@ WarPowerNpc& WarObject::AddPowerNpc(WarPower& power) {
 
 WarCity& WarObject::NewCity(int32_t x, int32_t y, int32_t kind, WarPower* power, int32_t founded) {
     int32_t id = NewId();
-    WarCity& city = cities[id];
+    WarCity& city = cities_[id];
     city.id = id;
     city.world = this;
     city.founded = founded;
@@ -150,7 +151,8 @@ WarCity& WarObject::NewCity(int32_t x, int32_t y, int32_t kind, WarPower* power,
     city.kind = Tables().XmlCity(kind);
     city.power = power;
     city.name = GetRandCityName(kind);
-    cityGrid.At(x, y) = id;
+    cityGrid_.At(x, y) = &city;
+    ForgetJoinedCities(x, y);
     return city;
 }
 
@@ -200,7 +202,7 @@ WarHero* WarObject::AddHero(int32_t xmlId, const std::vector<int16_t>& attribute
 int32_t WarObject::AddArmy(WarPower* power, int32_t x, int32_t y, const WarIdSet& heroMap,
                            const WarAmounts& resourceMap) {
     int32_t id = NewId();
-    WarArmy& army = armies[id];
+    WarArmy& army = armies_[id];
     army.id = id;
     army.world = this;
     std::tie(army.px, army.py) = GetXYB(x, y);
@@ -236,7 +238,9 @@ int32_t WarObject::AddBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2
     battlefield.end2X = firstSmaller ? x2 : x1;
     battlefield.end2Y = firstSmaller ? y2 : y1;
     battlefield.Init();
-    battlefieldIndex[GetPairKey(x1, y1, x2, y2)] = id;
+    battlefieldIndex_[GetPairKey(x1, y1, x2, y2)] = id;
+    for (int32_t end : {PackCell(x1, y1), PackCell(x2, y2)})
+        openEnds_.insert(std::upper_bound(openEnds_.begin(), openEnds_.end(), end), end);
     WarCity* attacked = a && a->founded == 0 ? a : (b && b->founded == 0 ? b : nullptr);
     if (attacked) PostWorldCity(attacked->power ? attacked->power->id : 0, 1, attacked->name);
     PostFrameEvent(war::FE_BattlefieldAdd, {id});
@@ -245,7 +249,7 @@ int32_t WarObject::AddBattlefield(int32_t x1, int32_t y1, int32_t x2, int32_t y2
 
 void WarObject::DeleteArmy(int32_t id) {
     if (WarArmy* army = GetArmy(id)) UnindexArmy(*army);
-    armies.erase(id);
+    armies_.erase(id);
     ++removals_;
     PostFrameEvent(war::FE_ArmyDelete, {id});
 }
@@ -254,23 +258,28 @@ void WarObject::DeleteCity(int32_t id) {
     WarCity* city = GetCity(id);
     if (!city || city->founded != 1) return;
     if (WarPowerNpc* npc = GetPowerNpc(city->power)) npc->DeleteCity(id);
-    cityGrid.Erase(city->x, city->y);
-    cities.erase(id);
+    cityGrid_.Erase(city->x, city->y);
+    ForgetJoinedCities(city->x, city->y);
+    cities_.erase(id);
     ++removals_;
     PostFrameEvent(war::FE_CitySDelete, {id});
 }
 
 void WarObject::DeletePBattlefield(int32_t key) {
-    auto entry = battlefieldIndex.find(key);
-    if (entry == battlefieldIndex.end()) return;
+    auto entry = battlefieldIndex_.find(key);
+    if (entry == battlefieldIndex_.end()) return;
+    if (const WarBattlefield* closed = GetBattlefield(entry->second)) {
+        for (int32_t end : {PackCell(closed->end1X, closed->end1Y), PackCell(closed->end2X, closed->end2Y)})
+            openEnds_.erase(std::lower_bound(openEnds_.begin(), openEnds_.end(), end));
+    }
     PostFrameEvent(war::FE_BattlefieldDelete, {entry->second});
-    battlefieldIndex.erase(entry);
+    battlefieldIndex_.erase(entry);
     ++removals_;
 }
 
 void WarObject::UnlockSee(int32_t x, int32_t y) {
     int32_t r = disaster && disaster->index == 2 ? disaster->strength : 4;
-    war::VisitSpace(x, y, r, Width(), Height(), [this](int32_t cx, int32_t cy) { sight.At(cx, cy) = 1; });
+    war::VisitSpace(x, y, r, Width(), Height(), [this](int32_t cx, int32_t cy) { sight_.At(cx, cy) = 1; });
     sightRadius_ = -1;  // the sight is no longer the seers' alone: rebuilt whole next frame
 }
 
@@ -284,8 +293,7 @@ bool WarObject::IsHostile(int32_t x, int32_t y, const WarPower* power) {
         // An army of the asking power itself is never hostile (an army keeps
         // its power for life), so only the others need looking up.
         if (power && entry.power == power) continue;
-        WarArmy* army = GetArmy(entry.id);
-        if (army && army->GetXY() == XY{x, y} && !IsPowerFF(army->power, power)) return true;
+        if (entry.army->GetXY() == XY{x, y} && !IsPowerFF(entry.army->power, power)) return true;
     }
     return false;
 }
@@ -295,7 +303,7 @@ void WarObject::IndexArmy(WarArmy& army) {
     if (army.indexed && army.indexedCell == cell) return;
     UnindexArmy(army);
     std::vector<IndexedArmy>& entries = armyGrid_.At(cell.x, cell.y);
-    entries.insert(std::lower_bound(entries.begin(), entries.end(), army.id), IndexedArmy{army.id, army.power});
+    entries.insert(std::lower_bound(entries.begin(), entries.end(), army.id), IndexedArmy{army.id, &army, army.power});
     army.indexed = true;
     army.indexedCell = cell;
 }
@@ -315,6 +323,29 @@ bool WarObject::AroundIsHostile(int32_t x, int32_t y, const WarPower* power) {
     std::array<XY, 4> joins;
     const int32_t count = GetLineJoins(x, y, joins);
     return std::any_of(joins.begin(), joins.begin() + count, [&](const XY& c) { return IsHostile(c.x, c.y, power); });
+}
+
+std::span<WarCity* const> WarObject::JoinedCities(WarCity& city) {
+    if (city.joinedCount_ < 0 || city.joinedRoads_ != roadsVersion_) {
+        std::array<XY, 4> joins;
+        const int32_t count = GetLineJoins(city.x, city.y, joins);
+        city.joinedCount_ = 0;
+        city.joinedRoads_ = roadsVersion_;
+        for (int32_t i = 0; i < count; ++i)
+            if (WarCity* next = GetCity(joins[i].x, joins[i].y)) city.joinedCities_[city.joinedCount_++] = next;
+    }
+    return {city.joinedCities_.data(), static_cast<size_t>(city.joinedCount_)};
+}
+
+void WarObject::ForgetJoinedCities(int32_t x, int32_t y) {
+    // Every city that can be joined to the cell stands on one of its four
+    // neighbours, whatever their roads.
+    for (int32_t dir : {1, 2, 4, 8}) {
+        int32_t nx = 0;
+        int32_t ny = 0;
+        if (!GetXY(x, y, dir, nx, ny)) continue;
+        if (WarCity* next = GetCity(nx, ny)) next->joinedCount_ = -1;
+    }
 }
 
 void WarObject::GetDangerous(const WarPower* power, int32_t x, int32_t y, XYList& list) {

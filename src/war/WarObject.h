@@ -3,10 +3,12 @@
 // client holds an identical copy; every walk goes in ascending key order.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "war/WarPowerNpc.h"
 #include "war/WarPowerRecord.h"
 #include "war/WarRecords.h"
+#include "war/WarRouteCache.h"
 #include "war/WarSpace.h"
 #include "war/WarTables.h"
 #include "war/WarTypes.h"
@@ -75,16 +78,22 @@ public:
     int32_t month = 0;
     const xmlDisaster* disaster = nullptr;
     std::map<int32_t, int32_t> groupCityCount;
-    WarCellGrid<WarLine> lines;
-    std::map<int32_t, WarCity> cities;
-    WarCellGrid<int32_t> cityGrid;  // the id of the city on each cell
     std::map<int32_t, WarPower> powers;
     std::map<int32_t, WarHero> heroes;
-    std::map<int32_t, WarArmy> armies;
     std::map<int32_t, WarBattlefield> battlefields;
-    std::map<int32_t, int32_t> battlefieldIndex;
     std::map<int32_t, WarPowerNpc> powerNpcs;
-    WarCellGrid<uint8_t> sight;  // the cells the own side sees
+
+    // The containers the war keeps indexes of, to read (walks go in key
+    // order); they change only through the operations below.
+    // Road cells by cell.
+    const WarCellGrid<WarLine>& Lines() const { return lines_; }
+    // Cities (map and founded) by id.
+    const std::map<int32_t, WarCity>& Cities() const { return cities_; }
+    const std::map<int32_t, WarArmy>& Armies() const { return armies_; }
+    // The open battlefields: pair key to battlefield id.
+    const std::map<int32_t, int32_t>& BattlefieldIndex() const { return battlefieldIndex_; }
+    // The cells the own side sees.
+    const WarCellGrid<uint8_t>& Sight() const { return sight_; }
 
     // Called with the winning team when one team has no map city left; the
     // session sends it to the server (message 1013).
@@ -120,7 +129,7 @@ public:
     int32_t GetPosition(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
     static std::pair<float, float> GetXYB(int32_t x, int32_t y);
     static XY GetGeXY(double px, double py);
-    const WarLine* GetLine(int32_t x, int32_t y) const { return lines.Find(x, y); }
+    const WarLine* GetLine(int32_t x, int32_t y) const { return lines_.Find(x, y); }
     bool IsLine(int32_t x, int32_t y) const { return GetLine(x, y) != nullptr; }
     void GetLineJoinLine(int32_t x, int32_t y, XYList& list) const;
     // The same cells, into a fixed array; returns how many.
@@ -177,6 +186,10 @@ public:
     bool IsHostile(int32_t x, int32_t y, const WarPower* power);
     bool AroundIsHostile(int32_t x, int32_t y, const WarPower* power);
     void GetDangerous(const WarPower* power, int32_t x, int32_t y, XYList& list);
+    // The cities on the road cells joined to a city's cell, in the order of
+    // GetLineJoinLine. Each city keeps its list until a city comes or goes
+    // next door or a road is laid.
+    std::span<WarCity* const> JoinedCities(WarCity& city);
 
     // Armies and routes.
     void SetArmyMove(int32_t armyId, int32_t x, int32_t y, int32_t mode);
@@ -223,6 +236,24 @@ public:
 
 private:
     WarContext context_;
+    WarCellGrid<WarLine> lines_;
+    std::map<int32_t, WarCity> cities_;
+    WarCellGrid<WarCity*> cityGrid_;  // the city on each cell
+    // Counts the changes of the roads, so that what was worked out from them
+    // (the cities' joined cities) is known to be out of date.
+    uint32_t roadsVersion_ = 0;
+    // A city came or went on a cell: the cities around it look again.
+    void ForgetJoinedCities(int32_t x, int32_t y);
+    std::map<int32_t, WarArmy> armies_;
+    std::map<int32_t, int32_t> battlefieldIndex_;
+    // The packed cells (PackCell) of the two ends of every open battlefield,
+    // ascending: no open battlefield touches a cell whose packing is missing
+    // here, so its neighbourhood needs no search.
+    std::vector<int32_t> openEnds_;
+    bool IsOpenEnd(int32_t x, int32_t y) const {
+        return std::binary_search(openEnds_.begin(), openEnds_.end(), PackCell(x, y));
+    }
+    WarCellGrid<uint8_t> sight_;
     void RunFrame_ChooseDisaster();
     // Brings the sight up to date with frameSeers_.
     void RunFrame_Sight();
@@ -236,26 +267,34 @@ private:
     WarCity& NewCity(int32_t x, int32_t y, int32_t kind, WarPower* power, int32_t founded);
     // The armies standing on each cell, so that the hostility
     // checks look at one cell's armies instead of every army.
+    // An army leaves the index before it is deleted, so the pointer stays good.
     struct IndexedArmy {
         int32_t id;
-        const WarPower* power;  // compared, never followed: the army itself is looked up
+        WarArmy* army;
+        const WarPower* power;  // the army's, which it keeps for life
         bool operator<(int32_t otherId) const { return id < otherId; }
     };
     WarCellGrid<std::vector<IndexedArmy>> armyGrid_;  // per cell, in ascending id
     void UnindexArmy(WarArmy& army);
     // Adds (delta 1) or takes (delta -1) one seer's cells to the sight counts.
     void CoverSight(XY seer, int32_t delta);
-    // The seers the current sight was built from (sorted), its radius, and how
-    // many of them see each cell of the map (x * height + y).
-    std::vector<XY> sightSeers_;
-    // The seers of this frame (gathered in walk order, then consumed by the
-    // sight) and of the last one in walk order; kept between frames so that
-    // their storage is reused.
+    // The seers of this frame and of the frame the sight was built for, in
+    // walk order; kept between frames so that their storage is reused.
     std::vector<XY> frameSeers_;
     std::vector<XY> lastFrameSeers_;
+    // The radius the sight was built with, and how many seers stand on each
+    // cell (seers on one cell see alike, so a cell's cells are covered once).
     int32_t sightRadius_ = -1;
+    WarCellGrid<int32_t> seersOnCell_;
+    // The change of seersOnCell_ in this frame, on the cells it touched.
+    WarCellGrid<int32_t> seerChange_;
+    std::vector<XY> seerCellsChanged_;
+    // How many seer cells see each cell of the map (x * height + y).
     std::vector<int32_t> sightCover_;
+    // Appends the route from (x, y) to the first target reached, as kept from
+    // the same search under the same roads or as found by FindRoute.
     void SearchRoute(int32_t x, int32_t y, const XY* targets, size_t targetCount, XYList& route) const;
+    void FindRoute(XY start, const XY* targets, size_t targetCount, XYList& route) const;
     // The storage of the route search, kept from one search to the next.
     struct RouteScratch {
         struct Node {
@@ -271,4 +310,5 @@ private:
         std::vector<int32_t> frontier, next, branches;
     };
     mutable RouteScratch routeScratch_;
+    mutable WarRouteCache routeCache_;
 };

@@ -14,7 +14,7 @@ std::string WarPower::GetPowerFalgIcon() const { return slot ? slot->flagIcon : 
 
 int32_t WarPower::GetCityTotal(std::vector<int32_t>& list) const {
     if (world) {
-        for (const auto& [cityId, city] : world->cities) {
+        for (const auto& [cityId, city] : world->Cities()) {
             if (city.power == this && city.founded == 0) list.push_back(cityId);
         }
     }
@@ -29,10 +29,10 @@ int32_t WarPower::GetCityTotal() const {
 int32_t WarPower::GetMoneySoldierTotal() const {
     int32_t total = 0;
     if (!world) return total;
-    for (const auto& [cityId, city] : world->cities) {
+    for (const auto& [cityId, city] : world->Cities()) {
         if (city.power == this) total = WrapAdd(total, city.GetMoneySoldierTotal());
     }
-    for (const auto& [armyId, army] : world->armies) {
+    for (const auto& [armyId, army] : world->Armies()) {
         if (army.power == this) total = WrapAdd(total, army.GetMoneySoldierTotal());
     }
     return total;

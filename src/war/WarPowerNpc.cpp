@@ -108,7 +108,7 @@ void WarPowerNpc::AddAttackCity(int32_t cityId, int32_t enemyCount) {
 
 void WarPowerNpc::GetRelationCity(XYList& own, XYList& enemy) const {
     if (!world) return;
-    for (const auto& [cityId, city] : world->cities) {
+    for (const auto& [cityId, city] : world->Cities()) {
         if (IsAttackCity(cityId) || city.founded != 0) continue;
         if (city.power == power) own.push_back(XY{city.x, city.y});
         else if (!world->IsPowerFF(city.power, power)) enemy.push_back(XY{city.x, city.y});

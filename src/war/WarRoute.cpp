@@ -14,6 +14,18 @@
 
 void WarObject::SearchRoute(int32_t x, int32_t y, const XY* targets, size_t targetCount, XYList& route) const {
     if (targetCount == 0) return;
+    const XY start{x, y};
+    const WarRouteCache::Roads roads{roadsVersion_, Width(), Height()};
+    if (const XYList* known = routeCache_.Find(roads, start, targets, targetCount)) {
+        route.insert(route.end(), known->begin(), known->end());
+        return;
+    }
+    const size_t first = route.size();
+    FindRoute(start, targets, targetCount, route);
+    routeCache_.Keep(roads, start, targets, targetCount, route.data() + first, route.size() - first);
+}
+
+void WarObject::FindRoute(XY start, const XY* targets, size_t targetCount, XYList& route) const {
     const int32_t width = Width();
     const int32_t height = Height();
     const size_t cells = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
@@ -28,7 +40,6 @@ void WarObject::SearchRoute(int32_t x, int32_t y, const XY* targets, size_t targ
         s.stamp = 0;
     }
     const uint32_t stamp = ++s.stamp;
-    const XY start{x, y};
     // Every cell reached through joins is legal; only the start may lie off
     // the map, and then only a target equal to it can match it.
     bool startIsTarget = false;

@@ -523,8 +523,8 @@ TEST_F(ConnectFlowTest, AWarAfterLoginKnowsItsOwnPowerAndSendsItsResultOnTheWarR
     WarObject& live = *WarManager::Instance()->Get();
     EXPECT_EQ(live.ownPower->id, 2);
     // Team 0 loses its last city: the client tells the server team 1 won.
-    for (auto& [id, city] : live.cities)
-        if (city.power && city.power->team == 0) city.power = live.GetPower(2);
+    for (const auto& [id, city] : live.Cities())
+        if (city.power && city.power->team == 0) live.GetCity(id)->power = live.GetPower(2);
     live.GoIsCityWinLost();
     const Sent result = Next(game);
     ASSERT_EQ(result.type, 31);

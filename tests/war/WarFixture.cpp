@@ -13,7 +13,12 @@ void WarTest::SetUp() {
     LoadWarFixtureData();
     presets.Init(*XmlManager::Instance());
     info.pattern = XmlManager::Instance()->GetxmlPattern(1);
+    Restart();
+}
+
+void WarTest::Restart() {
     war = std::make_unique<WarObject>(WarContext{&tables, &presets, &records});
+    records.clear();
     war->patternInfo = &info;
     war->randTable = {0};
     auto addPower = [this](int32_t id, int32_t team, int32_t kind) {
@@ -66,9 +71,9 @@ void WarTest::SetRand(std::vector<int32_t> values) {
 
 std::map<int32_t, int> WarTest::HeroListings() const {
     std::map<int32_t, int> listings;
-    for (const auto& [id, city] : war->cities)
+    for (const auto& [id, city] : war->Cities())
         for (const auto& [heroId, unused] : city.heroes) listings[heroId] += 1;
-    for (const auto& [id, army] : war->armies)
+    for (const auto& [id, army] : war->Armies())
         for (const auto& [heroId, unused] : army.heroes) listings[heroId] += 1;
     return listings;
 }

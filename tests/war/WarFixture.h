@@ -26,6 +26,9 @@ class WarTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // A new war in place of the current one, with the same three powers and
+    // the neutral power, for the next case of a table.
+    void Restart();
 
     // A map city of a kind at a cell with resources, owned by a power.
     WarCity& MakeCity(int32_t x, int32_t y, int32_t kind, int32_t powerId, const WarAmounts& resources = {});

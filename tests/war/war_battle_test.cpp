@@ -42,13 +42,6 @@ protected:
         info.countdown = 35;
         return hero;
     }
-    // Forgets the cities, their cells and the open battlefields of a table's
-    // case before the next one.
-    void ClearCities() {
-        war->cities.clear();
-        war->cityGrid.clear();
-        war->battlefieldIndex.clear();
-    }
     // No hero is listed by two units.
     void ExpectHeroesListedOnce() {
         for (const auto& [heroId, count] : HeroListings()) EXPECT_EQ(count, 1) << heroId;
@@ -76,7 +69,7 @@ TEST_F(BattleTest, SoldierKind300HitsEveryNearPointOfTheSameParity) {
     // Enemy points 0 and 2 stand at distance 1, the covered back points 1 and 3 at distance 2.
     const Case cases[] = {{0, {0, 2}}, {1, {1, 3}}, {2, {0, 2}}, {7, {1, 3}}};
     for (const Case& c : cases) {
-        ClearCities();
+        Restart();
         WarBattlefield& b = Open(MakeCity(5, 10, 0, 1), MakeCity(5, 11, 0, 2));
         Place(b, 0, 0, 101, 1000, 300);
         for (int32_t point = 0; point < 4; ++point) Place(b, 1, point, 102, 5000, 100);
@@ -105,7 +98,7 @@ TEST_F(BattleTest, NearAndFarListsBySoldierKind) {
         {201, {50, 51, 0}, 0},  // nothing near: the far list [0, 1] is drawn from
     };
     for (const Case& c : cases) {
-        ClearCities();
+        Restart();
         WarBattlefield& b = Open(MakeCity(5, 10, 0, 1), MakeCity(5, 11, 0, 2));
         Place(b, 0, 0, 101, 1000, c.kind);
         Place(b, 1, 0, 102, 5000, 100);
@@ -143,7 +136,7 @@ TEST_F(BattleTest, DamageTable) {
         {"an unknown kind still does 100", 7, 100, 1, false, false, 0, 0, 100},
     };
     for (const Case& c : cases) {
-        ClearCities();
+        Restart();
         WarCity& defendCity = c.defenderFounded ? MakeFounded(5, 11, 2) : MakeCity(5, 11, 0, 2);
         WarBattlefield& b = Open(MakeCity(5, 10, 0, 1), defendCity);
         ASSERT_EQ(b.pointCount, 6);
@@ -264,8 +257,7 @@ TEST_F(BattleTest, CapturingAMapCityMovesTheWinnerWithoutDuplicates) {
         {"winner held in a second battle", false, true},
     };
     for (const CaptureCase& c : cases) {
-        ClearCities();
-        war->heroes.clear();
+        Restart();
         const WarAmounts stock = {{0, 700}, {99, 3000}, {100, 4000}};
         WarCity& winner = c.winnerFounded ? MakeFounded(5, 10, 1, stock) : MakeCity(5, 10, 0, 1, stock);
         WarCity& loser = MakeCity(5, 11, 0, 2, {{0, 50}});
@@ -279,7 +271,7 @@ TEST_F(BattleTest, CapturingAMapCityMovesTheWinnerWithoutDuplicates) {
         }
         WarBattlefield& b = Open(winner, loser);
         int64_t before = 0;
-        for (const auto& [id, city] : war->cities)
+        for (const auto& [id, city] : war->Cities())
             for (const auto& [kind, amount] : city.resources) before += amount;
         SetRand({0, 0, 0, 0, 0, 0});
         EXPECT_FALSE(b.RunFrame()) << c.name;
@@ -289,7 +281,7 @@ TEST_F(BattleTest, CapturingAMapCityMovesTheWinnerWithoutDuplicates) {
         EXPECT_EQ(captured->power, p1) << c.name;
         ExpectHeroesListedOnce();
         int64_t after = 0;
-        for (const auto& [id, city] : war->cities)
+        for (const auto& [id, city] : war->Cities())
             for (const auto& [kind, amount] : city.resources) after += amount;
         EXPECT_EQ(after, before) << c.name;
         WarCity* stillThere = war->GetCity(winnerId);
@@ -329,7 +321,7 @@ TEST_F(BattleTest, ResupplyChoosesTheSoldierResource) {
         {103, {{99, 5000}, {100, 7}}, 1000, 0},
     };
     for (const Case& c : cases) {
-        ClearCities();
+        Restart();
         WarCity& own = MakeCity(5, 10, 0, 1, c.stock);
         WarBattlefield& b = Open(own, MakeCity(5, 11, 0, 2));
         WarHero& hero = MakeHero(c.xmlId, 1, own.id, {0, 0, 0, 0});
@@ -492,8 +484,8 @@ TEST_F(BattleTest, MarchOrdersTurnAmountsIntoPercentages) {
     war->CreateLine(5, 10, 5, 14);
     WarHero& hero = MakeHero(105, 1, origin.id);
     npc.CityGoAciton(origin, p1, 5, 14, {{hero.id, 0}}, {{100, 333}, {99, 50}, {10, -5}});
-    ASSERT_EQ(war->armies.size(), 1u);
-    const WarArmy& army = war->armies.begin()->second;
+    ASSERT_EQ(war->Armies().size(), 1u);
+    const WarArmy& army = war->Armies().begin()->second;
     EXPECT_EQ(army.Amount(100), 330);  // 33 %
     EXPECT_EQ(army.Amount(99), 10);    // wanted more than the stock: all of it
     EXPECT_EQ(army.moveMode, 1);
@@ -506,7 +498,7 @@ namespace {
 
 TEST_F(BattleTest, TripleDamageAgainstADefenderWithoutAMaximumCountsRatioZero) {
     auto blow = [this](int32_t draw) {
-        ClearCities();
+        Restart();
         WarBattlefield& b = Open(MakeCity(5, 10, 0, 1), MakeFounded(5, 11, 2));
         Place(b, 0, 0, 105, 1000, 202);
         WarHero& defender = Place(b, 1, 0, 105, 1000, 100, {-50, 0, 0, 0});

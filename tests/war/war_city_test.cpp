@@ -170,7 +170,7 @@ TEST_F(CityTest, Attrition) {
         WarCity& city = MakeCity(4, 4, 0, 1, c.before);
         EXPECT_EQ(city.AttritionSoldier(c.n), c.left);
         EXPECT_EQ(city.resources, c.after);
-        war->cityGrid.clear();
+        Restart();
     }
 }
 
@@ -239,8 +239,7 @@ TEST_F(CityTest, DisastersTakeTheirShareOnMonthTicks) {
         city.agentTimer = 100;
         city.RunFrame(true);
         EXPECT_EQ(city.resources, c.after) << c.disaster;
-        war->cityGrid.clear();
-        war->armies.clear();
+        Restart();
     }
 }
 
@@ -263,7 +262,7 @@ TEST_F(CityTest, FoundedCitiesLiveWhileTheyHoldSomethingOrFight) {
     EXPECT_TRUE(war->IsXYBattlefield(16, 10));
     camp.resources.clear();
     EXPECT_FALSE(camp.RunFrame(false));
-    war->DeletePBattlefield(war->battlefieldIndex.begin()->first);
+    war->DeletePBattlefield(war->BattlefieldIndex().begin()->first);
     EXPECT_TRUE(camp.RunFrame(false));
 }
 
@@ -347,9 +346,7 @@ TEST_F(CityTest, SendingAnArmyOut) {
         {"an enemy does nothing", 2, false, {100, 50}, false, {}},
     };
     for (const OutCase& c : cases) {
-        war->cities.clear();
-        war->cityGrid.clear();
-        war->armies.clear();
+        Restart();
         WarCity& city = MakeCity(4, 4, 0, 1, {{0, 100}, {100, 10000}});
         Road(4, 4, 4, 5);
         std::vector<int32_t> order = {120, city.id, 4, 5, 0};
@@ -362,9 +359,9 @@ TEST_F(CityTest, SendingAnArmyOut) {
         order.push_back(static_cast<int32_t>(c.pairs.size()));
         order.insert(order.end(), c.pairs.begin(), c.pairs.end());
         war->RunFrame_CityOutArmy(order, war->GetPower(c.issuer));
-        ASSERT_EQ(war->armies.size(), c.armyLeaves ? 1u : 0u) << c.name;
+        ASSERT_EQ(war->Armies().size(), c.armyLeaves ? 1u : 0u) << c.name;
         if (!c.armyLeaves) continue;
-        const WarArmy& army = war->armies.begin()->second;
+        const WarArmy& army = war->Armies().begin()->second;
         WarAmounts carried;
         for (const auto& [kind, amount] : army.resources)
             if (amount) carried[kind] = amount;
@@ -388,12 +385,12 @@ TEST_F(CityTest, OrdersThatAreShortOrNameForeignHeroesAreIgnored) {
         {120, city.id, 4, 5, 0, 0, -4, 100, 50},           // a negative count reads no pair
     };
     for (const auto& order : orders) war->RunFrame_CityOutArmy(order, p1);
-    EXPECT_TRUE(war->armies.empty());
+    EXPECT_TRUE(war->Armies().empty());
     EXPECT_EQ(city.Amount(100), 10000);
     // An odd count drops the last value; the rest of a long order is ignored.
     war->RunFrame_CityOutArmy({120, city.id, 4, 5, 0, 0, 3, 100, 50, 7, 1, 2, 3}, p1);
-    ASSERT_EQ(war->armies.size(), 1u);
-    EXPECT_EQ(war->armies.begin()->second.Amount(100), 5000);
+    ASSERT_EQ(war->Armies().size(), 1u);
+    EXPECT_EQ(war->Armies().begin()->second.Amount(100), 5000);
 }
 
 TEST_F(CityTest, StandingOrdersQueueWorkAndShipToAFriendlyCity) {
@@ -409,8 +406,8 @@ TEST_F(CityTest, StandingOrdersQueueWorkAndShipToAFriendlyCity) {
     EXPECT_EQ(city.agentTimer, 600);
     EXPECT_EQ(city.buildQueue, (std::vector<int32_t>{0}));
     EXPECT_EQ(city.recruitQueue, (std::vector<int32_t>{100}));
-    ASSERT_EQ(war->armies.size(), 1u);
-    WarArmy& convoy = war->armies.begin()->second;
+    ASSERT_EQ(war->Armies().size(), 1u);
+    const WarArmy& convoy = war->Armies().begin()->second;
     EXPECT_EQ(convoy.Amount(100), 4000);
     EXPECT_EQ(convoy.moveMode, 1);
     EXPECT_EQ(city.Amount(100), 4000);
@@ -429,8 +426,8 @@ TEST_F(CityTest, ComputerHeroesInAnAlliesCityMarchHome) {
     MakeHero(102, 1, host.id);
     EXPECT_EQ(npc.mainCity, home.id);
     host.ElseHeroGoHome();
-    ASSERT_EQ(war->armies.size(), 1u);
-    const WarArmy& army = war->armies.begin()->second;
+    ASSERT_EQ(war->Armies().size(), 1u);
+    const WarArmy& army = war->Armies().begin()->second;
     EXPECT_EQ(army.heroes, (WarIdSet{{guest.id, 0}}));
     EXPECT_EQ(army.path.back(), (XY{4, 8}));
     EXPECT_EQ(host.GetHeroNum(), 1);
@@ -479,10 +476,10 @@ TEST_F(CityTest, LargeStoresWrapWithoutUndefinedBehaviour) {
     // is -6, so the order moves nothing; 1 % stays in range.
     EXPECT_EQ(war::Percent(big, 100), -6);
     war->RunFrame_CityOutArmy({120, city.id, 4, 6, 1, 0, 2, 99, 100}, p1);
-    EXPECT_TRUE(war->armies.empty());
+    EXPECT_TRUE(war->Armies().empty());
     war->RunFrame_CityOutArmy({120, city.id, 4, 6, 1, 0, 2, 99, 1}, p1);
-    ASSERT_EQ(war->armies.size(), 1u);
-    EXPECT_EQ(war->armies.begin()->second.Amount(99), war::Percent(big, 1));
+    ASSERT_EQ(war->Armies().size(), 1u);
+    EXPECT_EQ(war->Armies().begin()->second.Amount(99), war::Percent(big, 1));
     EXPECT_EQ(war::Percent(big, 1), 21474836);
     for (int i = 0; i < 5; ++i) city.AddBuildingProduce(0);
     city.buildTimer = 1;

@@ -87,7 +87,7 @@ TEST_F(RouteTest, MatchesTheReferenceOnRandomRoadNetworks) {
     const int32_t width = war->Width(), height = war->Height();
     int routesFound = 0;
     for (int network = 0; network < 40; ++network) {
-        war->lines.clear();
+        Restart();
         const int roads = 20 + static_cast<int>(random() % 300);
         for (int i = 0; i < roads; ++i) {
             int32_t x = static_cast<int32_t>(random() % width), y = static_cast<int32_t>(random() % height);
@@ -112,6 +112,37 @@ TEST_F(RouteTest, MatchesTheReferenceOnRandomRoadNetworks) {
         }
     }
     EXPECT_GT(routesFound, 100);  // the comparison covered real routes, not only misses
+}
+
+TEST_F(RouteTest, ASearchMadeAgainFollowsTheRoadsLaidSinceAndPrefixesNothing) {
+    // The same searches, each asked twice, after every road laid: a kept
+    // route must never outlive the roads it was found on.
+    std::mt19937 random(7);
+    const int32_t width = war->Width(), height = war->Height();
+    const std::vector<std::pair<XY, XYList>> searches = {
+        {{5, 10}, {{9, 20}}}, {{9, 20}, {{5, 10}}}, {{5, 10}, {{12, 4}, {9, 20}}}, {{3, 3}, {{3, 3}}}};
+    int changes = 0;
+    XYList last;
+    for (int road = 0; road < 200; ++road) {
+        int32_t x = static_cast<int32_t>(random() % width), y = static_cast<int32_t>(random() % height);
+        if (road % 3 == 0) war->CreateLine(x, y, 5 + road % 8, 10 + road % 11);
+        else war->CreateLine(x, y, 9, 20);
+        for (const auto& [from, targets] : searches) {
+            for (int again = 0; again < 2; ++again) {
+                XYList route = {XY{-1, -1}};  // appended to, never replaced
+                war->OriginSelectLine(from.x, from.y, targets, route);
+                XYList expected = {XY{-1, -1}};
+                const XYList found = ReferenceRoute(*war, from, targets);
+                expected.insert(expected.end(), found.begin(), found.end());
+                ASSERT_EQ(route, expected) << "road " << road;
+            }
+        }
+        XYList now;
+        war->SelectLine(now, 5, 10, 9, 20);
+        changes += now != last ? 1 : 0;
+        last = now;
+    }
+    EXPECT_GT(changes, 2);  // the roads laid did change the answers
 }
 
 // ---- armies ----
@@ -167,7 +198,7 @@ TEST_F(RouteTest, AHaltedArmyWaitsOnceOrSettlesInMoveModeOne) {
             ASSERT_NE(war->GetCity(5, 11), nullptr);
             EXPECT_EQ(war->GetCity(5, 11)->Amount(100), 9);
         }
-        war->armies.erase(id);
+        war->DeleteArmy(id);
     }
 }
 

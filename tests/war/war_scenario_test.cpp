@@ -19,7 +19,7 @@ protected:
     // is in no place only once his city fell with no other city of his team.
     void ExpectEveryHeroInOnePlace() {
         std::map<int32_t, int> places = HeroListings();
-        for (const auto& [key, id] : war->battlefieldIndex)
+        for (const auto& [key, id] : war->BattlefieldIndex())
             for (const auto& group : war->battlefields.at(id).groups)
                 for (const auto& point : group.points)
                     if (point.heroId > 0) places[point.heroId] += 1;
@@ -65,8 +65,8 @@ TEST_F(ScenarioTest, AMarchEndsInACapture) {
     const WarCity* foe = war->GetCity(foeId);
     ASSERT_NE(foe, nullptr);
     EXPECT_EQ(foe->power, p1);  // captured
-    EXPECT_TRUE(war->armies.empty());
-    EXPECT_TRUE(war->battlefieldIndex.empty());
+    EXPECT_TRUE(war->Armies().empty());
+    EXPECT_TRUE(war->BattlefieldIndex().empty());
     EXPECT_GT(p2->soldiersLost, 0);
     // Every hero of power 1 is in a unit; power 2's only hero was lost with its city.
     for (const auto& [heroId, hero] : war->heroes) {

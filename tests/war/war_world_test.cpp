@@ -2,9 +2,14 @@
 // creation and removal, hostility and sight.
 #include "WarFixture.h"
 
+#include <cmath>
 #include <cstring>
+#include <random>
+#include <tuple>
 
+#include "app/ExternGeometry.h"
 #include "data/XmlManager.h"
+#include "war/WarArith.h"
 #include "war/WarRecords.h"
 
 namespace {
@@ -37,6 +42,62 @@ TEST_F(WorldTest, PixelToCellExamples) {
     for (const Case& c : cases) {
         EXPECT_EQ(WarObject::GetGeXY(c.px, c.py), c.cell) << c.px << "," << c.py;
     }
+}
+
+// The cell under a pixel as the rules work it out, test by test.
+XY ReferencePixelCell(double px, double py) {
+    auto inside = [](float ax, float ay, float bx, float by, float cx, float cy, float x, float y) {
+        return externPointinTriangle(PointVector3{ax, ay, 0.0f}, PointVector3{bx, by, 0.0f},
+                                     PointVector3{cx, cy, 0.0f}, PointVector3{x, y, 0.0f});
+    };
+    const int32_t gx = war::TruncD(px / 108.0), gy = war::TruncD(py / 27.0);
+    const float rx = static_cast<float>(war::TruncD(px) % 108), ry = static_cast<float>(war::TruncD(py) % 27);
+    if (gy % 2 == 0) {
+        if (rx <= 54.0f) return inside(0, 0, 54, 0, 0, 27, rx, ry) ? XY{gx, gy} : XY{gx, gy + 1};
+        return inside(54, 0, 108, 27, 54, 27, rx, ry) ? XY{gx, gy + 1} : XY{gx + 1, gy};
+    }
+    if (gy % 2 == 1) {
+        if (rx <= 54.0f) return inside(0, 0, 54, 27, 0, 27, rx, ry) ? XY{gx, gy + 1} : XY{gx, gy};
+        return inside(54, 27, 108, 0, 54, 0, rx, ry) ? XY{gx, gy} : XY{gx + 1, gy + 1};
+    }
+    return XY{gx, gy};
+}
+
+TEST_F(WorldTest, PixelToCellAgreesWithTheTrianglesEverywhere) {
+    // Every whole pixel of two blocks in each row parity, points just off each
+    // whole pixel, and the blocks left of and above the origin.
+    const float offsets[] = {0.0f, 0.25f, 0.5f, 0.999f};
+    for (int32_t x = -216; x < 216; ++x) {
+        for (int32_t y = -54; y < 108; ++y) {
+            for (float dx : offsets) {
+                for (float dy : {0.0f, 0.5f}) {
+                    const float px = static_cast<float>(x) + dx, py = static_cast<float>(y) + dy;
+                    ASSERT_EQ(WarObject::GetGeXY(px, py), ReferencePixelCell(px, py)) << px << "," << py;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(WorldTest, PixelToCellAgreesWithTheTrianglesOnBlockEdgesFarAndNear) {
+    // Single-precision positions on, just below and just above every block
+    // edge far beyond any map, and near the end of int32.
+    auto check = [](float px, float py) {
+        ASSERT_EQ(WarObject::GetGeXY(px, py), ReferencePixelCell(px, py)) << px << "," << py;
+    };
+    for (int32_t k = 0; k < 40000; ++k) {
+        for (float edge : {static_cast<float>(108 * k), static_cast<float>(27 * k)}) {
+            for (float p : {edge, std::nextafter(edge, 0.0f), std::nextafter(edge, 1e30f)}) {
+                check(p, 13.0f);
+                check(40.0f, p);
+            }
+        }
+    }
+    for (float p : {2147483520.0f, std::nextafter(2147483648.0f, 0.0f), 2147483648.0f, 3e9f})
+        for (float q : {0.0f, 26.99f, p}) {
+            check(p, q);
+            check(q, p);
+        }
 }
 
 TEST_F(WorldTest, TheCentreOfEveryCellIsInThatCell) {
@@ -114,7 +175,7 @@ TEST_F(WorldTest, RoadsZigzagAndLayingTwiceChangesNothing) {
     war->CreateLine(2, 4, 5, 4);
     auto snapshot = [this] {
         std::vector<std::array<int32_t, 3>> cells;
-        war->lines.ForEach([&cells](int32_t, int32_t, const WarLine& line) {
+        war->Lines().ForEach([&cells](int32_t, int32_t, const WarLine& line) {
             cells.push_back({line.x, line.y, line.joins});
         });
         return cells;
@@ -133,7 +194,7 @@ TEST_F(WorldTest, RoadsZigzagAndLayingTwiceChangesNothing) {
 
 TEST_F(WorldTest, RoadsAreUndirected) {
     war->CreateLine(8, 3, 2, 15);
-    war->lines.ForEach([this](int32_t x, int32_t y, const WarLine&) {
+    war->Lines().ForEach([this](int32_t x, int32_t y, const WarLine&) {
         XYList joined;
         war->GetLineJoinLine(x, y, joined);
         for (const XY& n : joined) {
@@ -239,6 +300,42 @@ TEST_F(WorldTest, HostilityOfCitiesAndArmiesOnJoinedCells) {
     EXPECT_EQ(armies.size(), 1u);
 }
 
+TEST_F(WorldTest, ACitysJoinedCitiesFollowTheCitiesAndRoadsNextDoor) {
+    // (5,5) is in an odd row: its neighbours are (5,6), (6,6), (5,4) and (6,4).
+    WarCity& hub = MakeCity(5, 5, 0, 1);
+    Road(5, 5, 5, 6);
+    Road(5, 5, 5, 4);
+    // The cities on the joined cells, looked up afresh.
+    auto expected = [&] {
+        XYList cells;
+        war->GetLineJoinLine(hub.x, hub.y, cells);
+        std::vector<int32_t> ids;
+        for (const XY& cell : cells)
+            if (const WarCity* city = war->GetCity(cell.x, cell.y)) ids.push_back(city->id);
+        return ids;
+    };
+    auto cached = [&] {
+        std::vector<int32_t> ids;
+        for (const WarCity* city : war->JoinedCities(hub)) ids.push_back(city->id);
+        return ids;
+    };
+    EXPECT_TRUE(cached().empty());
+    const int32_t below = MakeFounded(5, 6, 2, {{100, 5}}).id;
+    EXPECT_EQ(cached(), expected());
+    const int32_t above = MakeCity(5, 4, 1, 2).id;
+    EXPECT_EQ(cached(), (std::vector<int32_t>{below, above}));
+    MakeCity(6, 4, 1, 2);  // a neighbour without a road
+    EXPECT_EQ(cached(), expected());
+    Road(5, 5, 6, 4);
+    EXPECT_EQ(cached(), expected());
+    EXPECT_EQ(cached().size(), 3u);
+    war->DeleteCity(below);
+    EXPECT_EQ(cached(), expected());
+    EXPECT_EQ(cached().size(), 2u);
+    MakeFounded(5, 6, 1, {{100, 5}});
+    EXPECT_EQ(cached(), expected());
+}
+
 TEST_F(WorldTest, RecentlyCitySkipsFoundedExcludedAndForeignCities) {
     WarCity& near = MakeCity(5, 5, 0, 1);
     WarCity& far = MakeCity(15, 20, 0, 3);
@@ -310,11 +407,49 @@ TEST_F(WorldTest, ArmyNameAndPlacement) {
     EXPECT_EQ(war->GetUnitBasis(city.id), &city);
 }
 
+TEST_F(WorldTest, SightFollowsSeersThatComeGoAndMove) {
+    // Friendly armies standing still (their cell when their turn comes is
+    // where they were put), moved, removed and added between frames, beside
+    // a friendly and an enemy city; after every frame the sight is the cells
+    // around every friendly seer, worked out afresh.
+    std::mt19937 random(11);
+    MakeCity(3, 3, 0, 1);
+    MakeCity(15, 20, 0, 2);
+    std::vector<int32_t> armies;
+    auto somewhere = [&] { return XY{static_cast<int32_t>(random() % 20), static_cast<int32_t>(random() % 24)}; };
+    for (int frame = 0; frame < 300; ++frame) {
+        const int32_t pick = static_cast<int32_t>(random() % 10);
+        if (pick < 3 || armies.empty()) {
+            const XY at = somewhere();
+            armies.push_back(war->AddArmy(random() % 4 ? p1 : p2, at.x, at.y, {}, {{100, 5}}));
+        } else if (pick < 5) {
+            war->DeleteArmy(armies[random() % armies.size()]);
+        } else if (pick < 8) {
+            if (WarArmy* army = war->GetArmy(armies[random() % armies.size()])) {
+                const XY to = random() % 2 ? somewhere() : army->GetXY();  // a move or a stay
+                std::tie(army->px, army->py) = WarObject::GetXYB(to.x, to.y);
+            }
+        }
+        if (frame == 150) war->disaster = XmlManager::Instance()->GetxmlDisaster(2);  // fog: a new radius
+        if (frame == 200) war->disaster = XmlManager::Instance()->GetxmlDisaster(0);
+        war->RunFrame();
+        const int32_t radius = war->disaster && war->disaster->index == 2 ? war->disaster->strength : 4;
+        WarCellMap expected;
+        for (const auto& [id, city] : war->Cities())
+            if (war->IsPowerFF(city.power, p1)) war->GetSpace(city.x, city.y, radius, expected);
+        for (const auto& [id, army] : war->Armies())
+            if (war->IsPowerFF(army.power, p1)) war->GetSpace(army.x, army.y, radius, expected);
+        WarCellMap seen;
+        war->Sight().ForEach([&seen](int32_t x, int32_t y, uint8_t) { seen[x][y] = 0; });
+        ASSERT_EQ(seen, expected) << "frame " << frame;
+    }
+}
+
 TEST_F(WorldTest, SightRadiusFollowsTheFogDisaster) {
     war->UnlockSee(10, 10);
     EXPECT_TRUE(war->IsSee(10, 14));
     EXPECT_TRUE(war->IsSee(12, 10));
-    war->sight.clear();
+    Restart();
     war->disaster = XmlManager::Instance()->GetxmlDisaster(2);  // fog, strength 2
     war->UnlockSee(10, 10);
     EXPECT_TRUE(war->IsSee(10, 12));

@@ -74,7 +74,7 @@ Watched Watch(const std::vector<char>& stream) {
         WarObject* war = manager.Get();
         if (!war || war->frameNum == frame) return;
         watched.frames = war->frameNum;
-        for (const auto& [id, city] : war->cities) {
+        for (const auto& [id, city] : war->Cities()) {
             if (city.founded || !city.power) continue;
             auto known = teamOfCity.find(id);
             if (known != teamOfCity.end() && known->second != city.power->team && city.power->team != 2 &&
@@ -86,9 +86,9 @@ Watched Watch(const std::vector<char>& stream) {
     EXPECT_TRUE(result.ok) << result.error << " at byte " << result.offset;
     if (WarObject* war = manager.Get()) {
         watched.battlefieldsOpened = war->battlefields.size();
-        watched.battlefieldsClosed = war->battlefields.size() - war->battlefieldIndex.size();
+        watched.battlefieldsClosed = war->battlefields.size() - war->BattlefieldIndex().size();
         for (const auto& [id, power] : war->powers) watched.states[id] = power.state;
-        for (const auto& [id, city] : war->cities)
+        for (const auto& [id, city] : war->Cities())
             if (!city.founded && city.power) watched.mapCitiesByTeam[city.power->team] += 1;
     }
     return watched;

@@ -34,7 +34,7 @@ protected:
     // The armies of the war, in id order.
     std::vector<const WarArmy*> Armies() const {
         std::vector<const WarArmy*> list;
-        for (const auto& [id, army] : war->armies) list.push_back(&army);
+        for (const auto& [id, army] : war->Armies()) list.push_back(&army);
         return list;
     }
     // The home city of a hero the controller knows, 0 for another.
@@ -217,11 +217,11 @@ TEST_F(AiTest, ReduceHeroAscriptionChoosesInWholePasses) {
 class MainAttackTest : public AiTest {
 protected:
     // The main city at (2,10) with four fighters of each type and soldiers,
-    // an enemy city at (8,10) joined by a road.
-    void Build(int32_t soldiers) {
+    // an enemy city at (8,10), joined by a road unless cut off.
+    void Build(int32_t soldiers, bool joined = true) {
         main = &AiCity(2, 10, 2, {{100, soldiers}});
         enemy = &MakeCity(8, 10, 2, 1);
-        war->CreateLine(2, 10, 8, 10);
+        if (joined) war->CreateLine(2, 10, 8, 10);
         BusyBuilding(*main);
         type0 = AiHeroes(101, 4, *main);
         type1 = AiHeroes(102, 4, *main);
@@ -273,15 +273,14 @@ TEST_F(MainAttackTest, TheMainCityNeedsTwoMoreFightersOfEachTypeThanItLeads) {
         for (int32_t i = 0; i < c.dropType0; ++i) npc->heroes[0].erase(type0[i]);
         for (int32_t i = 0; i < c.dropType1; ++i) npc->heroes[1].erase(type1[i]);
         npc->GoAiInitCity_Attack(*main);
-        EXPECT_EQ(war->armies.size(), c.attacks ? 1u : 0u);
+        EXPECT_EQ(war->Armies().size(), c.attacks ? 1u : 0u);
         TearDown();
     }
 }
 
 TEST_F(MainAttackTest, WithoutAnEnemyRouteTheIndexAdvancesOnceAndThreeLeadToAnOwnCity) {
-    Build(300000);
     // The enemy is cut off; the route goes to the first own city, the main city itself.
-    war->lines.clear();
+    Build(300000, false);
     Road(2, 10, 2, 11);
     type0.push_back(MakeHero(101, 2, main->id).id);
     type1.push_back(MakeHero(102, 2, main->id).id);
@@ -302,7 +301,7 @@ TEST_F(MainAttackTest, WithoutAnEnemyRouteTheIndexAdvancesOnceAndThreeLeadToAnOw
     // index still advances and nothing leaves.
     npc->GoAiInitCity_Attack(*main);
     EXPECT_EQ(war->randIndex, 2);
-    EXPECT_EQ(war->armies.size(), 1u);
+    EXPECT_EQ(war->Armies().size(), 1u);
 }
 
 TEST_F(AiTest, AttackReservationsLast350To600Frames) {
@@ -445,7 +444,7 @@ TEST_F(AiTest, LosingCitiesReHomesHeroesAndLosingTheLastLeavesNoMainCity) {
     main.ElseHeroGoHome();
     second.ElseHeroGoHome();
     Frames(300);
-    EXPECT_TRUE(war->armies.empty());
+    EXPECT_TRUE(war->Armies().empty());
 
     // A city gained again leads at once and becomes every hero's home.
     const int32_t regained = MakeCity(14, 10, 2, 2).id;
@@ -571,11 +570,11 @@ TEST_F(FoundedCityTest, TheFrameRunsTheFoundedTurnForKind3) {
     Build(30000);
     BusyBuilding(*main);
     Frames(WarPowerNpc::kFirstCountdown - 1);
-    EXPECT_TRUE(war->armies.empty());
+    EXPECT_TRUE(war->Armies().empty());
     Frames(1);
     // The founded city moved on towards the enemy; the main city attacked nobody.
-    ASSERT_EQ(war->armies.size(), 1u);
-    EXPECT_EQ(Destination(war->armies.begin()->second), (XY{8, 10}));
+    ASSERT_EQ(war->Armies().size(), 1u);
+    EXPECT_EQ(Destination(war->Armies().begin()->second), (XY{8, 10}));
     EXPECT_EQ(npc->cities.at(founded->id).countdown, 240);
 }
 
@@ -609,7 +608,7 @@ TEST_F(AiTest, TheOnlyDrawIsTheIndexAdvanceOfAMainAttackWithoutRoute) {
     // The first turns: the main city attacks the one enemy and the other city ships; no draw.
     Frames(WarPowerNpc::kFirstCountdown);
     EXPECT_EQ(war->randIndex, 0);
-    EXPECT_EQ(war->armies.size(), 3u);  // the attack, then the money and the soldiers shipped
+    EXPECT_EQ(war->Armies().size(), 3u);  // the attack, then the money and the soldiers shipped
     // The next turn of the main city finds its only target reserved: one draw.
     Frames(WarPowerNpc::kMainCityPeriod);
     EXPECT_EQ(war->randIndex, 1);

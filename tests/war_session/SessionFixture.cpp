@@ -140,7 +140,7 @@ void SessionTest::Restart() {
 
 std::vector<int32_t> SessionTest::CityIdsOf(int32_t powerId) {
     std::vector<int32_t> ids;
-    for (const auto& [id, city] : War().cities)
+    for (const auto& [id, city] : War().Cities())
         if (city.power && city.power->id == powerId) ids.push_back(id);
     return ids;
 }

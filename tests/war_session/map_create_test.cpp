@@ -28,10 +28,10 @@ TEST_F(MapCreateTest, SamePatternPowersAndTableGiveTheSameMap) {
                  GenerateRandTable(seed, 400));
         maps.push_back(Dump(War()));
         // Negative table values still place every city inside the map.
-        for (const auto& [id, city] : War().cities) {
+        for (const auto& [id, city] : War().Cities()) {
             EXPECT_TRUE(city.x >= 2 && city.x < 22 && city.y >= 2 && city.y < 22) << city.x << "," << city.y;
         }
-        EXPECT_EQ(War().cities.size(), 10u);
+        EXPECT_EQ(War().Cities().size(), 10u);
     }
     EXPECT_EQ(maps[0], maps[1]);
     EXPECT_NE(maps[0], maps[2]);
@@ -41,9 +41,9 @@ TEST_F(MapCreateTest, EveryCityIsReachableFromEveryOther) {
     StartWar(6, {HumanPower(1, kUserId, 0), ComputerPower(2, 0), ComputerPower(3, 1), ComputerPower(4, 1)},
              GenerateRandTable(11, 500));
     WarObject& war = War();
-    ASSERT_GE(war.cities.size(), 3u);
-    const WarCity& first = war.cities.begin()->second;
-    for (const auto& [id, city] : war.cities) {
+    ASSERT_GE(war.Cities().size(), 3u);
+    const WarCity& first = war.Cities().begin()->second;
+    for (const auto& [id, city] : war.Cities()) {
         XYList route;
         war.SelectLine(route, first.x, first.y, city.x, city.y);
         EXPECT_FALSE(route.empty()) << "city " << id;
@@ -54,7 +54,7 @@ TEST_F(MapCreateTest, SpecialBuildingsGoToTheFirstCitiesUntilThePairsRunOut) {
     StartWar(1, Duel(), GenerateRandTable(3, 400));
     std::map<int32_t, int32_t> special;  // building kind to cities
     int32_t plain = 0;
-    for (const auto& [id, city] : War().cities) {
+    for (const auto& [id, city] : War().Cities()) {
         if (city.buildings.size() == 1) ++plain;
         for (const auto& [kind, level] : city.buildings) {
             EXPECT_EQ(level, 0);
@@ -62,12 +62,12 @@ TEST_F(MapCreateTest, SpecialBuildingsGoToTheFirstCitiesUntilThePairsRunOut) {
         }
     }
     EXPECT_EQ(special, (std::map<int32_t, int32_t>{{10, 2}, {11, 2}}));
-    EXPECT_EQ(plain, static_cast<int32_t>(War().cities.size()) - 4);
+    EXPECT_EQ(plain, static_cast<int32_t>(War().Cities().size()) - 4);
 }
 
 TEST_F(MapCreateTest, RecruitKindsFollowTheCityKind) {
     StartWar(1, Duel(), GenerateRandTable(3, 400));
-    for (const auto& [id, city] : War().cities) {
+    for (const auto& [id, city] : War().Cities()) {
         const WarIdSet expected = city.KindId() == 2 ? WarIdSet{{100, 0}} : WarIdSet{{99, 0}, {100, 0}};
         EXPECT_EQ(city.recruitKinds, expected) << "kind " << city.KindId();
         EXPECT_GE(city.grade, city.kind->baseGrade);
@@ -79,9 +79,9 @@ TEST_F(MapCreateTest, OneValueTableStopsAGroupAtItsFirstMiss) {
     StartWar(4, Duel(), {5});
     // Every draw is 5: the first city stands at (7, 7); the next attempt misses
     // and the one after stops the group.
-    ASSERT_EQ(War().cities.size(), 1u);
-    EXPECT_EQ(War().cities.begin()->second.x, 7);
-    EXPECT_EQ(War().cities.begin()->second.y, 7);
+    ASSERT_EQ(War().Cities().size(), 1u);
+    EXPECT_EQ(War().Cities().begin()->second.x, 7);
+    EXPECT_EQ(War().Cities().begin()->second.y, 7);
 }
 
 TEST_F(MapCreateTest, SmallMapsEndWithoutLoopingForever) {
@@ -93,10 +93,10 @@ TEST_F(MapCreateTest, SmallMapsEndWithoutLoopingForever) {
     for (const Case& c : {Case{3, 0}, Case{4, 2}, Case{5, 1}}) {
         Restart();
         StartWar(c.pattern, Duel(), GenerateRandTable(9, 200));
-        ASSERT_EQ(War().cities.size(), c.cities) << "pattern " << c.pattern;
+        ASSERT_EQ(War().Cities().size(), c.cities) << "pattern " << c.pattern;
         if (c.cities == 2) {
-            const WarCity& a = War().cities.begin()->second;
-            const WarCity& b = std::next(War().cities.begin())->second;
+            const WarCity& a = War().Cities().begin()->second;
+            const WarCity& b = std::next(War().Cities().begin())->second;
             XYList route;
             War().SelectLine(route, a.x, a.y, b.x, b.y);
             EXPECT_FALSE(route.empty());
@@ -114,7 +114,7 @@ TEST_F(MapCreateTest, MirroredPatternBuildsThePointMirror) {
     // Every city of the generated half has its mirror, with the same kind,
     // grade and buildings, and the next ordinal of its group.
     std::vector<const WarCity*> all;
-    for (const auto& [id, city] : war.cities) all.push_back(&city);
+    for (const auto& [id, city] : war.Cities()) all.push_back(&city);
     ASSERT_EQ(all.size() % 2, 0u);
     const size_t half = all.size() / 2;
     for (size_t i = 0; i < half; ++i) {
@@ -207,7 +207,7 @@ TEST_F(MapCreateTest, GarrisonsGiveEveryCityItsFirstHeroes) {
     // Level 10 fields two heroes from pool row 0 and one from row 1.
     EXPECT_EQ(heroesOf(2), (std::multiset<int32_t>{2001, 2002, 2005}));
     EXPECT_TRUE(heroesOf(3).empty());
-    for (const auto& [id, city] : war.cities) {
+    for (const auto& [id, city] : war.Cities()) {
         if (city.power->id != 10) continue;
         const std::vector<int32_t>& expected = war.patternInfo->neutralHeroes.at(city.KindId());
         // Created in list order: by the running part of their ids.

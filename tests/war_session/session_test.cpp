@@ -20,8 +20,8 @@ std::vector<int16_t> Table(size_t size, int16_t first = 11) {
 
 std::vector<WarCity*> CitiesOf(WarObject& war, int32_t powerId) {
     std::vector<WarCity*> list;
-    for (auto& [id, city] : war.cities)
-        if (city.power && city.power->id == powerId) list.push_back(&city);
+    for (const auto& [id, city] : war.Cities())
+        if (city.power && city.power->id == powerId) list.push_back(war.GetCity(id));
     return list;
 }
 
@@ -77,12 +77,12 @@ TEST_F(WarSessionTest, SightIsEveryCellAroundTheFriendlyCitiesAndArmies) {
         Feed();
         WarObject& war = War();
         WarCellMap expected;
-        for (const auto& [id, city] : war.cities)
+        for (const auto& [id, city] : war.Cities())
             if (war.IsPowerFF(city.power, war.ownPower)) war.GetSpace(city.x, city.y, 4, expected);
         // An army adds the cells around the one it stood on when its turn came.
-        if (war.armies.empty()) {
+        if (war.Armies().empty()) {
             WarCellMap seen;
-            war.sight.ForEach([&seen](int32_t x, int32_t y, uint8_t) { seen[x][y] = 0; });
+            war.Sight().ForEach([&seen](int32_t x, int32_t y, uint8_t) { seen[x][y] = 0; });
             EXPECT_EQ(seen, expected) << "frame " << frame;
         } else {
             for (const auto& [x, column] : expected)
@@ -122,7 +122,7 @@ TEST_F(WarSessionTest, FrameZeroIsAMonthTickWithTheDisasterChosenBeforeAnyCity) 
     std::set<int32_t> struck;
     for (const auto& record : RecordsWithCode(records, kFrameEvent, 103))
         if (record[4] == 0 && record[5] < 0) struck.insert(record[3]);
-    for (const auto& [id, city] : war.cities) EXPECT_TRUE(struck.count(id)) << "city " << id;
+    for (const auto& [id, city] : war.Cities()) EXPECT_TRUE(struck.count(id)) << "city " << id;
 }
 
 TEST_F(WarSessionTest, HoldOneRunsNoFrame) {
@@ -187,12 +187,12 @@ TEST_F(WarSessionTest, MarchOfAnAllyTakesOnlyItsOwnHeroes) {
         Feed();
     };
     march({guest, ownHero});  // a hero of the host's owner: nothing moves
-    EXPECT_TRUE(war.armies.empty());
+    EXPECT_TRUE(war.Armies().empty());
     march({});  // no heroes and the soldiers are not the ally's: nothing moves
-    EXPECT_TRUE(war.armies.empty());
+    EXPECT_TRUE(war.Armies().empty());
     march({guest});
-    ASSERT_EQ(war.armies.size(), 1u);
-    const WarArmy& army = war.armies.begin()->second;
+    ASSERT_EQ(war.Armies().size(), 1u);
+    const WarArmy& army = war.Armies().begin()->second;
     EXPECT_EQ(army.heroes, (WarIdSet{{guest, 0}}));
     EXPECT_EQ(army.GetMoneySoldierTotal(), 0);
     EXPECT_EQ(army.power, war.GetPower(3));
@@ -209,7 +209,7 @@ TEST_F(WarSessionTest, ConvoyWithoutHeroesNeedsTwoThousandUnits) {
         stream.Order(1, {120, city.id, target.x, target.y, 0, 0, 4, 0, 100, 100, 100});
         stream.Tick();
         Feed();
-        EXPECT_EQ(War().armies.size(), armies) << gold + soldiers << " units";
+        EXPECT_EQ(War().Armies().size(), armies) << gold + soldiers << " units";
     }
 }
 
@@ -355,8 +355,8 @@ TEST_F(WarSessionTest, MessagesWithoutAWarOrCutAreIgnored) {
 
 TEST_F(WarSessionTest, TeamWithoutMapCitiesSendsTheWinner) {
     StartSkirmish();
-    for (auto& [id, city] : War().cities)
-        if (city.power->team == 0) city.power = War().GetPower(2);
+    for (const auto& [id, city] : War().Cities())
+        if (city.power->team == 0) War().GetCity(id)->power = War().GetPower(2);
     EXPECT_EQ(War().GoIsCityWinLost(), 1);
     EXPECT_EQ(sent, (std::vector<std::vector<int32_t>>{{1013, 1}}));
 }

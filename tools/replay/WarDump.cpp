@@ -211,17 +211,17 @@ void AppendWarDumpLine(const WarObject& war, const WarDumpInput& input, std::str
     for (const auto& [id, power] : war.powers) DumpPower(json, power);
     json.EndArray();
     json.Key("cities").BeginArray();
-    for (const auto& [id, city] : war.cities) DumpCity(json, city);
+    for (const auto& [id, city] : war.Cities()) DumpCity(json, city);
     json.EndArray();
     json.Key("armies").BeginArray();
-    for (const auto& [id, army] : war.armies) DumpArmy(json, army);
+    for (const auto& [id, army] : war.Armies()) DumpArmy(json, army);
     json.EndArray();
     json.Key("heroes").BeginArray();
     for (const auto& [id, hero] : war.heroes) DumpHero(json, hero);
     json.EndArray();
 
     std::set<int32_t> open;
-    for (const auto& [key, id] : war.battlefieldIndex) open.insert(id);
+    for (const auto& [key, id] : war.BattlefieldIndex()) open.insert(id);
     json.Key("battlefields").BeginArray();
     for (const auto& [id, field] : war.battlefields) DumpBattlefield(json, field, open.count(id) != 0);
     json.EndArray();
@@ -232,7 +232,7 @@ void AppendWarDumpLine(const WarObject& war, const WarDumpInput& input, std::str
     json.Key("lines");
     if (input.withLines) {
         json.BeginArray();
-        war.lines.ForEach([&json](int32_t, int32_t, const WarLine& line) {
+        war.Lines().ForEach([&json](int32_t, int32_t, const WarLine& line) {
             json.BeginArray().Int(line.x).Int(line.y).Int(line.joins).EndArray();
         });
         json.EndArray();

@@ -11,14 +11,14 @@ namespace {
 
 void FlattenLines(const WarObject& war, std::vector<WarLine>& out) {
     out.clear();
-    war.lines.ForEach([&out](int32_t, int32_t, const WarLine& line) { out.push_back(line); });
+    war.Lines().ForEach([&out](int32_t, int32_t, const WarLine& line) { out.push_back(line); });
 }
 
 // Whether the war's roads are still `known`, walked in the same order.
 bool SameLines(const WarObject& war, const std::vector<WarLine>& known) {
     size_t at = 0;
     bool same = true;
-    war.lines.ForEach([&](int32_t, int32_t, const WarLine& line) {
+    war.Lines().ForEach([&](int32_t, int32_t, const WarLine& line) {
         if (same && at < known.size()) {
             const WarLine& was = known[at];
             same = line.x == was.x && line.y == was.y && line.joins == was.joins;

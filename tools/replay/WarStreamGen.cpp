@@ -79,16 +79,16 @@ private:
 
     WarObject& War() { return *manager_.Get(); }
 
-    std::vector<WarCity*> CitiesOf(int32_t powerId) {
-        std::vector<WarCity*> list;
-        for (auto& [id, city] : War().cities)
+    std::vector<const WarCity*> CitiesOf(int32_t powerId) {
+        std::vector<const WarCity*> list;
+        for (auto& [id, city] : War().Cities())
             if (city.power && city.power->id == powerId) list.push_back(&city);
         return list;
     }
 
-    std::vector<WarArmy*> ArmiesOf(int32_t powerId) {
-        std::vector<WarArmy*> list;
-        for (auto& [id, army] : War().armies)
+    std::vector<const WarArmy*> ArmiesOf(int32_t powerId) {
+        std::vector<const WarArmy*> list;
+        for (auto& [id, army] : War().Armies())
             if (army.power && army.power->id == powerId) list.push_back(&army);
         return list;
     }
@@ -104,7 +104,7 @@ private:
 
     XY AnyCityCell() {
         std::vector<XY> cells;
-        for (const auto& [id, city] : War().cities) cells.push_back(XY{city.x, city.y});
+        for (const auto& [id, city] : War().Cities()) cells.push_back(XY{city.x, city.y});
         return cells.empty() ? XY{0, 0} : choice_.Pick(cells);
     }
 
@@ -128,8 +128,8 @@ private:
     }
 
     void PlausibleOrder(int32_t powerId) {
-        std::vector<WarCity*> cities = CitiesOf(powerId);
-        std::vector<WarArmy*> armies = ArmiesOf(powerId);
+        std::vector<const WarCity*> cities = CitiesOf(powerId);
+        std::vector<const WarArmy*> armies = ArmiesOf(powerId);
         int32_t pick = choice_.Below(100);
         if (!armies.empty() && pick < 15) {
             const WarArmy& army = *choice_.Pick(armies);
@@ -165,7 +165,7 @@ private:
         for (const WarCity* city : CitiesOf(powerId))
             if (city->founded == 0) sources.push_back(city);
         std::vector<XY> free;
-        War().lines.ForEach([&](int32_t x, int32_t y, const WarLine&) {
+        War().Lines().ForEach([&](int32_t x, int32_t y, const WarLine&) {
             if (!War().IsCity(x, y)) free.push_back(XY{x, y});
         });
         if (sources.empty() || free.empty()) return;
@@ -190,7 +190,7 @@ private:
     // the automatic flag of a battlefield it takes part in.
     bool BattleOrder(int32_t powerId) {
         WarObject& war = War();
-        for (const auto& [key, fieldId] : war.battlefieldIndex) {
+        for (const auto& [key, fieldId] : war.BattlefieldIndex()) {
             WarBattlefield* field = war.GetBattlefield(fieldId);
             if (!field || choice_.Below(2)) continue;
             for (const auto& group : field->groups) {
@@ -221,8 +221,8 @@ private:
         for (const WarStreamPower& power : scenario_.powers) powerIds.push_back(power.id);
         if (powerIds.empty()) return;
         int32_t powerId = choice_.Pick(powerIds);
-        std::vector<WarCity*> all;
-        for (auto& [id, city] : War().cities) all.push_back(&city);
+        std::vector<const WarCity*> all;
+        for (auto& [id, city] : War().Cities()) all.push_back(&city);
         int32_t cityId = all.empty() ? 0 : choice_.Pick(all)->id;
         switch (choice_.Below(10)) {
         case 0: Order(powerId, {}); break;
