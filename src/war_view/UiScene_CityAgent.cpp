@@ -131,7 +131,7 @@ void UiScene_CityAgent::CreateLVAgent1() {
     city_->removeAllItems();
     engine::Node* target = nullptr;
     if (WarObject* war = RunningWar()) {
-        for (const auto& [id, city] : war->cities) {
+        for (const auto& [id, city] : war->Cities()) {
             if (!war->ownPower || city.power != war->ownPower) continue;
             engine::NodePtr row = CloneRow(cityTemplate_, id);
             SetRowText(row.get(), "Text_city", city.name);

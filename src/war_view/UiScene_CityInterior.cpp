@@ -1,6 +1,7 @@
 #include "war_view/UiScene_CityInterior.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -217,30 +218,31 @@ void UiScene_CityInterior::CreateLVMoney() {
     AddResourceRows(moneyTemplate_, money_, soldier_);
 }
 
-void UiScene_CityInterior::CreateLVBuildingProduce(const WarCity& city) {
-    buildingProduce_->removeAllItems();
-    const XmlManager& tables = *XmlManager::Instance();
-    for (size_t i = 0; i < city.buildQueue.size(); ++i) {
-        engine::NodePtr row = CloneRow(buildingProduceTemplate_, static_cast<int>(i));
-        const xmlBuilding* building = tables.GetXmlBuilding(city.buildQueue[i]);
-        SetRowPicture(row.get(), "Image_icon", building ? building->icon : std::string());
+void UiScene_CityInterior::CreateLVProduce(engine::ListView* list, const engine::Node* rowTemplate,
+                                           const std::vector<int32_t>& queue, war::OrderKind cancel,
+                                           const std::function<std::string(int32_t)>& iconOf) {
+    list->removeAllItems();
+    for (size_t i = 0; i < queue.size(); ++i) {
+        engine::NodePtr row = CloneRow(rowTemplate, static_cast<int>(i));
+        SetRowPicture(row.get(), "Image_icon", iconOf(queue[i]));
         if (auto* bar = InRow<engine::LoadingBar>(row.get(), "LoadingBar_speed")) bar->setPercent(0);
-        BindOrderRow(*row, buildingProduce_, war::OK_CancelBuild);
-        buildingProduce_->pushBackCustomItem(row);
+        BindOrderRow(*row, list, cancel);
+        list->pushBackCustomItem(row);
     }
 }
 
+void UiScene_CityInterior::CreateLVBuildingProduce(const WarCity& city) {
+    CreateLVProduce(buildingProduce_, buildingProduceTemplate_, city.buildQueue, war::OK_CancelBuild, [](int32_t kind) {
+        const xmlBuilding* building = XmlManager::Instance()->GetXmlBuilding(kind);
+        return building ? building->icon : std::string();
+    });
+}
+
 void UiScene_CityInterior::CreateLVRecruitProduce(const WarCity& city) {
-    recruitProduce_->removeAllItems();
-    const XmlManager& tables = *XmlManager::Instance();
-    for (size_t i = 0; i < city.recruitQueue.size(); ++i) {
-        engine::NodePtr row = CloneRow(recruitProduceTemplate_, static_cast<int>(i));
-        const xmlWarMoney* kind = tables.GetxmlWarMoney(city.recruitQueue[i]);
-        SetRowPicture(row.get(), "Image_icon", kind ? kind->icon : std::string());
-        if (auto* bar = InRow<engine::LoadingBar>(row.get(), "LoadingBar_speed")) bar->setPercent(0);
-        BindOrderRow(*row, recruitProduce_, war::OK_CancelRecruit);
-        recruitProduce_->pushBackCustomItem(row);
-    }
+    CreateLVProduce(recruitProduce_, recruitProduceTemplate_, city.recruitQueue, war::OK_CancelRecruit, [](int32_t kind) {
+        const xmlWarMoney* money = XmlManager::Instance()->GetxmlWarMoney(kind);
+        return money ? money->icon : std::string();
+    });
 }
 
 void UiScene_CityInterior::UpdateLVMoney(const WarCity& city) {

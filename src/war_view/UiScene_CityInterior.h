@@ -5,7 +5,10 @@
 // Tapping a building or a kind queues it, tapping a queue entry cancels it;
 // each tap sends one order and the lists change when the war applies it.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/CommonBasisScene.h"
 #include "war/WarOrders.h"
@@ -41,6 +44,9 @@ private:
     void CreateLVBuilding(const WarCity& city);
     void CreateLVRecruit(const WarCity& city);
     void CreateLVMoney();
+    // One row per queue position, tagged with it, showing the queued kind's icon.
+    void CreateLVProduce(engine::ListView* list, const engine::Node* rowTemplate, const std::vector<int32_t>& queue,
+                         war::OrderKind cancel, const std::function<std::string(int32_t)>& iconOf);
     void CreateLVBuildingProduce(const WarCity& city);
     void CreateLVRecruitProduce(const WarCity& city);
     void UpdateLVMoney(const WarCity& city);

@@ -75,7 +75,7 @@ void WarDialogTest::StartWar(const std::vector<int32_t>& ownHeroes) {
     h.server.Send(std::vector<uint8_t>(stream.Bytes().begin(), stream.Bytes().end()));
     ASSERT_TRUE(h.RunUntil([] {
         WarObject* war = WarManager::Instance()->Get();
-        return war && war->ownPower && !war->cities.empty();
+        return war && war->ownPower && !war->Cities().empty();
     }));
     h.Frames(2);  // the switch to the game scene passes
     ASSERT_NE(h.Host(), nullptr);
@@ -84,10 +84,10 @@ void WarDialogTest::StartWar(const std::vector<int32_t>& ownHeroes) {
 WarObject& WarDialogTest::War() const { return *WarManager::Instance()->Get(); }
 
 WarCity& WarDialogTest::CityOf(int32_t powerId) const {
-    for (auto& [id, city] : War().cities)
-        if (city.power && city.power->id == powerId) return city;
+    for (const auto& [id, city] : War().Cities())
+        if (city.power && city.power->id == powerId) return *War().GetCity(id);
     ADD_FAILURE() << "power " << powerId << " has no city";
-    return War().cities.begin()->second;
+    return *War().GetCity(War().Cities().begin()->first);
 }
 
 std::vector<int32_t> WarDialogTest::NextOrder() {
