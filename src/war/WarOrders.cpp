@@ -59,4 +59,10 @@ OrderValues CityOutArmyOrder(int32_t cityId, int32_t x, int32_t y, int32_t mode,
     return out;
 }
 
+OrderValues ArmyMoveOrder(int32_t armyId, int32_t x, int32_t y, int32_t mode) {
+    return {OK_ArmyMove, armyId, x, y, mode};
+}
+
+OrderValues ArmySettleOrder(int32_t armyId) { return {OK_ArmySettle, armyId}; }
+
 }  // namespace war

@@ -22,10 +22,9 @@ enum OrderKind : int32_t {
     OK_HandOver = 115,       // city, power
     OK_Agent = 116,          // city, standing orders
     OK_CityOutArmy = 120,    // city, target cell, move mode, army make-up
+    OK_ArmyMove = 130,       // army, target cell, move mode
+    OK_ArmySettle = 131,     // army
 };
-
-// The most values one order may carry: the server relays no longer order.
-constexpr size_t kOrderValueLimit = 256;
 
 using OrderValues = std::vector<int32_t>;
 
@@ -56,5 +55,8 @@ struct ArmyMakeUp {
 constexpr size_t kCityOutArmyHead = 5;
 // 120: an army leaves the city for the cell (x, y).
 OrderValues CityOutArmyOrder(int32_t cityId, int32_t x, int32_t y, int32_t mode, const ArmyMakeUp& makeUp);
+// 130: an army marches to the cell (x, y); 131: it settles where it stands.
+OrderValues ArmyMoveOrder(int32_t armyId, int32_t x, int32_t y, int32_t mode);
+OrderValues ArmySettleOrder(int32_t armyId);
 
 }  // namespace war

@@ -13,7 +13,7 @@
 #include "war/WarOrders.h"
 #include "war_view/WarDialogCity.h"
 #include "war_view/WarDialogRows.h"
-#include "war_view/WarOrderSend.h"
+#include "war_view/WarRequests.h"
 
 using namespace wardialog;
 
@@ -168,7 +168,7 @@ void UiScene_CityAgent::OnButton_city0() {
 void UiScene_CityAgent::OnButton_ok() {
     if (FindOwnCity(CityId())) {
         agent_.shipments = sliders_.Percentages();
-        SendWarOrder(war::AgentOrder(CityId(), agent_));
+        WarRequests::SendOrder(war::AgentOrder(CityId(), agent_));
     }
     Close();
 }

@@ -12,7 +12,7 @@
 #include "war/WarOrders.h"
 #include "war_view/WarDialogCity.h"
 #include "war_view/WarDialogRows.h"
-#include "war_view/WarOrderSend.h"
+#include "war_view/WarRequests.h"
 
 using namespace wardialog;
 
@@ -65,6 +65,6 @@ void UiScene_CityChange::CreateLVMaster() {
 }
 
 void UiScene_CityChange::OnButton_ok() {
-    if (FindOwnCity(CityId())) SendWarOrder(war::HandOverOrder(CityId(), selectedPower_));
+    if (FindOwnCity(CityId())) WarRequests::SendOrder(war::HandOverOrder(CityId(), selectedPower_));
     Close();
 }

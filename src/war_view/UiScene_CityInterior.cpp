@@ -17,10 +17,10 @@
 #include "war/WarCity.h"
 #include "war/WarPower.h"
 #include "war/WarRecords.h"
-#include "war_view/WarBusRecord.h"
 #include "war_view/WarDialogCity.h"
 #include "war_view/WarDialogRows.h"
-#include "war_view/WarOrderSend.h"
+#include "war_view/WarRecord.h"
+#include "war_view/WarRequests.h"
 
 using namespace wardialog;
 
@@ -133,7 +133,7 @@ void UiScene_CityInterior::OpenInit() { UpdateInfo(); }
 
 void UiScene_CityInterior::OnEvent(TransmitterNews& news) {
     if (news.GetCode() != war::kBusFrameEvent) return;
-    const WarBusRecord record(news);
+    const WarRecord record(news);
     if (record.Code() == war::FE_FrameUpdate) FrameUpdateInfo();
     else if (record.Code() == war::FE_ProductionQueues && record.Field(0) == CityId()) UpdateInfo();
 }
@@ -191,7 +191,7 @@ void UiScene_CityInterior::BindOrderRow(engine::Node& row, engine::ListView* lis
 void UiScene_CityInterior::OnOrderRow(engine::Node* row, engine::ListView* list, war::OrderKind kind) {
     if (!FindOwnCity(CityId())) return;
     CommonUiManager::Instance()->ListViewSelect(row, list);
-    SendWarOrder(war::CityProductionOrder(kind, CityId(), row->getTag()));
+    WarRequests::SendOrder(war::CityProductionOrder(kind, CityId(), row->getTag()));
 }
 
 void UiScene_CityInterior::CreateLVBuilding(const WarCity& city) {

@@ -19,7 +19,8 @@
 #include "war_view/UiScene_CityOutArmy1.h"
 #include "war_view/WarDialogCity.h"
 #include "war_view/WarDialogRows.h"
-#include "war_view/WarOrderSend.h"
+#include "war_view/WarRequests.h"
+#include "war_view/WarViewText.h"
 
 using namespace wardialog;
 
@@ -77,12 +78,6 @@ bool UiScene_CityOutArmy0::init() {
 int32_t UiScene_CityOutArmy0::CityId() const {
     const std::vector<int>& params = GetOpenParams();
     return params.empty() ? 0 : params[0];
-}
-
-bool UiScene_CityOutArmy0::ReadArmyReport(const DialogResult& result, int32_t& cityId, war::ArmyMakeUp& makeUp) {
-    if (!result.confirmed || result.values.empty()) return false;
-    cityId = result.values[0];
-    return war::ArmyMakeUp::Read(result.values, 1, makeUp);
 }
 
 void UiScene_CityOutArmy0::OpenInit() {
@@ -240,11 +235,12 @@ void UiScene_CityOutArmy0::OnButton_all3() {
 
 void UiScene_CityOutArmy0::NextGo() {
     if (!FindFriendlyCity(CityId())) return;
-    if (war::kCityOutArmyHead + makeUp_.ValueCount() > war::kOrderValueLimit) {
+    const size_t orderValues = war::kCityOutArmyHead + makeUp_.ValueCount();
+    if (orderValues > WarRequests::kMaxOrderValues) {
         // The order could not be sent: back to the hero choice, and say why.
         CloseSon();
-        AddTips(externToSprintf(XmlManager::Instance()->GetText(kOrderTooLongText).c_str(),
-                                static_cast<int>(war::kOrderValueLimit)),
+        AddTips(externToSprintf(XmlManager::Instance()->GetText(WarViewText::kOrderTooLong).c_str(),
+                                static_cast<int>(orderValues), static_cast<int>(WarRequests::kMaxOrderValues)),
                 kRed);
         return;
     }

@@ -2,10 +2,10 @@
 // The first step of sending an army out (map-view dialog kind 2), opened with
 // (city id): the heroes that lead it. "Button_next" opens the resource step
 // (child kind 0); its pairs, or one of the four shortcuts, complete the army
-// make-up, which goes to the opener as the confirmed values (city id, make-up;
-// see ReadArmyReport). The opener then lets the player pick the destination
-// and sends the order; it may remove this dialog and its child while it
-// handles the report.
+// make-up, which goes to the opener as the confirmed values: the city id,
+// then the make-up as war::ArmyMakeUp writes it. The opener then lets the
+// player pick the destination and sends the order; it may remove this dialog
+// and its child while it handles the report.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,7 +15,6 @@
 
 class WarCity;
 class WarHero;
-struct DialogResult;
 namespace engine {
 class ListView;
 }
@@ -29,9 +28,6 @@ public:
 
     static std::shared_ptr<UiScene_CityOutArmy0> create();
     void OpenInit() override;
-
-    // Reads what this dialog reports: the city id, then the army make-up.
-    static bool ReadArmyReport(const DialogResult& result, int32_t& cityId, war::ArmyMakeUp& makeUp);
 
 protected:
     // The resource step's pairs complete the make-up.

@@ -87,8 +87,9 @@ const std::vector<ShownText> kShownTexts = {
     {59007, 59010, ""},
     {59011, 59011, "%s"},
     {59021, 59025, ""},
-    // The war view's own texts.
-    {59100, 59100, "%d"},
+    // The war screen's own texts.
+    {59300, 59300, ""},
+    {59301, 59301, "%d %d"},
 };
 
 } // namespace

@@ -17,7 +17,8 @@
 #include "war/WarOrders.h"
 #include "war_view/UiScene_CityOutArmy0.h"
 #include "war_view/UiScene_CityOutArmy1.h"
-#include "war_view/WarOrderSend.h"
+#include "war_view/WarRequests.h"
+#include "war_view/WarViewText.h"
 
 namespace {
 
@@ -27,6 +28,13 @@ const std::string kMoney = "Panel_win/Panel_money/ListView_money";
 const std::string kSoldier = "Panel_win/Panel_soldier/ListView_soldier";
 
 using Pairs = std::vector<std::pair<int32_t, int32_t>>;
+
+// What the hero dialog reports: the city id, then the army make-up.
+bool ReadReport(const DialogResult& result, int32_t& cityId, war::ArmyMakeUp& makeUp) {
+    if (!result.confirmed || result.values.empty()) return false;
+    cityId = result.values[0];
+    return war::ArmyMakeUp::Read(result.values, 1, makeUp);
+}
 
 // An opener that does what the map view does with the make-up: it replaces
 // the hero dialog (and so its child) with another dialog at once.
@@ -76,7 +84,7 @@ protected:
         if (results.empty()) return false;
         EXPECT_EQ(results.size(), 1u);
         EXPECT_EQ(results.back().first, 2);
-        return UiScene_CityOutArmy0::ReadArmyReport(results.back().second, cityId, makeUp);
+        return ReadReport(results.back().second, cityId, makeUp);
     }
     // Drags the list up until rows are added (at most a few drags).
     void DragToBottom(const std::string& path) {
@@ -331,7 +339,7 @@ TEST_F(DispatchTest, TheOpenerMayReplaceBothDialogsWhileTheyReport) {
         ASSERT_EQ(opener->reports.size(), 1u);
         int32_t reportedCity = 0;
         war::ArmyMakeUp makeUp;
-        EXPECT_TRUE(UiScene_CityOutArmy0::ReadArmyReport(opener->reports[0], reportedCity, makeUp));
+        EXPECT_TRUE(ReadReport(opener->reports[0], reportedCity, makeUp));
         EXPECT_EQ(reportedCity, city);
         EXPECT_NE(dynamic_cast<ReplacingOpener*>(opener->GetSon()), nullptr);  // both dialogs are gone
         EXPECT_EQ(h.driver.find("**/ListView_hero"), nullptr);
@@ -360,13 +368,13 @@ TEST_F(DispatchTest, AMakeUpTooLongForOneOrderIsRefusedWithATip) {
         war::ArmyMakeUp makeUp;
         EXPECT_EQ(Reported(reportedCity, makeUp), c.reports);
         if (c.reports) {
-            EXPECT_EQ(war::CityOutArmyOrder(city, 0, 0, 0, makeUp).size(), war::kOrderValueLimit);
+            EXPECT_EQ(war::CityOutArmyOrder(city, 0, 0, 0, makeUp).size(), WarRequests::kMaxOrderValues);
         } else {
             EXPECT_EQ(heroes->GetWaitingTipCount() + heroes->GetShownTipCount(), 1u);
             auto* tip = dynamic_cast<engine::Text*>(heroes->findChild("Text_text"));
             ASSERT_NE(tip, nullptr);
             EXPECT_EQ(tip->getString(),
-                      externToSprintf(XmlManager::Instance()->GetText(kOrderTooLongText).c_str(), 256));
+                      externToSprintf(XmlManager::Instance()->GetText(WarViewText::kOrderTooLong).c_str(), 257, 256));
             EXPECT_EQ(tip->getTextColor(), (engine::Color3B{255, 0, 0}));
         }
     }
@@ -374,13 +382,13 @@ TEST_F(DispatchTest, AMakeUpTooLongForOneOrderIsRefusedWithATip) {
 
 TEST_F(DispatchTest, AnOrderIsSentWithItsOwnLengthUpToTheLimitAndRefusedBeyond) {
     StartWar();
-    war::OrderValues order(war::kOrderValueLimit);
+    war::OrderValues order(WarRequests::kMaxOrderValues);
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i * 7);
     order[0] = war::OK_CityOutArmy;
-    EXPECT_TRUE(SendWarOrder(order));
+    EXPECT_TRUE(WarRequests::SendOrder(order));
     EXPECT_EQ(NextOrder(), order);  // the whole body, exactly its count's length
     order.push_back(1);
-    EXPECT_FALSE(SendWarOrder(order));
+    EXPECT_FALSE(WarRequests::SendOrder(order));
     EXPECT_TRUE(SendsNothing());
 }
 
