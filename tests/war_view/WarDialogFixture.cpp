@@ -39,8 +39,6 @@ void WarDialogTest::SetUp() {
     // The war's start asks for the game scene: the host stays the screen.
     h.Services().scenes[EventCode::SwitchToGameScene] = [] { return std::make_shared<HostScene>(); };
     WarManager::Instance()->SetUserId(kUserId);
-    // The presets point into the data tables, which the root layer has just loaded afresh.
-    CommonGame::Instance()->Init();
 }
 
 void WarDialogTest::TearDown() { WarManager::Instance()->Delete(); }
