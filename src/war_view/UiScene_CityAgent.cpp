@@ -57,11 +57,6 @@ bool UiScene_CityAgent::init() {
     return true;
 }
 
-int32_t UiScene_CityAgent::CityId() const {
-    const std::vector<int>& params = GetOpenParams();
-    return params.empty() ? 0 : params[0];
-}
-
 void UiScene_CityAgent::OpenInit() {
     agent_.Empty();
     const WarCity* city = FindOwnCity(CityId());

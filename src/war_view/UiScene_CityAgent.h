@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/CommonBasisScene.h"
+#include "war_view/WarDialogCity.h"
 #include "war/WarCity.h"
 #include "war_view/PercentSliders.h"
 
@@ -15,7 +15,7 @@ namespace engine {
 class ListView;
 }
 
-class UiScene_CityAgent : public CommonBasisScene {
+class UiScene_CityAgent : public WarCityDialog {
 public:
     // The most entries of the build list and of the recruit list.
     static constexpr size_t kListLimit = 5;
@@ -28,7 +28,6 @@ private:
     enum class Entry { Building, Recruit };
 
     bool init();
-    int32_t CityId() const;
     void CreateLVAgent0(const WarCity& city);
     void CreateLVAgent1();
     void UpdateLVMoney();

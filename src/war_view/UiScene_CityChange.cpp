@@ -33,11 +33,6 @@ bool UiScene_CityChange::init() {
     return true;
 }
 
-int32_t UiScene_CityChange::CityId() const {
-    const std::vector<int>& params = GetOpenParams();
-    return params.empty() ? 0 : params[0];
-}
-
 void UiScene_CityChange::OpenInit() { CreateLVMaster(); }
 
 void UiScene_CityChange::CreateLVMaster() {

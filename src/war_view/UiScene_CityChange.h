@@ -5,20 +5,19 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/CommonBasisScene.h"
+#include "war_view/WarDialogCity.h"
 
 namespace engine {
 class ListView;
 }
 
-class UiScene_CityChange : public CommonBasisScene {
+class UiScene_CityChange : public WarCityDialog {
 public:
     static std::shared_ptr<UiScene_CityChange> create();
     void OpenInit() override;
 
 private:
     bool init();
-    int32_t CityId() const;
     void CreateLVMaster();
     void OnButton_ok();
 

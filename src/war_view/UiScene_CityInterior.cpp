@@ -123,11 +123,6 @@ bool UiScene_CityInterior::init() {
     return true;
 }
 
-int32_t UiScene_CityInterior::CityId() const {
-    const std::vector<int>& params = GetOpenParams();
-    return params.empty() ? 0 : params[0];
-}
-
 // The building and recruit rows are made by the first UpdateInfo.
 void UiScene_CityInterior::OpenInit() { UpdateInfo(); }
 

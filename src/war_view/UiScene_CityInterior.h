@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommonBasisScene.h"
+#include "war_view/WarDialogCity.h"
 #include "war/WarOrders.h"
 
 class WarCity;
@@ -26,7 +26,7 @@ float QueueHeadProgress(int32_t total, int32_t remaining);
 // whole part of ((0.7 a)^2 x 0.0001 + a x 0.01) x 0.5 x 100.
 int32_t HeroBonusPercent(int32_t a);
 
-class UiScene_CityInterior : public CommonBasisScene {
+class UiScene_CityInterior : public WarCityDialog {
 public:
     static std::shared_ptr<UiScene_CityInterior> create();
     void OpenInit() override;
@@ -37,7 +37,6 @@ protected:
 
 private:
     bool init();
-    int32_t CityId() const;
     void UpdateInfo();
     void FrameUpdateInfo();
     void ShowNothing();

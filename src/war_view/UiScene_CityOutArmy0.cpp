@@ -1,6 +1,7 @@
 #include "war_view/UiScene_CityOutArmy0.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,17 +52,17 @@ bool UiScene_CityOutArmy0::init() {
     LoadRoot("war/UiScene_CityOutArmy0.csb");
     engine::Panel* win = Seek<engine::Panel>("Panel_win");
     Seek<engine::Button>("Button_back", win)->addClickEventListener([this](engine::Widget*) { Close(); });
-    auto bind = [this, win](const char* name, void (UiScene_CityOutArmy0::*handler)()) {
+    auto bind = [this, win](const char* name, std::function<void()> handler) {
         Seek<engine::Button>(name, win)->addClickEventListener([this, handler](engine::Widget*) {
             engine::NodePtr keep = self();  // the opener may remove this dialog meanwhile
-            (this->*handler)();
+            handler();
         });
     };
-    bind("Button_next", &UiScene_CityOutArmy0::OnButton_next);
-    bind("Button_all0", &UiScene_CityOutArmy0::OnButton_all0);
-    bind("Button_all1", &UiScene_CityOutArmy0::OnButton_all1);
-    bind("Button_all2", &UiScene_CityOutArmy0::OnButton_all2);
-    bind("Button_all3", &UiScene_CityOutArmy0::OnButton_all3);
+    bind("Button_next", [this] { OnButton_next(); });
+    bind("Button_all0", [this] { OnButton_all0(); });
+    bind("Button_all1", [this] { OnButton_stock(1); });
+    bind("Button_all2", [this] { OnButton_stock(0); });
+    bind("Button_all3", [this] { OnButton_all3(); });
     engine::Panel* section = Seek<engine::Panel>("Panel_hero", win);
     hero_ = Seek<engine::ListView>("ListView_hero", section);
     heroTemplate_ = Seek<engine::Panel>("Panel_hero", section);
@@ -73,11 +74,6 @@ bool UiScene_CityOutArmy0::init() {
         if (type == engine::ScrollEventType::ScrollToBottom) AddLVHero(kMoreHeroRows);
     });
     return true;
-}
-
-int32_t UiScene_CityOutArmy0::CityId() const {
-    const std::vector<int>& params = GetOpenParams();
-    return params.empty() ? 0 : params[0];
 }
 
 void UiScene_CityOutArmy0::OpenInit() {
@@ -181,19 +177,11 @@ void UiScene_CityOutArmy0::OnButton_all0() {
     NextGo();
 }
 
-void UiScene_CityOutArmy0::OnButton_all1() {
+void UiScene_CityOutArmy0::OnButton_stock(int category) {
     makeUp_ = war::ArmyMakeUp{};
     const WarCity* city = FindOwnCity(CityId());
     if (!city) return;
-    TakeWholeStock(*city, 1);
-    NextGo();
-}
-
-void UiScene_CityOutArmy0::OnButton_all2() {
-    makeUp_ = war::ArmyMakeUp{};
-    const WarCity* city = FindOwnCity(CityId());
-    if (!city) return;
-    TakeWholeStock(*city, 0);
+    TakeWholeStock(*city, category);
     NextGo();
 }
 

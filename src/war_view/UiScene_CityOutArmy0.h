@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/CommonBasisScene.h"
+#include "war_view/WarDialogCity.h"
 #include "war/WarOrders.h"
 
 class WarCity;
@@ -19,7 +19,7 @@ namespace engine {
 class ListView;
 }
 
-class UiScene_CityOutArmy0 : public CommonBasisScene {
+class UiScene_CityOutArmy0 : public WarCityDialog {
 public:
     enum class _Son { Resources = 0 };
     // Hero rows shown at first, and added each time the list is scrolled to its bottom.
@@ -35,7 +35,6 @@ protected:
 
 private:
     bool init();
-    int32_t CityId() const;
     // Appends up to n hero rows after the last one shown.
     void AddLVHero(size_t n);
     engine::NodePtr HeroRow(const WarHero& hero) const;
@@ -44,8 +43,9 @@ private:
     void OnHeroGoRow(engine::Node* row);
     void OnButton_next();
     void OnButton_all0();
-    void OnButton_all1();
-    void OnButton_all2();
+    // "Button_all1" (soldiers, category 1) and "Button_all2" (money, category 0):
+    // no heroes, the whole stock of the category of an own city.
+    void OnButton_stock(int category);
     void OnButton_all3();
     // Every resource kind of one category (0 money, 1 soldiers; -1 both)
     // the city holds, at 100 percent.

@@ -43,11 +43,6 @@ bool UiScene_CityOutArmy1::init() {
     return true;
 }
 
-int32_t UiScene_CityOutArmy1::CityId() const {
-    const std::vector<int>& params = GetOpenParams();
-    return params.empty() ? 0 : params[0];
-}
-
 void UiScene_CityOutArmy1::OpenInit() {
     const WarCity* city = FindFriendlyCity(CityId());
     if (!city) return;

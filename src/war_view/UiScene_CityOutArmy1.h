@@ -7,21 +7,20 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/CommonBasisScene.h"
+#include "war_view/WarDialogCity.h"
 #include "war_view/PercentSliders.h"
 
 namespace engine {
 class ListView;
 }
 
-class UiScene_CityOutArmy1 : public CommonBasisScene {
+class UiScene_CityOutArmy1 : public WarCityDialog {
 public:
     static std::shared_ptr<UiScene_CityOutArmy1> create();
     void OpenInit() override;
 
 private:
     bool init();
-    int32_t CityId() const;
     void UpdateLVMoney();
     // Reports the pairs in ascending kind order, those set to 0 included.
     void OnButton_next();

@@ -1,5 +1,7 @@
 #include "war_view/WarDialogCity.h"
 
+#include <vector>
+
 #include "war/session/WarManager.h"
 #include "war/WarObject.h"
 
@@ -20,4 +22,9 @@ WarCity* FindFriendlyCity(int32_t cityId) {
     WarObject* war = RunningWar();
     WarCity* city = war ? war->GetCity(cityId) : nullptr;
     return city && war->IsPowerFF(city->power, war->ownPower) ? city : nullptr;
+}
+
+int32_t WarCityDialog::CityId() const {
+    const std::vector<int>& params = GetOpenParams();
+    return params.empty() ? 0 : params[0];
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "app/CommonBasisScene.h"
+
 class WarCity;
 class WarObject;
 class WarPower;
@@ -18,3 +20,11 @@ WarPower* OwnPower();
 WarCity* FindOwnCity(int32_t cityId);
 // The city when the player's power or an ally of it holds it, else null.
 WarCity* FindFriendlyCity(int32_t cityId);
+
+// The base of the dialogs opened with (city id): the city commands and the
+// two dispatch steps.
+class WarCityDialog : public CommonBasisScene {
+protected:
+    // The city id the dialog was opened with, 0 without one.
+    int32_t CityId() const;
+};
