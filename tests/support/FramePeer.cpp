@@ -49,11 +49,10 @@ void FramePeer::Poll() {
         const int fd = accept(listener_, nullptr, nullptr);
         if (fd < 0) return;
         SetNonBlocking(fd);
-        // Each frame leaves at once: a test polls in frames of no real time,
-        // so a small frame held back for the client's acknowledgement would
-        // never arrive while the test waits for it.
-        const int yes = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        // Frames go out as they are sent: a test runs its frames faster than
+        // the delayed acknowledgement that small writes would wait for.
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         client_ = fd;
         clientClosed_ = false;
         pending_.clear();

@@ -24,9 +24,10 @@ void ScreenHarness::ResetSingletons() {
     MainScene::GetServices() = MainScene::Services{};
 }
 
-ScreenHarness::ScreenHarness() {
+ScreenHarness::ScreenHarness(const std::function<void(MainScene::Services&)>& configure) {
     ResetSingletons();
     Services().scenes[EventCode::SwitchToConnectScene] = [] { return std::make_shared<HostScene>(); };
+    if (configure) configure(Services());
     driver.run(MainScene::createScene());
     // The presets point into the data tables, which the root layer has just
     // loaded afresh: a war started by an earlier test must not leave them
