@@ -5,10 +5,11 @@
 // and marches there as the war moves it.
 #include <gtest/gtest.h>
 
+#include "ScreenHarness.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <list>
 #include <thread>
 
 #include "ServerHarness.h"
@@ -16,10 +17,7 @@
 #include "account/AccountScreens.h"
 #include "account/UserManager.h"
 #include "app/EventCode.h"
-#include "app/MainEvent.h"
 #include "app/MainScene.h"
-#include "app/TransmitterNews.h"
-#include "data/XmlManager.h"
 #include "engine/testing/test_driver.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_w.h"
@@ -41,22 +39,12 @@ public:
     void OpenInit() override {}
 };
 
-void ResetClient() {
-    std::list<TransmitterNews> drop;
-    MainEvent::Instance()->CreateReadList(drop);
-    workRunSys::Instance()->Reset();
-    UserManager::Instance()->Reset();
-    WarManager::Instance()->Delete();
-    XmlManager::Instance()->Reset();
-    MainScene::GetServices() = MainScene::Services{};
-}
-
 class TwoClientWarTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetClient(); }
+    void SetUp() override { ScreenHarness::ResetSingletons(); }
     void TearDown() override {
         driver.run();
-        ResetClient();
+        ScreenHarness::ResetSingletons();
     }
     MainScene* Root() { return dynamic_cast<MainScene*>(driver.scene()->getChildren().at(0).get()); }
     BackgroundScene* Map() {
