@@ -98,6 +98,10 @@ TEST_F(MapOrderTest, TwoTapsOnOneRoadCellSendOneMarchAndCloseEverything) {
     EXPECT_TRUE(NothingSent());
 
     FocusAndTap(target);
+    // Where no road leads, no preview and no move panel show.
+    Map()->OpenArmySelectLine({});
+    EXPECT_TRUE(Map()->MoveLine().empty());
+    EXPECT_FALSE(h->driver.isShown("**/Panel_move"));
     FocusAndTap(target);
     EXPECT_EQ(NextOrder(), (std::vector<int32_t>{130, army, target.x, target.y, 0}));
     ExpectEverythingClosed();
