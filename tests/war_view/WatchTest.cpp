@@ -155,6 +155,21 @@ TEST_F(WatchTest, AJumpReplaysFromTheStartAndTheWarStillEndsTheSame) {
     ExpectTheMapShowsTheWar();
 }
 
+TEST_F(WatchTest, ARecordingCutShortPlaysToItsLastWholeFrame) {
+    std::vector<char> stream = RecordedWar();
+    WarWatch whole;
+    std::string error;
+    ASSERT_TRUE(whole.LoadBytes(stream, error));
+    EXPECT_EQ(whole.Cut(), "");
+    stream.resize(stream.size() - 3); // the last frame loses its end
+    Watch(stream, true);
+    EXPECT_NE(watch.Cut(), "");
+    EXPECT_EQ(watch.FramesTotal(), whole.FramesTotal() - 1);
+    watch.SetSpeed(16);
+    ASSERT_TRUE(PlayOut(300));
+    EXPECT_EQ(WarManager::Instance()->Get()->frameNum, watch.FramesTotal());
+}
+
 TEST_F(WatchTest, PauseHoldsTheWarAndTheSpeedsStepRound) {
     Watch(RecordedWar(), true);
     driver.frames(30);
