@@ -2,7 +2,7 @@
 // starts marchfold-server as a child on free ports, logs in the players, puts
 // them four by four into rooms and starts every room's war. The innocent
 // players read everything and send an order every three seconds; one member
-// of the first war reads at the rate of a slow link. Then one hostile client,
+// of the first war reads at the rate of a slow link (256 KiB/s). Then one hostile client,
 // coming from a second loopback address, runs one attack after the other
 // (see Hostile.cpp), while a probe player logs in twice a second.
 //
@@ -18,7 +18,7 @@
 //               [--settle-seconds 2] [--frame-ms 300] [--pattern 3]
 //               [--ranked 20000] [--idle 4000] [--non-readers 500]
 //               [--attacks quiet,chat,rankings,names,orders,passwords,idle,non-readers]
-//               [--hash-ops 2 --hash-mem 67108864] [--readers 4]
+//               [--hash-ops 2 --hash-mem 67108864] [--readers 4] [--slow-kib-per-second 256]
 //               [--server PATH] [--server-arg ARG]... [--content DIR]
 //               [--check] [--budget-mib N]
 #include <sys/resource.h>
@@ -50,7 +50,7 @@ namespace {
 
 struct Args {
   int clients = 1000, rooms = 250, framePeriodMs = 300, pattern = 3, ranked = 20000, idle = 4000,
-      nonReaders = 500, readers = 4;
+      nonReaders = 500, readers = 4, slowKiBPerSecond = 256;
   double phaseSeconds = 10, settleSeconds = 2;
   unsigned long long hashOps = 2;
   size_t hashMem = 64u << 20;
@@ -79,6 +79,7 @@ bool ParseArgs(int argc, char** argv, Args& a) {
     else if (k == "--idle") a.idle = static_cast<int>(std::clamp(n, 0L, 16000L));
     else if (k == "--non-readers") a.nonReaders = static_cast<int>(std::clamp(n, 0L, 4000L));
     else if (k == "--readers") a.readers = static_cast<int>(std::clamp(n, 1L, 32L));
+    else if (k == "--slow-kib-per-second") a.slowKiBPerSecond = static_cast<int>(std::clamp(n, 1L, 1L << 20));
     else if (k == "--phase-seconds") a.phaseSeconds = std::clamp(std::atof(v.c_str()), 0.5, 600.0);
     else if (k == "--settle-seconds") a.settleSeconds = std::clamp(std::atof(v.c_str()), 0.0, 60.0);
     else if (k == "--hash-ops") a.hashOps = static_cast<unsigned long long>(std::max(1L, n));
@@ -308,7 +309,7 @@ int main(int argc, char** argv) {
   for (size_t i = 2; i < players.size(); ++i)
     if (players[i].war >= 0) groups[i % groups.size()].push_back(&players[i]);
   for (auto& g : groups) threads.emplace_back([&stop, &g, orderEveryUs] { ReadPlayers(g, orderEveryUs, stop); });
-  threads.emplace_back([&] { ReadSlowly(players[1], 256 * 1024, stop); });
+  threads.emplace_back([&] { ReadSlowly(players[1], args.slowKiBPerSecond * 1024, stop); });
   std::vector<ProbeLogin> logins;
   std::mutex loginLock;
   threads.emplace_back([&] { Probe(server.AccountPort(), server.GamePort(), logins, loginLock, stop); });
