@@ -1,5 +1,6 @@
 #include "account/World_Guide.h"
 
+#include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
 #include "data/XmlManager.h"
 #include "engine/controls.h"
@@ -20,6 +21,7 @@ bool World_Guide::init() {
     list_ = Seek<engine::ListView>("ListView_guide", b);
     rowTemplate_ = Seek<engine::Panel>("Panel_guide", b);
     rowTemplate_->setVisible(false);
+    BindDialogKeys(*this, [this] { OnButton_back(nullptr); });
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "account/World_Sys.h"
 
 #include "account/StoreKeys.h"
+#include "common_ui/DialogKeys.h"
 #include "engine/audio.h"
 #include "engine/controls.h"
 #include "engine/user_default.h"
@@ -20,6 +21,7 @@ bool World_Sys::init() {
         CBBackgroundEvent(sender, type == engine::CheckBoxEventType::Selected);
     });
     Seek<engine::Button>("Button_back", b)->addClickEventListener([this](engine::Widget* w) { onButton_back(w); });
+    BindDialogKeys(*this, [this] { onButton_back(nullptr); });
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "account/UserManager.h"
 #include "app/ExternFormat.h"
+#include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
 #include "common_ui/UiText.h"
 #include "engine/controls.h"
@@ -31,6 +32,7 @@ bool CorpsDialog::init() {
     list_ = Seek<engine::ListView>("ListView_heroGroup", b);
     rowTemplate_ = Seek<engine::Panel>("Panel_heroGroup", b);
     rowTemplate_->setVisible(false);
+    BindDialogKeys(*this, [this] { OnButton_cancel(nullptr); }, [this] { OnButton_ok(nullptr); });
     return true;
 }
 

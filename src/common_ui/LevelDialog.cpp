@@ -1,5 +1,6 @@
 #include "common_ui/LevelDialog.h"
 
+#include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
 #include "data/XmlManager.h"
 #include "engine/controls.h"
@@ -30,6 +31,7 @@ bool LevelDialog::init() {
     tipTemplate_ = Seek<engine::Panel>("Panel_tips", b);
     levelTemplate_->setVisible(false);
     tipTemplate_->setVisible(false);
+    BindDialogKeys(*this, [this] { OnButton_cancel(nullptr); }, [this] { OnButton_ok(nullptr); });
     return true;
 }
 

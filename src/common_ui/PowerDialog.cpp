@@ -2,6 +2,7 @@
 
 #include "account/UserManager.h"
 #include "app/ExternFormat.h"
+#include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
 #include "common_ui/UiText.h"
 #include "engine/controls.h"
@@ -40,6 +41,7 @@ bool PowerDialog::init() {
     corpsTemplate_ = Seek<engine::Panel>("Panel_corps", panelB_);
     playerTemplate_->setVisible(false);
     corpsTemplate_->setVisible(false);
+    BindDialogKeys(*this, [this] { OnButton_cancel(nullptr); });
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/EventCode.h"
 #include "app/TransmitterNews.h"
+#include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
 #include "common_ui/UiText.h"
 #include "data/XmlManager.h"
@@ -71,6 +72,11 @@ bool Room_Hall::init() {
     title_ = Seek<engine::Text>("Text_table", b);
     tips_ = Seek<engine::Text>("Text_tips", b);
     timer_ = Seek<engine::Text>("Text_timerST", b);
+    // Escape leaves the hall, but not from under a lobby: the player would
+    // stay in the room.
+    BindDialogKeys(*this, [this] {
+        if (!IsSon()) OnButton_back(nullptr);
+    });
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "rooms/Room_MonarchSetDialog.h"
 
 #include "account/UserManager.h"
+#include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
 #include "common_ui/UiText.h"
 #include "data/XmlManager.h"
@@ -30,6 +31,7 @@ bool Room_MonarchSetDialog::init() {
     levelTemplate_ = Seek<engine::Panel>("Panel_tips", b);
     territoryTemplate_->setVisible(false);
     levelTemplate_->setVisible(false);
+    BindDialogKeys(*this, [this] { OnButton_cancel(nullptr); }, [this] { onButton_ok(nullptr); });
     return true;
 }
 

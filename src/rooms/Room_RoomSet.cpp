@@ -1,6 +1,7 @@
 #include "rooms/Room_RoomSet.h"
 
 #include "app/ExternFormat.h"
+#include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
 #include "common_ui/UiText.h"
 #include "data/XmlManager.h"
@@ -29,6 +30,7 @@ bool Room_RoomSet::init() {
     rowTemplate_ = Seek<engine::Panel>("Panel_mapPattern", b);
     rowTemplate_->setVisible(false);
     tips_ = Seek<engine::Text>("Text_tips", b);
+    BindDialogKeys(*this, [this] { OnButton_back(nullptr); }, [this] { OnButton_next(nullptr); });
     return true;
 }
 

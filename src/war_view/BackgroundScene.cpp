@@ -28,7 +28,14 @@ bool BackgroundScene::init() {
     GetRootNode()->setScale(kMapScale);
     hud_ = UiScene::create(this, options_.commands);
     if (hud_) hud_->Open(this, 0, {});
+    // What never changes once built (ground, marks, roads and scenery) is
+    // drawn from textures, and so is the fog, drawn again only when the
+    // sight changes.
+    groundLayer_ = engine::Node::create();
+    groundLayer_->setRenderToTexture(true);
+    GetRootNode()->addChild(groundLayer_, kZGround);
     fogLayer_ = engine::Node::create();
+    fogLayer_->setRenderToTexture(true);
     GetRootNode()->addChild(fogLayer_, kZFog);
     FindPanels();
     if (WarObject* war = WarManager::Instance()->Get()) {
@@ -83,7 +90,17 @@ void BackgroundScene::FindPanels() {
 }
 
 void BackgroundScene::OpenInit() {
-    if (hud_) hud_->OnButton_selectCity(nullptr);
+    WarObject* war = WarManager::Instance()->Get();
+    std::vector<std::int32_t> own;
+    if (war && war->ownPower) war->ownPower->GetCityTotal(own);
+    if (!own.empty() && hud_) {
+        hud_->OnButton_selectCity(nullptr);
+    } else if (war && !war->Cities().empty()) {
+        // A watcher without a side of his own starts on the first city.
+        const WarCity& first = war->Cities().begin()->second;
+        auto [mx, my] = WarObject::GetXYB(first.x, first.y);
+        FocusingView(mx, my);
+    }
 }
 
 bool BackgroundScene::IsSeen(int x, int y) const {

@@ -36,11 +36,13 @@ class Widget;
 class BackgroundScene : public CommonBasisScene, public UiSceneHost {
 public:
     static constexpr float kMapScale = 1.3f;
-    // Local z-orders inside the map's root, back to front.
+    // Local z-orders inside the map's root, back to front. The ground layer
+    // holds the ground (0), the ground marks and roads (1) and the scenery
+    // (kZDepth - y) in the same order among themselves.
     static constexpr int kZGround = 0;
     static constexpr int kZRoad = 1;
     static constexpr int kZMoveLine = 3;
-    static constexpr int kZDepth = 10000; // scenery, cities and armies: kZDepth - y
+    static constexpr int kZDepth = 10000; // cities and armies: kZDepth - y
     static constexpr int kZFog = 10100;
     static constexpr int kZCityInfo = 11000;
     static constexpr int kZTop = 12000; // battle markers and the three panels
@@ -94,6 +96,7 @@ public:
     bool IsSeen(int x, int y) const;
     UiScene* GetHud() const { return hud_.get(); }
     engine::Node* GetMapRoot() const { return GetRootNode(); }
+    engine::Node* GetGroundLayer() const { return groundLayer_.get(); }
     const WarViewOptions& Options() const { return options_; }
     engine::Sprite* GetFog(int x, int y) const;
     std::size_t GroundCount() const { return groundCount_; }
@@ -163,6 +166,7 @@ private:
     WarViewOptions options_;
     std::mt19937 scenery_;
     std::shared_ptr<UiScene> hud_;
+    engine::NodePtr groundLayer_;
     engine::NodePtr fogLayer_;
     std::array<engine::Node*, 3> cityTemplates_{};
     engine::Node* armyTemplate_ = nullptr;

@@ -63,7 +63,7 @@ void BackgroundScene::CreateBattlefield(WarObject& war) {
 
 void BackgroundScene::CreateGround(WarObject& war) {
     Pictures pictures;
-    engine::Node* root = GetRootNode();
+    engine::Node* root = groundLayer_.get();
     const int width = war.Width();
     const int height = war.Height();
     for (int x = kBorderX0; x <= width + kBorderX1; ++x) {
@@ -85,7 +85,7 @@ void BackgroundScene::CreateGround(WarObject& war) {
 
 void BackgroundScene::CreateScenery(WarObject& war) {
     Pictures pictures;
-    engine::Node* root = GetRootNode();
+    engine::Node* root = groundLayer_.get();
     const BattlefieldInfo* info = war.patternInfo;
     const double markDensity = info ? info->groundMarkDensity : 0;
     const double decorationDensity = info ? info->decorationDensity : 0;
@@ -124,7 +124,7 @@ void BackgroundScene::CreateScenery(WarObject& war) {
 
 void BackgroundScene::CreateRoads(WarObject& war) {
     Pictures pictures;
-    engine::Node* root = GetRootNode();
+    engine::Node* root = groundLayer_.get();
     war.Lines().ForEach([&](int32_t x, int32_t y, const WarLine& line) {
         if (line.joins == 0) return;
         auto road = pictures.Make("line" + std::to_string(line.joins) + ".png");

@@ -1,5 +1,6 @@
 // The shared pick dialogs on the test driver: what each shows for its open
 // arguments and what each answers its opener.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "PlayerScreenHarness.h"
@@ -139,6 +140,23 @@ TEST_F(DialogTest, ThePowerDialogShowsTheChoicesOfItsMaskAndAnswersEach) {
     ASSERT_TRUE(Tap("Panel_win/Button_cancel"));
     EXPECT_TRUE(h.Host()->results.empty());
     EXPECT_FALSE(h.Host()->IsSon());
+}
+
+TEST_F(DialogTest, EscapeCancelsAndEnterConfirmsBeforeTheScreenBelow) {
+    Open(LevelDialog::create(), {2, 80, 9});
+    h.driver.key(SDLK_ESCAPE);
+    EXPECT_EQ(Answer(), (Answered{false, {}}));
+    EXPECT_FALSE(h.Host()->IsSon());
+    Open(LevelDialog::create(), {2, 80, 9});
+    h.driver.key(SDLK_RETURN);
+    EXPECT_EQ(Answer(), (Answered{true, {2, 9}}));
+    // The slot editor has no confirm button: Enter does nothing, Escape closes it.
+    Open(PowerDialog::create(), {31, 3});
+    h.driver.key(SDLK_RETURN);
+    EXPECT_TRUE(h.Host()->IsSon());
+    h.driver.key(SDLK_ESCAPE);
+    EXPECT_FALSE(h.Host()->IsSon());
+    EXPECT_TRUE(h.Host()->results.empty());
 }
 
 TEST_F(DialogTest, TheCorpsDialogListsThePlayersCorpsAndAnswersTheSelectedOne) {

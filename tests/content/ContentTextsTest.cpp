@@ -92,6 +92,10 @@ const std::vector<ShownText> kShownTexts = {
     // The war screen's own texts.
     {59300, 59300, ""},
     {59301, 59301, "%d %d"},
+    {59310, 59311, ""},
+    {59312, 59312, "%d"},
+    {59313, 59314, "%d %d %d %d"},
+    {59315, 59315, ""},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // with their labels and colours, who may open which dialog, the requests
 // their answers send, and the messages that close the lobby or announce the
 // war.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "PlayerScreenHarness.h"
@@ -259,6 +260,16 @@ TEST_F(LobbyTest, LeavingClosesTheLobbyAndReturnsToTheWorldChannel) {
     EXPECT_EQ(Lobby(), nullptr);
     EXPECT_EQ(h.TakeChannels(), std::vector<int>{0});
     EXPECT_NE(hall_, nullptr);
+}
+
+TEST_F(LobbyTest, EscapeDoesNotTakeTheHallAwayFromUnderALobby) {
+    ASSERT_NE(Enter(_FightType::Normal, 1, FourSlots()), nullptr);
+    h.driver.key(SDLK_ESCAPE);
+    EXPECT_TRUE(h.Host()->IsSon());
+    ASSERT_NE(Lobby(), nullptr);
+    h.Deliver(EmptyMessage(C::kRoomLeft));
+    h.driver.key(SDLK_ESCAPE);
+    EXPECT_FALSE(h.Host()->IsSon());
 }
 
 TEST_F(LobbyTest, TheStartBoxHasNoButtonsAndGivesUpWithARedTipWhenNoWarFollows) {
