@@ -109,13 +109,6 @@ bool BackgroundScene::IsSeen(int x, int y) const {
     return war && war->IsSee(x, y);
 }
 
-engine::Sprite* BackgroundScene::GetFog(int x, int y) const {
-    auto column = fog_.find(x);
-    if (column == fog_.end()) return nullptr;
-    auto cell = column->second.find(y);
-    return cell == column->second.end() ? nullptr : cell->second;
-}
-
 CityLayout* BackgroundScene::GetCityLayout(int id) {
     auto it = cities_.find(id);
     return it == cities_.end() ? nullptr : &it->second;

@@ -20,11 +20,9 @@ constexpr std::int32_t kOrderFoundCity = 131;
 constexpr float kPreviewCityScale[] = {1.5f, 1.3f, 1.1f, 0.9f};
 constexpr float kPreviewRoadScale = 0.4f;
 
-const WarArmy* ArmyOf(WarObject& war, int id) { return war.GetArmy(id); }
-
 // The cell a unit stands on: an army's is the one under its position.
 XY UnitCell(WarObject& war, int unitId) {
-    if (const WarArmy* army = ArmyOf(war, unitId)) return WarObject::GetGeXY(army->px, army->py);
+    if (const WarArmy* army = war.GetArmy(unitId)) return WarObject::GetGeXY(army->px, army->py);
     const WarUnitBasis* unit = war.GetUnitBasis(unitId);
     return unit ? XY{unit->x, unit->y} : XY{-1, -1};
 }
