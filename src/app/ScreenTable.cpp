@@ -7,6 +7,7 @@
 #include "net/Sm_r.h"
 #include "rooms/RoomScreens.h"
 #include "war/session/WarManager.h"
+#include "war_view/CityDialogScreens.h"
 #include "war_view/WarViewScreens.h"
 
 #include <memory>
@@ -26,6 +27,8 @@ void RegisterScreens(MainScene::Services& services) {
     RegisterWorldScreens(services);
     // The war scene (event 4) and the war map's dialogs.
     RegisterWarViewScreens(services);
+    // The city command and army dispatch dialogs (war map kinds 0 to 3).
+    RegisterCityDialogScreens();
     // The monarch scene (event 5), the node menu and the rewards dialog join
     // here as their screens land.
 }
