@@ -34,6 +34,11 @@ int RoadNumber(const std::string& name) {
     return n >= kRoadImageFirst && n <= kRoadImageLast ? n : 0;
 }
 
+engine::Color3B ClothColour(engine::Color3B corps) {
+    const auto deep = [](uint8_t c) { return static_cast<uint8_t>(c * 11 / 20); };
+    return engine::Color3B{deep(corps.r), deep(corps.g), deep(corps.b)};
+}
+
 // A looping animation of `file` in `holder`; its layout's root, or null.
 engine::Node* AddLooping(engine::Node* holder, const std::string& file) {
     if (!holder) return nullptr;
@@ -111,7 +116,9 @@ void Monarch_Background::ShowHeld(int id, _NodeTerritor& nodes, int value, int c
         return;
     }
     const engine::Color3B colour = ui_text::CorpsColour(corps);
-    if (engine::Node* cloth = banner->findByPath("Sprite_flag")) cloth->setColor(colour);
+    // The cloth takes a deep shade of the corps's colour, so that the name
+    // written on it in the colour itself stays readable.
+    if (engine::Node* cloth = banner->findByPath("Sprite_flag")) cloth->setColor(ClothColour(colour));
     if (name) {
         name->setString(FirstCharacters(ui_text::CorpsName(corps), kFlagNameCharacters));
         name->setTextColor(colour);
