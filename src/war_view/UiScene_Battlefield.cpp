@@ -79,7 +79,6 @@ void UiScene_Battlefield::OpenInit() {
     BindLayouts(*war, *battlefield);
     ShowCities(*war, *battlefield);
     InitLGP(*war, *battlefield);
-    RememberOutcome();
     OnFrameTick();
     if (MusicOn()) {
         engine::Audio::Instance().playBackgroundMusic(kBattleMusic, true);
@@ -237,11 +236,7 @@ void UiScene_Battlefield::OnCheckBox_automatic(bool selected) {
 CommonBasisScene* UiScene_Battlefield::OpenSon(_Son son, std::vector<int> list) {
     return OpenSonWith(static_cast<int>(son), std::move(list), [this, son]() -> std::shared_ptr<CommonBasisScene> {
         switch (son) {
-        case _Son::Info: {
-            auto info = UiScene_BattlefieldInfo::create();
-            if (info) info->SetLastSeen(lastSeen_);
-            return info;
-        }
+        case _Son::Info: return UiScene_BattlefieldInfo::create();
         case _Son::Hero: return UiScene_BattlefieldHero::create();
         }
         return nullptr;
@@ -265,12 +260,6 @@ void UiScene_Battlefield::OnFrameTick() {
                 ->setPercent(battle::WholePercent(WarBattlefield::kCountdown - countdown, WarBattlefield::kCountdown));
         }
     }
-}
-
-void UiScene_Battlefield::RememberOutcome() {
-    WarObject* war = battle::RunningWar();
-    WarBattlefield* battlefield = battle::FindBattlefield(BattlefieldId());
-    if (war && battlefield) lastSeen_ = BattleOutcome::Of(*war, *battlefield);
 }
 
 void UiScene_Battlefield::RestoreWarMusic() {

@@ -18,7 +18,6 @@
 
 #include "app/CommonBasisScene.h"
 #include "engine/types.h"
-#include "war_view/BattleOutcome.h"
 #include "war_view/GPLayout.h"
 
 namespace engine {
@@ -50,8 +49,6 @@ public:
     int32_t BattlefieldId() const;
     // The layout of a side's point (0 to 7, or 9 for the city), or null.
     GPLayout* Layout(int side, int point);
-    // The outcome as last seen while the battlefield was in the war.
-    const BattleOutcome& LastSeen() const { return lastSeen_; }
 
 protected:
     void OnEvent(TransmitterNews& news) override;
@@ -85,7 +82,6 @@ private:
     // The figure layout of a soldier kind, empty for an unknown kind.
     static std::string FigureLayoutOf(int32_t soldierKind);
     int DirectionIndexOf(const WarBattlefield& battlefield, int side) const;
-    void RememberOutcome();
     void RestoreWarMusic();
 
     std::map<int, std::map<int, GPLayout>> layouts_; // side -> point -> layout
@@ -97,6 +93,5 @@ private:
     int selectedPoint_ = -1;
     int heroSide_ = -1;
     int heroPoint_ = -1;
-    BattleOutcome lastSeen_;
     bool battleMusic_ = false;
 };

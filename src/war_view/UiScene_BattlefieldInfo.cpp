@@ -27,34 +27,29 @@ void UiScene_BattlefieldInfo::OpenInit() {
     engine::Panel* rowTemplate = Seek<engine::Panel>("Panel_info", section);
     rowTemplate->setVisible(false);
 
-    const int32_t battlefieldId = GetOpenParams().empty() ? 0 : GetOpenParams()[0];
     WarObject* war = battle::RunningWar();
-    if (!war) return;
-    BattleOutcome outcome = lastSeen_;
-    if (WarBattlefield* battlefield = war->GetBattlefield(battlefieldId))
-        outcome = BattleOutcome::Of(*war, *battlefield);
-    if (outcome.battlefieldId != battlefieldId || battlefieldId == 0) return;
-    for (int side = 0; side < 2; ++side) AddRow(*war, outcome, side, rowTemplate);
+    WarBattlefield* battlefield = battle::FindBattlefield(GetOpenParams().empty() ? 0 : GetOpenParams()[0]);
+    if (!war || !battlefield) return;
+    for (int side = 0; side < 2; ++side) AddRow(*war, *battlefield, side, rowTemplate);
 }
 
-void UiScene_BattlefieldInfo::AddRow(WarObject& war, const BattleOutcome& outcome, int side,
+void UiScene_BattlefieldInfo::AddRow(WarObject& war, const WarBattlefield& battlefield, int side,
                                      engine::Node* rowTemplate) {
     engine::NodePtr row = rowTemplate->clone();
     row->setVisible(true);
     row->setTag(side);
     engine::Node* item = row.get();
-    const BattleOutcome::Side& data = outcome.sides[side];
-    const WarPower* power = war.GetPower(data.powerId);
+    const WarPower* power = battle::SidePower(war, battlefield, side);
     if (power) {
         Seek<engine::ImageView>("Image_flag", item)->loadTexture(power->GetPowerFalgIcon());
         Seek<engine::Text>("Text_flagName", item)->setString(power->GetPowerFalgName());
     }
     const XmlManager& xml = *XmlManager::Instance();
     auto* result = Seek<engine::Text>("Text_winLost", item);
-    if (outcome.winnerSide == -1) {
+    if (battlefield.winnerSide == -1) {
         result->setString(xml.GetText(kTextUndecided));
         result->setTextColor(battle::kAlly);
-    } else if (outcome.winnerSide == side) {
+    } else if (battlefield.winnerSide == side) {
         result->setString(xml.GetText(kTextWon));
         result->setTextColor(battle::kOwn);
     } else {
@@ -64,7 +59,7 @@ void UiScene_BattlefieldInfo::AddRow(WarObject& war, const BattleOutcome& outcom
     auto* master = Seek<engine::Text>("Text_master", item);
     master->setString(power ? power->name : std::string());
     master->setTextColor(battle::SideColour(war, power));
-    Seek<engine::Text>("Text_lossSoldier", item)->setString(std::to_string(data.soldiersLost));
-    Seek<engine::Text>("Text_lossHero", item)->setString(std::to_string(data.heroesLost));
+    Seek<engine::Text>("Text_lossSoldier", item)->setString(std::to_string(battlefield.soldiersLost[side]));
+    Seek<engine::Text>("Text_lossHero", item)->setString(std::to_string(battlefield.heroesLost[side]));
     list_->pushBackCustomItem(row);
 }

@@ -34,7 +34,6 @@ void UiScene_Battlefield::OnEvent(TransmitterNews& news) {
     if (news.GetCode() == war::kBusFrameEvent) {
         const int32_t code = FrameEventCode(news);
         if (code == war::FE_FrameUpdate) {
-            RememberOutcome();
             OnFrameTick();
         } else if (code == war::FE_WarOver) {
             // The war is over: so is the battle view.
@@ -46,7 +45,6 @@ void UiScene_Battlefield::OnEvent(TransmitterNews& news) {
     if (news.GetCode() != war::kBusBattle) return;
     BattleRecord record;
     if (!BattleRecord::Read(news, record) || record.battlefieldId != BattlefieldId()) return;
-    RememberOutcome();
     OnBattleRecord(record);
 }
 
