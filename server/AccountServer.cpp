@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Incoming.h"
 #include "Outgoing.h"
 #include "net/Sm_r.h"
 
@@ -12,25 +13,36 @@ using namespace net;
 namespace {
 constexpr int32_t kAccepted = 0;
 constexpr int32_t kWrongPassword = 1;
-constexpr int32_t kRefused = 2;      // try again later
-constexpr int32_t kBadFormat = 3;    // the new account's name or password breaks the rules
-// Password checks that may wait for the hashing workers at one time.
-constexpr int kMaxHashing = 64;
+constexpr int32_t kRefused = 2;    // try again later
+constexpr int32_t kBadFormat = 3;  // a name or password that breaks the rules
 }  // namespace
 
 AccountServer::AccountServer(const ServerSettings& settings, const GameContent& content, Database& db,
                              Transport& transport, LoginTickets& tickets, PasswordHasher& hasher,
                              int gamePort)
     : settings_(settings), content_(content), db_(db), transport_(transport), tickets_(tickets),
-      hasher_(hasher), gamePort_(gamePort) {}
+      hasher_(hasher), gamePort_(gamePort), guard_(settings) {}
 
-void AccountServer::OnOpen(ConnId id, int64_t nowMs) { conns_[id].openedMs = nowMs; }
+void AccountServer::OnOpen(ConnId id, const std::string& address, int64_t nowMs) {
+  Conn& c = conns_[id];
+  c.openedMs = nowMs;
+  c.address = address;
+}
 
-void AccountServer::OnClosed(ConnId id) { conns_.erase(id); }
+void AccountServer::OnClosed(ConnId id) {
+  auto it = conns_.find(id);
+  if (it == conns_.end()) return;
+  // A check under way keeps counting for its address until its result is in.
+  if (it->second.checking)
+    it->second.gone = true;
+  else
+    conns_.erase(it);
+}
 
 void AccountServer::DropIdle(int64_t nowMs) {
   for (const auto& [id, c] : conns_)
     if (!c.checking && nowMs - c.openedMs > settings_.preLoginIdleMs) transport_.Close(id);
+  guard_.Forget(nowMs);
 }
 
 void AccountServer::Reply(ConnId id, int32_t status) {
@@ -38,6 +50,11 @@ void AccountServer::Reply(ConnId id, int32_t status) {
   o.w.WriteBuff32(status);
   o.SendTo(transport_, id);
   if (status != kAccepted) transport_.Close(id);
+}
+
+void AccountServer::RefuseFor(ConnId id, const std::string& why) {
+  NoticeMessage(false, why).SendTo(transport_, id);
+  Reply(id, kRefused);
 }
 
 PlayerStart AccountServer::NewPlayerStart() const {
@@ -55,7 +72,7 @@ PlayerStart AccountServer::NewPlayerStart() const {
   return start;
 }
 
-void AccountServer::OnFrame(ConnId id, const uint8_t* frame, size_t length) {
+void AccountServer::OnFrame(ConnId id, const uint8_t* frame, size_t length, int64_t nowMs) {
   auto it = conns_.find(id);
   if (it == conns_.end()) return;
   Conn& c = it->second;
@@ -72,10 +89,15 @@ void AccountServer::OnFrame(ConnId id, const uint8_t* frame, size_t length) {
     if (!c.versionOk) transport_.Close(id);
     return;
   }
-  if (type != ToServer::kAccountCheck) return;  // unknown requests are ignored
-  std::string name = r.ReadString();
-  std::string password = r.ReadString();
-  if (r.EndIsErr()) {
+  if (type == ToServer::kAccountCheck) CheckAccount(id, c, r, nowMs);
+  // Other requests are ignored.
+}
+
+void AccountServer::CheckAccount(ConnId id, Conn& c, Sm_r& r, int64_t nowMs) {
+  std::string name, password;
+  const TextRead nameRead = ReadWholeString(r, name);
+  const TextRead passwordRead = ReadWholeString(r, password);
+  if (nameRead == TextRead::kFailed || passwordRead == TextRead::kFailed) {
     WipeString(password);
     return transport_.Close(id);
   }
@@ -83,13 +105,26 @@ void AccountServer::OnFrame(ConnId id, const uint8_t* frame, size_t length) {
     WipeString(password);
     return;  // one check at a time
   }
-  if (!c.versionOk || hashing_ >= kMaxHashing) {
+  if (!c.versionOk) {
     WipeString(password);
     return Reply(id, kRefused);
   }
+  if (nameRead == TextRead::kHasNul || passwordRead == TextRead::kHasNul) {
+    WipeString(password);
+    return Reply(id, kBadFormat);
+  }
+  auto account = db_.FindAccount(name);
+  if (const int64_t wait = guard_.WaitMs(c.address, account ? account->id : 0, nowMs); wait > 0) {
+    WipeString(password);
+    return RefuseFor(id, "Too many failed logins. Try again in " + std::to_string(SecondsToWait(wait)) + " s.");
+  }
+  if (settings_.checksPerAddress > 0 && Checking(c.address) >= settings_.checksPerAddress) {
+    WipeString(password);
+    return RefuseFor(id, "Too many logins at once from your address. Try again in a few seconds.");
+  }
   HashJob job;
   job.token = id;
-  auto account = db_.FindAccount(name);
+  job.source = c.address;
   if (account) {
     job.kind = HashJob::kVerify;
     job.storedHash = account->passwordHash;
@@ -107,30 +142,54 @@ void AccountServer::OnFrame(ConnId id, const uint8_t* frame, size_t length) {
   WipeString(password);
   c.checking = true;
   c.name = name;
-  ++hashing_;
+  c.accountId = account ? account->id : 0;
+  ++checking_[c.address];
   hasher_.Submit(std::move(job));
 }
 
+int AccountServer::Checking(const std::string& address) const {
+  auto it = checking_.find(address);
+  return it == checking_.end() ? 0 : it->second;
+}
+
 void AccountServer::OnHashDone(HashJob& job, int64_t nowMs) {
-  --hashing_;
   auto it = conns_.find(job.token);
-  if (it == conns_.end()) return;  // the client went away meanwhile
+  if (it == conns_.end()) return;
   Conn& c = it->second;
   c.checking = false;
+  if (auto n = checking_.find(c.address); n != checking_.end() && --n->second <= 0) checking_.erase(n);
+  const ConnId id = job.token;
   if (job.kind == HashJob::kVerify) {
+    // The result counts even when the client did not wait for it.
     auto account = db_.FindAccount(c.name);
-    if (!job.ok || !account) return Reply(job.token, kWrongPassword);
-    return Accept(job.token, account->id, nowMs);
+    const bool right = job.ok && account && account->id == c.accountId;
+    if (right)
+      guard_.Succeeded(c.address, c.accountId, nowMs);
+    else
+      guard_.Failed(c.address, c.accountId, nowMs);
+    if (c.gone) return void(conns_.erase(it));
+    return right ? Accept(id, c.accountId, nowMs) : Reply(id, kWrongPassword);
   }
-  if (!job.ok) return Reply(job.token, kRefused);
+  if (c.gone) {
+    WipeString(job.newHash);
+    return void(conns_.erase(it));
+  }
+  if (!job.ok) return Reply(id, kRefused);
   const int32_t accountId = db_.CreateAccount(c.name, job.newHash, NewPlayerStart());
   WipeString(job.newHash);
   // A name taken by another client during the hashing, or a failed write.
-  if (accountId == 0) return Reply(job.token, kRefused);
-  Accept(job.token, accountId, nowMs);
+  if (accountId == 0) return Reply(id, kRefused);
+  guard_.Succeeded(c.address, accountId, nowMs);
+  Accept(id, accountId, nowMs);
+}
+
+bool AccountServer::Accepted(ConnId id) const {
+  auto it = conns_.find(id);
+  return it != conns_.end() && it->second.accepted;
 }
 
 void AccountServer::Accept(ConnId id, int32_t accountId, int64_t nowMs) {
+  if (auto it = conns_.find(id); it != conns_.end()) it->second.accepted = true;
   Out o(ToClient::kAccountResult);
   o.w.WriteBuff32(kAccepted);
   o.w.WriteString(tickets_.Issue(accountId, nowMs));

@@ -4,6 +4,8 @@
 
 #include <ctime>
 
+#include "NameRules.h"
+
 namespace mfserver {
 
 // One prepared statement, reset and cleared before every use.
@@ -66,7 +68,8 @@ CREATE TABLE IF NOT EXISTS player(
   grade INTEGER NOT NULL DEFAULT 0,
   flag INTEGER NOT NULL DEFAULT 0,
   wins INTEGER NOT NULL DEFAULT 0,
-  losses INTEGER NOT NULL DEFAULT 0);
+  losses INTEGER NOT NULL DEFAULT 0,
+  name_key TEXT);
 CREATE TABLE IF NOT EXISTS money(
   player INTEGER NOT NULL REFERENCES player(id), kind INTEGER NOT NULL, amount INTEGER NOT NULL,
   PRIMARY KEY(player, kind));
@@ -107,6 +110,16 @@ CREATE TABLE IF NOT EXISTS mail(
   extra TEXT NOT NULL, delete_time TEXT NOT NULL);
 )sql";
 
+// What a player is ranked by; the rankings read it for everyone at start and
+// for one player after each change.
+#define MF_RANK_FIGURES                                                                     \
+  "SELECT p.id, p.name, a.created, "                                                        \
+  "COALESCE((SELECT amount FROM money m WHERE m.player = p.id AND m.kind = 0), 0), "        \
+  "(SELECT COUNT(*) FROM hero h WHERE h.player = p.id), p.wins, p.wins + p.losses, "        \
+  "(SELECT COUNT(*) FROM territory t WHERE t.player = p.id), "                              \
+  "(SELECT COUNT(*) FROM corps c WHERE c.player = p.id) "                                   \
+  "FROM player p JOIN account a ON a.id = p.id"
+
 struct NamedSql {
   const char* key;
   const char* sql;
@@ -121,7 +134,7 @@ const NamedSql kStatements[] = {
     {"player_get", "SELECT name, grade, flag, wins, losses FROM player WHERE id = ?"},
     {"player_won", "UPDATE player SET wins = wins + 1 WHERE id = ?"},
     {"player_lost", "UPDATE player SET losses = losses + 1 WHERE id = ?"},
-    {"player_name", "UPDATE player SET name = ? WHERE id = ?"},
+    {"player_name", "UPDATE player SET name = ?, name_key = ? WHERE id = ?"},
     {"money_get", "SELECT kind, amount FROM money WHERE player = ? ORDER BY kind"},
     {"money_add",
      "INSERT INTO money(player, kind, amount) VALUES(?, ?, ?) "
@@ -152,22 +165,10 @@ const NamedSql kStatements[] = {
      "SELECT territory, value, corps FROM territory WHERE player = ? ORDER BY territory"},
     {"mail_get",
      "SELECT id, rewards, title, text, extra, delete_time FROM mail WHERE player = ? ORDER BY id"},
-    {"rank_money",
-     "SELECT p.id, p.name, COALESCE(m.amount, 0) AS v, "
-     "(SELECT COUNT(*) FROM hero h WHERE h.player = p.id), a.created "
-     "FROM player p JOIN account a ON a.id = p.id "
-     "LEFT JOIN money m ON m.player = p.id AND m.kind = 0 ORDER BY v DESC, p.id LIMIT ?"},
-    {"rank_wins",
-     "SELECT p.id, p.name, p.wins, p.wins + p.losses, a.created FROM player p "
-     "JOIN account a ON a.id = p.id ORDER BY p.wins DESC, p.id LIMIT ?"},
-    {"rank_territories",
-     "SELECT p.id, p.name, (SELECT COUNT(*) FROM territory t WHERE t.player = p.id) AS v, "
-     "(SELECT COUNT(*) FROM corps c WHERE c.player = p.id), a.created "
-     "FROM player p JOIN account a ON a.id = p.id ORDER BY v DESC, p.id LIMIT ?"},
-    {"corps_hero_all",
-     "SELECT ch.player, p.name, a.created, ch.corps, ch.hero FROM corps_hero ch "
-     "JOIN player p ON p.id = ch.player JOIN account a ON a.id = ch.player "
-     "ORDER BY ch.player, ch.corps, ch.position"},
+    {"rank_figures_all", MF_RANK_FIGURES " ORDER BY p.id"},
+    {"rank_figures_one", MF_RANK_FIGURES " WHERE p.id = ?"},
+    {"rank_corps_all", "SELECT player, corps, hero FROM corps_hero ORDER BY player, corps, position"},
+    {"rank_corps_one", "SELECT player, corps, hero FROM corps_hero WHERE player = ? ORDER BY corps, position"},
     {"begin", "BEGIN IMMEDIATE"},
     {"commit", "COMMIT"},
     {"rollback", "ROLLBACK"},
@@ -220,8 +221,41 @@ std::unique_ptr<Database> Database::Open(const std::string& path, std::string& e
     error = sqlite3_errmsg(raw);
     return nullptr;
   }
-  if (!db->Prepare(error)) return nullptr;
+  if (!db->Upgrade(error) || !db->Prepare(error)) return nullptr;
   return db;
+}
+
+// Brings a database made by an older server up to date: the key of each
+// master name, which must be unique. Of two older names with one key the
+// first player's keeps it; the other keeps his name but no key, so nobody
+// can take it again.
+bool Database::Upgrade(std::string& error) {
+  bool hasKey = false;
+  {
+    std::string keyError;
+    Statement columns(db_, "PRAGMA table_info(player)", keyError);
+    while (columns.Ok() && columns.Step() == SQLITE_ROW) hasKey = hasKey || columns.Text(1) == "name_key";
+  }
+  const bool ok = (hasKey || Exec("ALTER TABLE player ADD COLUMN name_key TEXT")) &&
+                  Exec("CREATE UNIQUE INDEX IF NOT EXISTS player_name_key ON player(name_key)");
+  if (!ok) {
+    error = sqlite3_errmsg(db_);
+    return false;
+  }
+  std::vector<std::pair<int64_t, std::string>> unkeyed;
+  {
+    Statement find(db_, "SELECT id, name FROM player WHERE name <> '' AND name_key IS NULL ORDER BY id", error);
+    if (!find.Ok()) return false;
+    while (find.Step() == SQLITE_ROW) unkeyed.emplace_back(find.Int(0), find.Text(1));
+  }
+  if (unkeyed.empty()) return true;
+  Statement set(db_, "UPDATE OR IGNORE player SET name_key = ? WHERE id = ?", error);
+  if (!set.Ok() || !Exec("BEGIN IMMEDIATE")) return false;
+  for (const auto& [id, name] : unkeyed) {
+    const std::string key = NameKey(name);
+    if (!key.empty()) set.Start().Bind(key).Bind(id).Run();
+  }
+  return Exec("COMMIT");
 }
 
 bool Database::Exec(const char* sql) {
@@ -268,6 +302,7 @@ int32_t Database::CreateAccount(const std::string& name, const std::string& pass
     Rollback();
     return 0;
   }
+  PlayerChanged(static_cast<int32_t>(id));
   return static_cast<int32_t>(id);
 }
 
@@ -323,8 +358,14 @@ std::optional<PlayerRecord> Database::LoadPlayer(int32_t id) {
   return p;
 }
 
-bool Database::SetPlayerName(int32_t id, const std::string& name) {
-  return Stmt("player_name").Bind(name).Bind(id).Run() && sqlite3_changes(db_) == 1;
+NameSaved Database::SetPlayerName(int32_t id, const std::string& name, const std::string& key) {
+  Statement& s = Stmt("player_name").Bind(name).Bind(key).Bind(id);
+  const int rc = s.Step();
+  s.Start();
+  if (rc == SQLITE_CONSTRAINT) return NameSaved::kTaken;
+  if (rc != SQLITE_DONE || sqlite3_changes(db_) != 1) return NameSaved::kFailed;
+  PlayerChanged(id);
+  return NameSaved::kSaved;
 }
 
 bool Database::SaveCorpsHeroes(int32_t id, int32_t corpsId, const std::vector<int32_t>& heroes) {
@@ -341,25 +382,43 @@ bool Database::SaveCorpsHeroes(int32_t id, int32_t corpsId, const std::vector<in
     Rollback();
     return false;
   }
+  PlayerChanged(id);
   return true;
 }
 
 bool Database::AddMoney(int32_t id, int32_t kind, int32_t amount) {
-  return Stmt("money_add").Bind(id).Bind(kind).Bind(amount).Run();
+  if (!Stmt("money_add").Bind(id).Bind(kind).Bind(amount).Run()) return false;
+  PlayerChanged(id);
+  return true;
 }
 
-std::vector<RankRow> Database::Rank(Ranking ranking, int limit) {
-  static const char* const kKeys[] = {"rank_money", "rank_wins", "rank_territories"};
-  std::vector<RankRow> rows;
-  for (Statement& s = Stmt(kKeys[static_cast<int>(ranking)]).Bind(limit); s.Step() == SQLITE_ROW;)
-    rows.push_back({s.Int(0), s.Text(1), s.Int(2), s.Int(3), s.Int(4)});
-  return rows;
-}
-
-std::vector<CorpsHeroRow> Database::AllCorpsHeroes() {
-  std::vector<CorpsHeroRow> rows;
-  for (Statement& s = Stmt("corps_hero_all"); s.Step() == SQLITE_ROW;)
-    rows.push_back({s.Int(0), s.Text(1), s.Int(2), s.Int(3), s.Int(4)});
+std::vector<RankFigures> Database::LoadRankFigures(int32_t id) {
+  std::vector<RankFigures> rows;
+  std::map<int32_t, size_t> index;
+  for (Statement& s = id ? Stmt("rank_figures_one").Bind(id) : Stmt("rank_figures_all"); s.Step() == SQLITE_ROW;) {
+    RankFigures f;
+    f.id = s.Int(0);
+    f.name = s.Text(1);
+    f.created = s.Int(2);
+    f.money = s.Int(3);
+    f.heroes = s.Int(4);
+    f.wins = s.Int(5);
+    f.fought = s.Int(6);
+    f.territories = s.Int(7);
+    f.corpsCount = s.Int(8);
+    index[f.id] = rows.size();
+    rows.push_back(std::move(f));
+  }
+  int32_t lastPlayer = 0, lastCorps = 0;
+  for (Statement& s = id ? Stmt("rank_corps_one").Bind(id) : Stmt("rank_corps_all"); s.Step() == SQLITE_ROW;) {
+    auto it = index.find(s.Int(0));
+    if (it == index.end()) continue;
+    auto& corps = rows[it->second].corps;
+    if (corps.empty() || s.Int(0) != lastPlayer || s.Int(1) != lastCorps) corps.emplace_back();
+    corps.back().push_back(s.Int(2));
+    lastPlayer = s.Int(0);
+    lastCorps = s.Int(1);
+  }
   return rows;
 }
 
@@ -370,8 +429,16 @@ std::map<int32_t, ClassTreasureRow> Database::LoadClassTreasures() {
   return rows;
 }
 
-bool Database::RecordWarResult(int32_t id, bool won) {
-  return Stmt(won ? "player_won" : "player_lost").Bind(id).Run();
+bool Database::RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results) {
+  if (!Begin()) return false;
+  bool ok = true;
+  for (const auto& [id, won] : results) ok = ok && Stmt(won ? "player_won" : "player_lost").Bind(id).Run();
+  if (!ok || !Commit()) {
+    Rollback();
+    return false;
+  }
+  for (const auto& [id, won] : results) PlayerChanged(id);
+  return true;
 }
 
 }  // namespace mfserver

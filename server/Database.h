@@ -2,9 +2,15 @@
 // the game server sends after login. SQLite, prepared statements only; every
 // change that is acknowledged to a client is committed in one transaction
 // before the acknowledgement is sent.
+//
+// Every method that changes what a player is ranked by (money, heroes, corps,
+// territories, master name, wars won and lost) tells the listener set with
+// OnPlayerChanged after its commit: the rankings are kept from these calls,
+// so a new method of that kind must make the call too (PlayerChanged).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,20 +87,17 @@ struct PlayerRecord {
   const CorpsRow* FindCorps(int32_t corpsId) const;
 };
 
-// One entry of a ranking list.
-struct RankRow {
+// What a player is ranked by, as stored.
+struct RankFigures {
   int32_t id = 0;
   std::string name;  // master name, empty when not chosen
-  int32_t value = 0, count = 0, date = 0;
+  int32_t created = 0;
+  int32_t money = 0;  // of kind 0
+  int32_t heroes = 0, wins = 0, fought = 0, territories = 0, corpsCount = 0;
+  std::vector<std::vector<int32_t>> corps;  // the heroes of each corps that has any, in corps order
 };
 
-// One hero of one corps of some player, for rankings over corps.
-struct CorpsHeroRow {
-  int32_t player = 0;
-  std::string name;
-  int32_t created = 0;
-  int32_t corps = 0, hero = 0;
-};
+enum class NameSaved { kSaved, kTaken, kFailed };
 
 // What a new account starts with.
 struct PlayerStart {
@@ -123,20 +126,21 @@ class Database {
   bool SetAdministrator(int32_t id, bool administrator);
 
   std::optional<PlayerRecord> LoadPlayer(int32_t id);
-  bool SetPlayerName(int32_t id, const std::string& name);
+  // Saves the master name with its key (NameKey); kTaken when another
+  // player's name has that key.
+  NameSaved SetPlayerName(int32_t id, const std::string& name, const std::string& key);
   // Replaces the heroes of one corps: the given heroes leave any other corps.
   bool SaveCorpsHeroes(int32_t id, int32_t corpsId, const std::vector<int32_t>& heroes);
   bool AddMoney(int32_t id, int32_t kind, int32_t amount);
-  bool RecordWarResult(int32_t id, bool won);
+  // The results of one war's members, all or nothing.
+  bool RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results);
   // Every class treasure, by id.
   std::map<int32_t, ClassTreasureRow> LoadClassTreasures();
 
-  enum class Ranking { kMoney, kWins, kTerritories };
-  // The best `limit` players by the ranking's value (ties by id): value, a
-  // second figure (heroes, wars fought, corps) and the account's creation date.
-  std::vector<RankRow> Rank(Ranking ranking, int limit);
-  // Every hero of every corps, by player and corps.
-  std::vector<CorpsHeroRow> AllCorpsHeroes();
+  // The ranked figures of one player, or of every player (id 0) in id order.
+  std::vector<RankFigures> LoadRankFigures(int32_t id);
+  // Called with the player's id after each committed change of his ranked figures.
+  void OnPlayerChanged(std::function<void(int32_t)> listener) { playerChanged_ = std::move(listener); }
 
  private:
   explicit Database(sqlite3* db);
@@ -145,10 +149,15 @@ class Database {
   bool Begin();
   bool Commit();
   void Rollback();
+  bool Upgrade(std::string& error);
+  void PlayerChanged(int32_t id) {
+    if (playerChanged_) playerChanged_(id);
+  }
 
   sqlite3* db_ = nullptr;
   std::map<std::string, std::unique_ptr<Statement>> statements_;
   Statement& Stmt(const char* key);
+  std::function<void(int32_t)> playerChanged_;
 };
 
 }  // namespace mfserver

@@ -17,7 +17,10 @@ namespace mfserver {
 
 namespace {
 constexpr uint64_t kWatchBit = 1ull << 63;
-constexpr size_t kReadChunk = 65536;
+// An output buffer that held more than this is given back once it is written.
+constexpr size_t kKeptOutput = 65536;
+// Socket reads per connection and turn.
+constexpr int kReadsPerTurn = 4;
 const uint8_t kKeepAlive[2] = {2, 0};
 }  // namespace
 
@@ -34,15 +37,18 @@ struct EventLoop::Conn {
   FrameSplitter splitter;
   std::string out;
   size_t outOffset = 0;
-  bool closing = false;  // no more input; close when the output is written
-  bool dead = false;     // closed; waits to be reaped
+  bool closing = false;   // no more input; close when the output is written
+  bool dead = false;      // closed; waits to be reaped
   bool wantWrite = false;
+  bool readable = false;  // the socket reported input that has not been read yet
+  uint64_t servedRound = 0;
   int64_t partialSince = 0;  // when the current unfinished frame started
   int64_t lastOutput = 0;    // last time bytes were queued or written
   int64_t stalledSince = 0;  // output waiting without progress since then
 };
 
-EventLoop::EventLoop(const ServerSettings& settings) : settings_(settings) {
+EventLoop::EventLoop(const ServerSettings& settings)
+    : settings_(settings), outputLimit_(settings.OutputQueueLimit()) {
   epollFd_ = epoll_create1(EPOLL_CLOEXEC);
   stopFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   Watch(stopFd_, [this] {
@@ -115,10 +121,17 @@ void EventLoop::Run() {
   while (!stopping_) RunOnce(1000);
 }
 
+void EventLoop::RunTimerIfDue() {
+  if (!handler_) return;
+  const int64_t now = SteadyNowMs();
+  if (handler_->NextTimerMs() <= now) handler_->OnTimer(now);
+}
+
 void EventLoop::RunOnce(int maxWaitMs) {
+  RunTimerIfDue();
   int64_t now = SteadyNowMs();
-  int wait = maxWaitMs;
-  if (handler_) {
+  int wait = backlog_.empty() ? maxWaitMs : 0;
+  if (handler_ && wait > 0) {
     int64_t next = handler_->NextTimerMs();
     if (next <= now)
       wait = 0;
@@ -127,6 +140,9 @@ void EventLoop::RunOnce(int maxWaitMs) {
   }
   epoll_event events[256];
   int n = epoll_wait(epollFd_, events, 256, wait);
+  ++round_;
+  std::vector<ConnId> serve;
+  serve.swap(backlog_);
   for (int i = 0; i < n; ++i) {
     uint64_t tag = events[i].data.u64;
     if (tag & kWatchBit) {
@@ -141,11 +157,20 @@ void EventLoop::RunOnce(int maxWaitMs) {
     auto it = conns_.find(tag);
     if (it == conns_.end() || it->second->dead) continue;
     Conn& c = *it->second;
-    if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) ReadFrom(c);
-    if (!c.dead && (events[i].events & EPOLLOUT)) WriteTo(c);
+    if (events[i].events & EPOLLOUT) WriteTo(c);
+    if (!c.dead && (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR))) {
+      c.readable = true;
+      serve.push_back(c.id);
+    }
   }
+  for (ConnId id : serve) {
+    auto it = conns_.find(id);
+    if (it == conns_.end() || it->second->dead || it->second->servedRound == round_) continue;
+    it->second->servedRound = round_;
+    Serve(*it->second);
+  }
+  RunTimerIfDue();
   now = SteadyNowMs();
-  if (handler_ && handler_->NextTimerMs() <= now) handler_->OnTimer(now);
   if (now - lastTimeoutCheck_ >= 100) {
     lastTimeoutCheck_ = now;
     CheckTimeouts(now);
@@ -155,12 +180,21 @@ void EventLoop::RunOnce(int maxWaitMs) {
 
 void EventLoop::Accept(int listenFd, PortKind kind) {
   for (;;) {
-    int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    sockaddr_in peer{};
+    socklen_t peerSize = sizeof peer;
+    int fd = accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;  // would block, or a transient error: wait for the next event
-    if (static_cast<int>(conns_.size()) >= settings_.maxConnections) {
+    if (static_cast<int>(conns_.size()) >= settings_.ConnectionLimit()) {
+      // Full: say so rather than close without a word (best effort, the
+      // socket's buffer is empty).
+      if (!fullNotice_.empty() && send(fd, fullNotice_.data(), fullNotice_.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0) {
+        // Nothing more can be done for it.
+      }
       close(fd);
       continue;
     }
+    char address[INET_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     if (settings_.socketSendBuffer > 0)
@@ -176,30 +210,55 @@ void EventLoop::Accept(int listenFd, PortKind kind) {
     epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &ev);
     ConnId id = c->id;
     conns_[id] = std::move(c);
-    if (handler_) handler_->OnOpen(id, kind);
+    if (handler_) handler_->OnOpen(id, kind, address);
   }
 }
 
-void EventLoop::ReadFrom(Conn& c) {
-  uint8_t buf[kReadChunk];
-  ssize_t n = recv(c.fd, buf, sizeof buf, 0);
+bool EventLoop::Receive(Conn& c) {
+  uint8_t buf[kConnectionInputLimit];
+  const size_t room = c.closing ? sizeof buf : c.splitter.Room();
+  ssize_t n = recv(c.fd, buf, room, 0);
   if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
     Drop(c);
-    return;
+    return false;
   }
-  if (n < 0 || c.closing) return;
-  ConnId id = c.id;
-  auto result = c.splitter.Feed(buf, static_cast<size_t>(n), [&](const uint8_t* frame, size_t length) {
-    if (length < 4) return false;  // too short to hold a type: malformed
-    if (handler_) handler_->OnFrame(id, frame, length);
-    return !c.dead && !c.closing;
-  });
-  if (result == FrameSplitter::Result::kMalformed ||
-      (result == FrameSplitter::Result::kStopped && !c.dead && !c.closing)) {
-    Drop(c);
-    return;
+  if (n < 0 || static_cast<size_t>(n) < room) c.readable = false;  // the socket has nothing more for now
+  if (n > 0 && !c.closing) c.splitter.Append(buf, static_cast<size_t>(n));
+  return true;
+}
+
+void EventLoop::Serve(Conn& c) {
+  int reads = 0;
+  for (int handled = 0; handled < settings_.framesPerRound && !c.dead;) {
+    RunTimerIfDue();
+    if (c.dead) return;
+    if (c.closing) {
+      // Input after a close is read and thrown away, a few reads a turn.
+      while (c.readable && reads++ < kReadsPerTurn && Receive(c)) {
+      }
+      return;
+    }
+    const uint8_t* frame = nullptr;
+    size_t length = 0;
+    const FrameSplitter::Result r = c.splitter.Next(frame, length);
+    if (r == FrameSplitter::Result::kMalformed) {
+      Drop(c);
+      return;
+    }
+    if (r == FrameSplitter::Result::kFrame) {
+      ++handled;
+      if (handler_) handler_->OnFrame(c.id, frame, length);
+      continue;
+    }
+    // A stream of keep-alives holds no frame: the reads are bounded too.
+    if (!c.readable || reads++ >= kReadsPerTurn || !Receive(c)) break;
   }
-  c.partialSince = c.splitter.HasPartial() ? (c.partialSince ? c.partialSince : SteadyNowMs()) : 0;
+  if (c.dead || c.closing) return;
+  // Whole frames left over are served next round; bytes left in the socket
+  // are reported by epoll again.
+  if (c.splitter.HasFrame()) backlog_.push_back(c.id);
+  const bool unfinished = c.splitter.HasPartial() && !c.splitter.HasFrame();
+  c.partialSince = unfinished ? (c.partialSince ? c.partialSince : SteadyNowMs()) : 0;
 }
 
 void EventLoop::WriteTo(Conn& c) {
@@ -220,6 +279,7 @@ void EventLoop::WriteTo(Conn& c) {
   }
   if (c.outOffset == c.out.size()) {
     c.out.clear();
+    if (c.out.capacity() > kKeptOutput) std::string().swap(c.out);
     c.outOffset = 0;
     c.stalledSince = 0;
     if (c.closing) {
@@ -247,7 +307,7 @@ void EventLoop::Send(ConnId id, const void* data, size_t size) {
   auto it = conns_.find(id);
   if (it == conns_.end() || it->second->dead || it->second->closing) return;
   Conn& c = *it->second;
-  if (c.out.size() - c.outOffset + size > settings_.sendBufferLimit) {
+  if (c.out.size() - c.outOffset + size > outputLimit_) {
     Drop(c);  // the peer does not read: it would hold memory for nothing
     return;
   }
@@ -278,7 +338,9 @@ void EventLoop::CheckTimeouts(int64_t now) {
   for (auto& [id, cp] : conns_) {
     Conn& c = *cp;
     if (c.dead) continue;
-    if (c.partialSince && now - c.partialSince > settings_.partialFrameMs) {
+    // An unfinished frame counts against the peer only while the socket has
+    // nothing more for it: bytes the loop has not read yet are not a stall.
+    if (c.partialSince && !c.readable && now - c.partialSince > settings_.partialFrameMs) {
       Drop(c);
       continue;
     }

@@ -3,6 +3,12 @@
 // request handlers. A peer that sends a malformed frame, stalls in the middle
 // of a frame, or stops reading while output piles up is dropped on its own;
 // the others never wait for it.
+//
+// Fairness: each round handles at most framesPerRound frames of each
+// connection (the rest stays in its splitter, or in the socket, for the next
+// round), and the timer comes first: it runs before the round and again
+// between any two frames once it is due, so that the war ticks go out on time
+// whatever the connections ask for.
 #pragma once
 
 #include <atomic>
@@ -22,7 +28,8 @@ namespace mfserver {
 class ConnectionHandler {
  public:
   virtual ~ConnectionHandler() = default;
-  virtual void OnOpen(ConnId id, PortKind kind) = 0;
+  // A new connection from the IPv4 address (dotted form).
+  virtual void OnOpen(ConnId id, PortKind kind, const std::string& address) = 0;
   // One whole frame of at least 4 bytes (keep-alives are dropped before).
   virtual void OnFrame(ConnId id, const uint8_t* frame, size_t length) = 0;
   virtual void OnClosed(ConnId id) = 0;
@@ -46,6 +53,9 @@ class EventLoop : public Transport {
   int Listen(PortKind kind, const std::string& host, int port, std::string& error);
   // Runs fn on the loop whenever fd becomes readable.
   void Watch(int fd, std::function<void()> fn);
+  // The frame sent to a connection refused because the server is full,
+  // before it is closed.
+  void SetFullNotice(std::vector<uint8_t> frame) { fullNotice_ = std::move(frame); }
 
   // Runs until Stop() (callable from any thread or a signal handler).
   void Run();
@@ -59,7 +69,11 @@ class EventLoop : public Transport {
  private:
   struct Conn;
   void Accept(int listenFd, PortKind kind);
-  void ReadFrom(Conn& c);
+  // Handles up to framesPerRound frames of the connection, reading as needed.
+  void Serve(Conn& c);
+  // Reads what the splitter has room for; false when the connection was dropped.
+  bool Receive(Conn& c);
+  void RunTimerIfDue();
   void WriteTo(Conn& c);
   void UpdateInterest(Conn& c);
   void Drop(Conn& c);
@@ -67,7 +81,9 @@ class EventLoop : public Transport {
   void Reap();
 
   const ServerSettings& settings_;
+  const size_t outputLimit_;
   ConnectionHandler* handler_ = nullptr;
+  std::vector<uint8_t> fullNotice_;
   int epollFd_ = -1;
   int stopFd_ = -1;
   std::atomic<bool> stopping_{false};
@@ -85,6 +101,10 @@ class EventLoop : public Transport {
   void AddWatched(Watched w);
   uint64_t nextWatchTag_ = 1;
   std::vector<ConnId> dying_;
+  // Connections left with whole frames at the end of their turn: served
+  // next round without waiting for the socket.
+  std::vector<ConnId> backlog_;
+  uint64_t round_ = 0;
   int64_t lastTimeoutCheck_ = 0;
 };
 

@@ -23,10 +23,10 @@ struct PatternInfo {
 struct HeroInfo {
   int32_t id = 0;
   bool indexed = false;  // in the hero index: a hero a player can own
-  int32_t type = 0;
-  int32_t quality = 0;
   std::array<int16_t, 4> base{};
   int32_t groupCost = 0;
+  int32_t type = 0;
+  int32_t quality = 0;
 };
 
 // What a class treasure's skill does to the hero carrying it.

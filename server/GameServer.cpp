@@ -4,6 +4,8 @@
 #include <ctime>
 #include <set>
 
+#include "Incoming.h"
+#include "NameRules.h"
 #include "PlayerMessages.h"
 #include "net/Sm_r.h"
 
@@ -31,7 +33,9 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
       tickets_(tickets),
       sessions_(transport),
       wars_(settings, sessions_, db),
-      rooms_(content, sessions_, db, wars_) {}
+      rooms_(content, sessions_, db, wars_),
+      limits_(settings, sessions_),
+      rankings_(db, content) {}
 
 void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
 
@@ -50,6 +54,12 @@ void GameServer::OnTimer(int64_t nowMs) { wars_.OnTimer(nowMs); }
 void GameServer::DropIdle(int64_t nowMs) {
   for (const auto& [id, s] : sessions_.All())
     if (!s.account && nowMs - s.openedMs > settings_.preLoginIdleMs) sessions_.Net().Close(id);
+  limits_.Forget(nowMs);
+}
+
+bool GameServer::LoggedIn(ConnId id) {
+  const Session* s = sessions_.ByConn(id);
+  return s && s->account != 0;
 }
 
 int64_t GameServer::NextTimerMs() const { return wars_.NextTimerMs(); }
@@ -72,15 +82,16 @@ void GameServer::OnFrame(ConnId id, const uint8_t* frame, size_t length, int64_t
   ir.ReadBuff32();  // the user field: the connection tells who sends
   // A request on a route it does not travel on, or one the catalogue does not
   // know, is ignored.
-  if (!IsRouteAllowed(innerType, route)) return;
+  if (!IsRouteAllowed(innerType, route) || !limits_.Admit(*s, innerType, nowMs)) return;
   if (!Dispatch(*s, route, innerType, ir, nowMs)) sessions_.Net().Close(id);
 }
 
 void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
-  std::string ticket = r.ReadString();
-  if (r.EndIsErr()) return sessions_.Net().Close(s.conn);
+  std::string ticket;
+  const TextRead read = ReadWholeString(r, ticket);
+  if (read == TextRead::kFailed) return sessions_.Net().Close(s.conn);
   if (s.account) return;  // already logged in on this connection
-  const int32_t account = tickets_.Redeem(ticket, nowMs);
+  const int32_t account = read == TextRead::kOk ? tickets_.Redeem(ticket, nowMs) : 0;
   auto row = account ? db_.GetAccount(account) : std::nullopt;
   auto player = account ? db_.LoadPlayer(account) : std::nullopt;
   if (!row || !player) {
@@ -127,7 +138,7 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
       return true;
     }
     case ToServer::kInvitePlayer:
-      return Invite(s, r);
+      return Invite(s, r, nowMs);
     case ToServer::kRankingRequest0:
     case ToServer::kRankingRequest1:
     case ToServer::kRankingRequest2:
@@ -243,15 +254,24 @@ bool GameServer::OnlineList(Session& s, Sm_r& r) {
 }
 
 bool GameServer::SetMasterName(Session& s, Sm_r& r) {
-  std::string name = r.ReadString();
-  if (r.EndIsErr()) return false;
-  if (!IsAcceptableName(name, 1, settings_.maxMasterNameBytes)) {
-    sessions_.Notice(s, false, "That name cannot be used.");
+  std::string name;
+  const TextRead read = ReadWholeString(r, name);
+  if (read == TextRead::kFailed) return false;
+  const NameProblem problem =
+      read == TextRead::kHasNul ? NameProblem::kCharacters : MasterNameProblem(name, settings_.maxMasterNameBytes);
+  if (problem != NameProblem::kNone) {
+    sessions_.Notice(s, false, NameRefusal(problem, settings_.maxMasterNameBytes));
     return true;
   }
-  if (!db_.SetPlayerName(s.account, name)) {
-    sessions_.Notice(s, false, "The name could not be saved.");
-    return true;
+  switch (db_.SetPlayerName(s.account, name, NameKey(name))) {
+    case NameSaved::kSaved:
+      break;
+    case NameSaved::kTaken:
+      sessions_.Notice(s, false, "That name is taken, or too like a name that is.");
+      return true;
+    case NameSaved::kFailed:
+      sessions_.Notice(s, false, "The name could not be saved.");
+      return true;
   }
   s.name = name;
   PlayerRecord p;
@@ -289,7 +309,7 @@ bool GameServer::SaveCorps(Session& s, Sm_r& r) {
   return true;
 }
 
-bool GameServer::Invite(Session& s, Sm_r& r) {
+bool GameServer::Invite(Session& s, Sm_r& r, int64_t nowMs) {
   const int32_t target = r.ReadBuff32();
   if (r.EndIsErr()) return false;
   Session* other = sessions_.ByAccount(target);
@@ -297,46 +317,23 @@ bool GameServer::Invite(Session& s, Sm_r& r) {
     sessions_.Notice(s, false, "That player cannot be invited now.");
     return true;
   }
+  if (!limits_.AdmitInvitationTo(*other, s, nowMs)) return true;
   sessions_.Notice(*other, true, s.name + " invites you to room " + std::to_string(s.roomId) + ".");
   sessions_.Notice(s, true, "Invitation sent.");
   return true;
 }
 
-// Rankings: 0 wealth (money of kind 0; second figure the heroes), 1 might (the
-// group cost of the best corps; its heroes), 2 conquest (wars won; wars
-// fought), 3 dominion (territories; corps), 4 devotion (daily scores, which
-// this server does not keep: an empty list). The date is the account's start.
 void GameServer::SendRanking(const Session& s, int kind) {
-  constexpr int kListed = 50;
-  std::vector<RankRow> rows;
-  if (kind == 0) rows = db_.Rank(Database::Ranking::kMoney, kListed);
-  if (kind == 2) rows = db_.Rank(Database::Ranking::kWins, kListed);
-  if (kind == 3) rows = db_.Rank(Database::Ranking::kTerritories, kListed);
-  if (kind == 1) {
-    std::map<std::pair<int32_t, int32_t>, RankRow> corps;  // (player, corps) -> cost, heroes
-    for (const CorpsHeroRow& h : db_.AllCorpsHeroes()) {
-      RankRow& row = corps[{h.player, h.corps}];
-      row.id = h.player;
-      row.name = h.name;
-      row.date = h.created;
-      if (const HeroInfo* info = content_.GetHero(h.hero)) row.value += info->groupCost;
-      ++row.count;
-    }
-    std::map<int32_t, RankRow> best;
-    for (const auto& [key, row] : corps)
-      if (!best.count(row.id) || best[row.id].value < row.value) best[row.id] = row;
-    for (const auto& [id, row] : best) rows.push_back(row);
-    std::stable_sort(rows.begin(), rows.end(), [](const RankRow& a, const RankRow& b) { return a.value > b.value; });
-    if (rows.size() > static_cast<size_t>(kListed)) rows.resize(kListed);
-  }
+  constexpr size_t kListed = 50;
+  std::vector<RankEntry> rows = rankings_.Top(kind, kListed);
   size_t bytes = 4;
-  for (RankRow& row : rows) {
+  for (RankEntry& row : rows) {
     row.name = DisplayName(row.name, row.id);
     bytes += 18 + row.name.size();
   }
   Out o(static_cast<MessageNumber>(ToClient::kRankingFirst + kind), Fit(bytes));
   o.w.WriteBuff32(static_cast<int>(rows.size()));
-  for (const RankRow& row : rows) {
+  for (const RankEntry& row : rows) {
     o.w.WriteBuff32(row.id);
     o.w.WriteString(row.name);
     o.w.WriteBuff32(row.value);

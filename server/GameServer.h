@@ -6,7 +6,9 @@
 // the rooms (149 to 157), the war relay (1005, 1010, 1011, 1013) and the
 // administrative requests (3000, 175 to 177), which only accounts with the
 // administrator right may use. Unknown requests are ignored; a body shorter
-// than its request closes the connection.
+// than its request closes the connection. Chat, invitations and the requests
+// that cost database work are limited per player (RequestLimits); the
+// rankings come from the RankingCache.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,8 @@
 #include "Database.h"
 #include "GameContent.h"
 #include "LoginTickets.h"
+#include "RankingCache.h"
+#include "RequestLimits.h"
 #include "RoomHall.h"
 #include "Sessions.h"
 #include "Settings.h"
@@ -36,8 +40,10 @@ class GameServer {
   void OnClosed(ConnId id);
   void OnTimer(int64_t nowMs);
   int64_t NextTimerMs() const;
-  // Closes the connections that have not logged in in time.
+  // Closes the connections that have not logged in in time, and forgets
+  // the limit records that no longer count.
   void DropIdle(int64_t nowMs);
+  bool LoggedIn(ConnId id);
 
   const WarStats& Stats() const { return wars_.Stats(); }
 
@@ -57,7 +63,8 @@ class GameServer {
   bool SetMasterName(Session& s, Sm_r& r);
   bool SaveCorps(Session& s, Sm_r& r);
   bool Administrative(Session& s, uint16_t type, Sm_r& r);
-  bool Invite(Session& s, Sm_r& r);
+  bool Invite(Session& s, Sm_r& r, int64_t nowMs);
+  // Ranking lists 0 to 4 (see RankingCache), 50 players each.
   void SendRanking(const Session& s, int kind);
   void SendChatHistory(const Session& s);
 
@@ -68,6 +75,8 @@ class GameServer {
   Sessions sessions_;
   WarRelay wars_;
   RoomHall rooms_;
+  RequestLimits limits_;
+  RankingCache rankings_;
   std::deque<ChatLine> worldChat_;
 };
 

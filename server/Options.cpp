@@ -1,30 +1,115 @@
 #include "Options.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstring>
+#include <iterator>
 
 namespace mfserver {
 
 namespace {
+
 bool ToInt(const std::string& text, long long low, long long high, long long& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && p == end && out >= low && out <= high;
 }
+
+struct NumberFlag {
+  const char* flag;
+  const char* help;
+  long long low, high;
+  void (*set)(ServerSettings&, long long);
+};
+
+const NumberFlag kNumbers[] = {
+    {"--account-port", "port of the account server (0: a free one)", 0, 65535,
+     [](ServerSettings& s, long long v) { s.accountPort = static_cast<int>(v); }},
+    {"--game-port", "port of the game server (0: a free one)", 0, 65535,
+     [](ServerSettings& s, long long v) { s.gamePort = static_cast<int>(v); }},
+    {"--frame-ms", "war frame period", 20, 10000,
+     [](ServerSettings& s, long long v) { s.framePeriodMs = static_cast<int>(v); }},
+    {"--pwhash-ops", "password hashing passes", 1, 100,
+     [](ServerSettings& s, long long v) { s.pwhashOps = static_cast<unsigned long long>(v); }},
+    {"--pwhash-mem", "password hashing memory in bytes", 8192, 4LL << 30,
+     [](ServerSettings& s, long long v) { s.pwhashMem = static_cast<size_t>(v); }},
+    {"--hash-threads", "threads of the password hashing pool", 1, 64,
+     [](ServerSettings& s, long long v) { s.hashThreads = static_cast<int>(v); }},
+    {"--max-connections", "connections at once", 1, 1 << 20,
+     [](ServerSettings& s, long long v) { s.maxConnections = static_cast<int>(v); }},
+    {"--memory-budget-mib", "memory of all connections' input and output queues", 1, 1 << 20,
+     [](ServerSettings& s, long long v) { s.memoryBudget = static_cast<size_t>(v) << 20; }},
+    {"--socket-send-buffer", "send buffer of each accepted socket in bytes (0: the system's)", 0, 64 << 20,
+     [](ServerSettings& s, long long v) { s.socketSendBuffer = static_cast<int>(v); }},
+    {"--frames-per-round", "frames handled per connection per loop round", 1, 4096,
+     [](ServerSettings& s, long long v) { s.framesPerRound = static_cast<int>(v); }},
+    {"--orders-per-frame", "a war member's orders relayed between two ticks", 1, 4096,
+     [](ServerSettings& s, long long v) { s.ordersPerFrame = static_cast<int>(v); }},
+    {"--held-orders", "a member's orders that wait for later ticks before more are refused", 0, 4096,
+     [](ServerSettings& s, long long v) { s.heldOrders = static_cast<int>(v); }},
+    {"--checks-per-address", "password checks waiting at once per address (0: no limit)", 0, 1 << 20,
+     [](ServerSettings& s, long long v) { s.checksPerAddress = static_cast<int>(v); }},
+    {"--pre-login-per-address", "connections not logged in per address (0: no limit)", 0, 1 << 20,
+     [](ServerSettings& s, long long v) { s.preLoginPerAddress = static_cast<int>(v); }},
+};
+
+// Limits given as N/S: at most N in any S seconds; 0 for none.
+struct RateFlag {
+  const char* flag;
+  const char* help;
+  RateLimit ServerSettings::*limit;
+};
+
+const RateFlag kRates[] = {
+    {"--chat-lines", "chat lines per player", &ServerSettings::chatLines},
+    {"--invitations-sent", "invitations a player sends", &ServerSettings::invitationsSent},
+    {"--invitations-received", "invitations a player is shown", &ServerSettings::invitationsReceived},
+    {"--database-requests", "rankings, names, corps saves, VIP and mail lists per player",
+     &ServerSettings::databaseRequests},
+    {"--failed-checks-per-address", "wrong passwords per address before it must wait",
+     &ServerSettings::failedChecksPerAddress},
+    {"--failed-checks-per-account", "wrong passwords per account (from untrusted addresses)",
+     &ServerSettings::failedChecksPerAccount},
+};
+
+bool ToRate(const std::string& text, RateLimit& out) {
+  long long count = 0, seconds = 0;
+  if (text == "0") {
+    out = RateLimit{};
+    return true;
+  }
+  const size_t slash = text.find('/');
+  if (slash == std::string::npos || !ToInt(text.substr(0, slash), 1, 1 << 20, count) ||
+      !ToInt(text.substr(slash + 1), 1, 86400, seconds))
+    return false;
+  out = RateLimit{static_cast<int>(count), seconds * 1000};
+  return true;
+}
+
+std::string Pad(const std::string& text, size_t width) {
+  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
 }  // namespace
 
 std::string Usage() {
-  return "usage: marchfold-server --db PATH [--host 127.0.0.1] [--account-port 2000]\n"
-         "                        [--game-port 2001] [--frame-ms 300] [--advertise-host HOST]\n"
-         "                        [--content DIR] [--pwhash-ops N] [--pwhash-mem BYTES]\n"
-         "       marchfold-server --db PATH --grant-admin NAME | --revoke-admin NAME\n";
+  std::string u =
+      "usage: marchfold-server --db PATH [options]\n"
+      "       marchfold-server --db PATH --grant-admin NAME | --revoke-admin NAME\n"
+      "options (defaults in server/README.md):\n"
+      "  --host ADDRESS                  address to listen on (127.0.0.1)\n"
+      "  --advertise-host HOST           host named to clients in message 12 (the --host)\n"
+      "  --content DIR                   game data folder holding xml/\n";
+  for (const NumberFlag& f : kNumbers) u += "  " + Pad(std::string(f.flag) + " N", 32) + f.help + "\n";
+  for (const RateFlag& f : kRates) u += "  " + Pad(std::string(f.flag) + " N/S", 32) + f.help + "\n";
+  return u;
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& message) {
   ServerSettings& s = out.settings;
   for (int i = 1; i < argc; ++i) {
-    std::string flag = argv[i];
+    const std::string flag = argv[i];
     if (flag == "--help" || flag == "-h") {
+      out.help = true;
       message = Usage();
       return false;
     }
@@ -32,10 +117,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& message) {
       message = "missing value after " + flag + "\n" + Usage();
       return false;
     }
-    std::string value = argv[++i];
-    long long n = 0;
-    auto number = [&](long long low, long long high) {
-      if (ToInt(value, low, high, n)) return true;
+    const std::string value = argv[++i];
+    auto bad = [&] {
       message = "bad value for " + flag + ": " + value + "\n";
       return false;
     };
@@ -51,21 +134,16 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& message) {
       out.grantAdmin = value;
     } else if (flag == "--revoke-admin") {
       out.revokeAdmin = value;
-    } else if (flag == "--account-port") {
-      if (!number(0, 65535)) return false;
-      s.accountPort = static_cast<int>(n);
-    } else if (flag == "--game-port") {
-      if (!number(0, 65535)) return false;
-      s.gamePort = static_cast<int>(n);
-    } else if (flag == "--frame-ms") {
-      if (!number(20, 10000)) return false;
-      s.framePeriodMs = static_cast<int>(n);
-    } else if (flag == "--pwhash-ops") {
-      if (!number(1, 100)) return false;
-      s.pwhashOps = static_cast<unsigned long long>(n);
-    } else if (flag == "--pwhash-mem") {
-      if (!number(8192, 4LL << 30)) return false;
-      s.pwhashMem = static_cast<size_t>(n);
+    } else if (auto n = std::find_if(std::begin(kNumbers), std::end(kNumbers),
+                                     [&](const NumberFlag& f) { return flag == f.flag; });
+               n != std::end(kNumbers)) {
+      long long v = 0;
+      if (!ToInt(value, n->low, n->high, v)) return bad();
+      n->set(s, v);
+    } else if (auto r = std::find_if(std::begin(kRates), std::end(kRates),
+                                     [&](const RateFlag& f) { return flag == f.flag; });
+               r != std::end(kRates)) {
+      if (!ToRate(value, s.*(r->limit))) return bad();
     } else {
       message = "unknown option " + flag + "\n" + Usage();
       return false;

@@ -11,6 +11,7 @@ struct Options {
   std::string dbPath;
   std::string grantAdmin;  // account name to give the administrator right, then exit
   std::string revokeAdmin;
+  bool help = false;  // --help: the usage was asked for
   ServerSettings settings;
 };
 

@@ -2,6 +2,13 @@
 
 namespace mfserver {
 
+Out NoticeMessage(bool good, std::string_view text) {
+  Out o(good ? net::ToClient::kNoticeGreen : net::ToClient::kNoticeRed, Fit(8 + text.size()));
+  o.w.WriteBuff32(0);
+  o.w.WriteString(std::string(text));
+  return o;
+}
+
 std::string_view CutUtf8(std::string_view text, size_t max) {
   if (text.size() <= max) return text;
   size_t end = max;

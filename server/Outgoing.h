@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "Transport.h"
@@ -36,6 +37,10 @@ class Out {
   size_t Size() const { return w.GetLen(); }
   void SendTo(Transport& t, ConnId id) const { t.Send(id, Data(), Size()); }
 };
+
+// A notice box for the player (100 green for good news, 101 red for a
+// refusal); the client shows it on any screen, the login screens included.
+Out NoticeMessage(bool good, std::string_view text);
 
 // Cuts a text to at most max bytes without splitting a UTF-8 sequence.
 std::string_view CutUtf8(std::string_view text, size_t max);

@@ -32,7 +32,8 @@ PasswordHasher::~PasswordHasher() {
   }
   wake_.notify_all();
   for (std::thread& t : workers_) t.join();
-  for (HashJob& j : pending_) WipeString(j.password);
+  for (auto& [source, jobs] : waiting_)
+    for (HashJob& j : jobs) WipeString(j.password);
   if (notifyFd_ >= 0) close(notifyFd_);
 }
 
@@ -67,9 +68,24 @@ void PasswordHasher::Submit(HashJob job) {
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    pending_.push_back(std::move(job));
+    std::deque<HashJob>& jobs = waiting_[job.source];
+    if (jobs.empty()) turns_.push_back(job.source);
+    jobs.push_back(std::move(job));
   }
   wake_.notify_one();
+}
+
+HashJob PasswordHasher::TakeNext() {
+  const std::string source = std::move(turns_.front());
+  turns_.pop_front();
+  auto it = waiting_.find(source);
+  HashJob job = std::move(it->second.front());
+  it->second.pop_front();
+  if (it->second.empty())
+    waiting_.erase(it);
+  else
+    turns_.push_back(source);  // its next job waits for the others' turns
+  return job;
 }
 
 void PasswordHasher::WorkerLoop() {
@@ -77,10 +93,9 @@ void PasswordHasher::WorkerLoop() {
     HashJob job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+      wake_.wait(lock, [this] { return stopping_ || !turns_.empty(); });
       if (stopping_) return;
-      job = std::move(pending_.front());
-      pending_.pop_front();
+      job = TakeNext();
     }
     Work(job);
     {

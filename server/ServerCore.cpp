@@ -11,14 +11,20 @@ ServerCore::ServerCore(const ServerSettings& settings, const GameContent& conten
     : tickets_(settings.ticketLifetimeMs),
       hasher_(settings.pwhashOps, settings.pwhashMem, settings.hashThreads),
       account_(settings, content, db, transport, tickets_, hasher_, gamePort),
-      game_(settings, content, db, transport, tickets_) {}
+      game_(settings, content, db, transport, tickets_),
+      preLogin_(settings.preLoginPerAddress),
+      transport_(transport) {}
 
 int64_t ServerCore::Now() const { return SteadyNowMs(); }
 
-void ServerCore::OnOpen(ConnId id, PortKind kind) {
+void ServerCore::OnOpen(ConnId id, PortKind kind, const std::string& address) {
+  if (!preLogin_.Admit(id, address)) {
+    NoticeMessage(false, "Too many connections from your address. Try again in a minute.").SendTo(transport_, id);
+    return transport_.Close(id);
+  }
   kinds_[id] = kind;
   if (kind == PortKind::kAccount)
-    account_.OnOpen(id, Now());
+    account_.OnOpen(id, address, Now());
   else
     game_.OnOpen(id, Now());
 }
@@ -27,14 +33,16 @@ void ServerCore::OnFrame(ConnId id, const uint8_t* frame, size_t length) {
   auto it = kinds_.find(id);
   if (it == kinds_.end()) return;
   if (it->second == PortKind::kAccount) {
-    account_.OnFrame(id, frame, length);
+    account_.OnFrame(id, frame, length, Now());
     OnHashResults();  // inline hashing finishes at once
   } else {
     game_.OnFrame(id, frame, length, Now());
+    if (preLogin_.Counts(id) && game_.LoggedIn(id)) preLogin_.Release(id);
   }
 }
 
 void ServerCore::OnClosed(ConnId id) {
+  preLogin_.Release(id);
   auto it = kinds_.find(id);
   if (it == kinds_.end()) return;
   if (it->second == PortKind::kAccount)
@@ -45,7 +53,11 @@ void ServerCore::OnClosed(ConnId id) {
 }
 
 void ServerCore::OnHashResults() {
-  hasher_.Drain([this](HashJob& job) { account_.OnHashDone(job, Now()); });
+  hasher_.Drain([this](HashJob& job) {
+    account_.OnHashDone(job, Now());
+    // An accepted check has done its part: the client goes on to the game server.
+    if (account_.Accepted(job.token)) preLogin_.Release(job.token);
+  });
 }
 
 void ServerCore::OnTimer(int64_t nowMs) {
@@ -69,6 +81,9 @@ std::unique_ptr<Server> Server::Start(const ServerSettings& settings, const Game
   if (!s->gamePort_) return nullptr;
   s->core_ = std::make_unique<ServerCore>(s->settings_, content, db, s->loop_, s->gamePort_);
   s->loop_.SetHandler(s->core_.get());
+  const Out full = NoticeMessage(false, "The server is full. Try again in a minute.");
+  const auto* bytes = static_cast<const uint8_t*>(full.Data());
+  s->loop_.SetFullNotice(std::vector<uint8_t>(bytes, bytes + full.Size()));
   if (s->core_->HashNotifyFd() >= 0) {
     ServerCore* core = s->core_.get();
     s->loop_.Watch(s->core_->HashNotifyFd(), [core] { core->OnHashResults(); });

@@ -1,6 +1,9 @@
 // The account server and the game server in one process: routes the event
 // loop's connections to the right one by the port they came in on, and runs
-// the shared timers and the password hashing results.
+// the shared timers and the password hashing results. Connections that have
+// not logged in (on the game server) or been accepted (on the account server)
+// are limited per source address, both ports together; one over the limit
+// gets a red notice and is closed.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +16,7 @@
 #include "GameServer.h"
 #include "LoginTickets.h"
 #include "PasswordHasher.h"
+#include "PreLoginConnections.h"
 #include "Settings.h"
 
 namespace mfserver {
@@ -22,7 +26,7 @@ class ServerCore : public ConnectionHandler {
   ServerCore(const ServerSettings& settings, const GameContent& content, Database& db,
              Transport& transport, int gamePort);
 
-  void OnOpen(ConnId id, PortKind kind) override;
+  void OnOpen(ConnId id, PortKind kind, const std::string& address) override;
   void OnFrame(ConnId id, const uint8_t* frame, size_t length) override;
   void OnClosed(ConnId id) override;
   void OnTimer(int64_t nowMs) override;
@@ -43,6 +47,8 @@ class ServerCore : public ConnectionHandler {
   AccountServer account_;
   GameServer game_;
   std::map<ConnId, PortKind> kinds_;
+  PreLoginConnections preLogin_;
+  Transport& transport_;
   int64_t nextHousekeeping_ = 0;
 };
 

@@ -43,12 +43,7 @@ void Sessions::SendToAccount(int32_t account, const Out& m) {
   if (Session* s = ByAccount(account)) SendTo(*s, m);
 }
 
-void Sessions::Notice(const Session& s, bool good, const std::string& text) {
-  Out o(good ? net::ToClient::kNoticeGreen : net::ToClient::kNoticeRed);
-  o.w.WriteBuff32(0);
-  o.w.WriteString(text);
-  SendTo(s, o);
-}
+void Sessions::Notice(const Session& s, bool good, const std::string& text) { SendTo(s, NoticeMessage(good, text)); }
 
 std::string DisplayName(const std::string& masterName, int32_t account) {
   return masterName.empty() ? "Player " + std::to_string(account) : masterName;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "RateLimit.h"
+
 namespace mfserver {
 
 struct StartMoney {
@@ -35,14 +37,41 @@ struct ServerSettings {
   int64_t partialFrameMs = 10'000;   // a frame that stays incomplete this long drops its sender
   int64_t keepAliveMs = 20'000;      // a quiet connection gets a keep-alive frame
   int64_t sendStallMs = 30'000;      // output that makes no progress this long drops the peer
-  size_t sendBufferLimit = 2u << 20; // queued output above this drops the peer
   int socketSendBuffer = 0;          // SO_SNDBUF of accepted sockets; 0 keeps the system's
   int maxConnections = 4096;
+  // What the connections may hold in memory at most, all together: each its
+  // input (at most one largest frame) and its output queue. The output queue
+  // limit follows from it (OutputQueueLimit); a peer whose queue would pass
+  // it is dropped.
+  size_t memoryBudget = 512u << 20;
+  // Fairness of the event loop: frames handled per connection per round
+  // before the loop goes on to the others (the rest waits for the next round).
+  int framesPerRound = 16;
+
+  // Limits on what one player may ask for; beyond them a request is refused
+  // with a red notice (at most one notice per limit and noticeIntervalMs) and
+  // the connection stays.
+  RateLimit chatLines{5, 5'000};
+  RateLimit invitationsSent{5, 30'000};
+  RateLimit invitationsReceived{5, 30'000};  // by one player, from everyone
+  RateLimit databaseRequests{30, 10'000};    // rankings, names, corps saves, VIP and mail lists
+  int ordersPerFrame = 8;   // a member's orders relayed between two frame ticks
+  int heldOrders = 32;      // orders beyond that wait for the next ticks, up to this many
+  int64_t noticeIntervalMs = 1'000;
+
+  // Logins. Password checks are taken from the waiting addresses in turn.
+  int checksPerAddress = 4;                     // checks waiting at once per source address
+  RateLimit failedChecksPerAddress{20, 60'000}; // then "try again in N s" for the address
+  // Failed checks of one account from addresses that have not logged into it
+  // lately; then those addresses must wait, the ones that have need not.
+  RateLimit failedChecksPerAccount{5, 60'000};
+  int64_t trustedAddressMs = 24LL * 3600 * 1000;  // an address that logged into an account stays trusted this long
+  int preLoginPerAddress = 16;  // connections not logged in yet, per source address
 
   // Password hashing cost (libsodium crypto_pwhash). Tests lower both.
   unsigned long long pwhashOps = 2;          // crypto_pwhash_OPSLIMIT_INTERACTIVE
   size_t pwhashMem = 64u << 20;              // crypto_pwhash_MEMLIMIT_INTERACTIVE
-  int hashThreads = 1;                       // 0 hashes inside the event loop (fuzzing)
+  int hashThreads = 2;                       // the hashing pool; 0 hashes inside the event loop (fuzzing)
 
   // Account names and passwords accepted when a first login creates an account.
   size_t minNameBytes = 3, maxNameBytes = 24;
@@ -66,6 +95,18 @@ struct ServerSettings {
   // Folder holding the game data files ("xml/..."); empty: look for res/ next
   // to the source tree or the working directory.
   std::string contentDir;
+
+  // The connections accepted at once: maxConnections, or fewer when the
+  // memory budget cannot give each the smallest output queue.
+  int ConnectionLimit() const;
+  // The most one connection's output may queue: its share of the memory
+  // budget less the input it may hold.
+  size_t OutputQueueLimit() const;
 };
+
+// The input one connection may hold: a largest frame and one byte more.
+inline constexpr size_t kConnectionInputLimit = 65536;
+// The smallest output queue limit: a largest frame must fit.
+inline constexpr size_t kMinOutputQueueLimit = 65536;
 
 }  // namespace mfserver

@@ -29,8 +29,44 @@ void WarRelay::Broadcast(War& w, const Out& m) {
     if (mem.present) sessions_.SendToAccount(mem.account, m);
 }
 
+void WarRelay::Relay(War& w, const Member& m, const std::vector<int32_t>& order) {
+  Out relay(ToClient::kWarOrder, 16 + 4 * static_cast<int>(order.size()));
+  relay.w.WriteBuff32(m.powerId);
+  relay.w.WriteBuff32(static_cast<int>(order.size()));
+  for (int32_t v : order) relay.w.WriteBuff32(v);
+  Broadcast(w, relay);
+}
+
+void WarRelay::Order(War& w, Member& m, std::vector<int32_t> order, int64_t nowMs) {
+  // Orders never overtake the ones held before them.
+  if (m.held.empty() && m.ordersThisFrame < settings_.ordersPerFrame) {
+    ++m.ordersThisFrame;
+    return Relay(w, m, order);
+  }
+  if (static_cast<int>(m.held.size()) < settings_.heldOrders) {
+    m.held.push_back(std::move(order));
+    return;
+  }
+  if (nowMs - m.refusalNoticeMs < settings_.noticeIntervalMs) return;
+  m.refusalNoticeMs = nowMs;
+  if (Session* s = sessions_.ByAccount(m.account))
+    sessions_.Notice(*s, false, "Your orders come too fast: some were not sent.");
+}
+
+void WarRelay::ReleaseHeld(War& w) {
+  for (Member& m : w.members) {
+    m.ordersThisFrame = 0;
+    while (!m.held.empty() && m.ordersThisFrame < settings_.ordersPerFrame) {
+      if (m.present) Relay(w, m, m.held.front());
+      m.held.pop_front();
+      ++m.ordersThisFrame;
+    }
+  }
+}
+
 int32_t WarRelay::Start(int32_t patternId, int32_t warKind, const std::vector<WarPowerRecord>& powers,
                         int64_t nowMs) {
+  nextTimerKnown_ = false;
   War w;
   w.id = nextWarId_++;
   for (const WarPowerRecord& p : powers) {
@@ -67,6 +103,7 @@ int32_t WarRelay::Start(int32_t patternId, int32_t warKind, const std::vector<Wa
 }
 
 bool WarRelay::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
+  nextTimerKnown_ = false;
   // Bodies are read first, so that a malformed one is caught in or out of a war.
   std::vector<int32_t> order;
   int32_t team = -1;
@@ -95,14 +132,9 @@ bool WarRelay::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
       }
       return true;
     }
-    case ToServer::kWarOrder: {
-      Out relay(ToClient::kWarOrder, 16 + 4 * static_cast<int>(order.size()));
-      relay.w.WriteBuff32(m->powerId);
-      relay.w.WriteBuff32(static_cast<int>(order.size()));
-      for (int32_t v : order) relay.w.WriteBuff32(v);
-      Broadcast(w, relay);
+    case ToServer::kWarOrder:
+      Order(w, *m, std::move(order), nowMs);
       return true;
-    }
     case ToServer::kWarLeave:
       // Everyone hears it, the one who leaves included: his war ends on it.
       Depart(w, *m, true);
@@ -119,17 +151,20 @@ bool WarRelay::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
 }
 
 void WarRelay::Depart(War& w, Member& m, bool tellLeaver) {
+  // The loss is on record before anyone hears of the departure.
+  RecordOutcomes({{m.account, false}});
   Out left(ToClient::kWarPowerLeft);
   left.w.WriteBuff32(m.powerId);
   if (!tellLeaver) m.present = false;
   Broadcast(w, left);
   m.present = false;
+  m.held.clear();
   if (Session* s = sessions_.ByAccount(m.account); s && s->warId == w.id) s->warId = 0;
-  RecordOutcome(m.account, false);
   TryDecide(w, false);
 }
 
 void WarRelay::OnDisconnect(Session& s) {
+  nextTimerKnown_ = false;
   auto it = wars_.find(s.warId);
   if (it == wars_.end()) return;
   War& w = it->second;
@@ -163,6 +198,11 @@ void WarRelay::TryDecide(War& w, bool force) {
 }
 
 void WarRelay::Finish(War& w, int32_t winningTeam) {
+  // The wins and losses are on record before the result is announced.
+  std::vector<std::pair<int32_t, bool>> record;
+  for (const Member& m : w.members)
+    if (m.present) record.emplace_back(m.account, m.team == winningTeam);
+  RecordOutcomes(record);
   Out result(ToClient::kWarResult, Fit(4 + 8 * w.powers.size()));
   result.w.WriteBuff32(static_cast<int>(w.powers.size()));
   for (const auto& [powerId, team] : w.powers) {
@@ -173,17 +213,16 @@ void WarRelay::Finish(War& w, int32_t winningTeam) {
     result.w.WriteBuff32(state);
   }
   Broadcast(w, result);
-  for (const Member& m : w.members)
-    if (m.present) RecordOutcome(m.account, m.team == winningTeam);
   ReleaseMembers(w);
   const int32_t id = w.id;
   wars_.erase(id);
 }
 
-void WarRelay::RecordOutcome(int32_t account, bool won) {
-  if (!db_.RecordWarResult(account, won)) return;
-  // The online list shows the counts of the player's session.
-  if (Session* s = sessions_.ByAccount(account)) ++(won ? s->wins : s->losses);
+void WarRelay::RecordOutcomes(const std::vector<std::pair<int32_t, bool>>& outcomes) {
+  if (!db_.RecordWarResults(outcomes)) return;
+  // The online list shows the counts of the players' sessions.
+  for (const auto& [account, won] : outcomes)
+    if (Session* s = sessions_.ByAccount(account)) ++(won ? s->wins : s->losses);
 }
 
 void WarRelay::ReleaseMembers(War& w) {
@@ -192,6 +231,7 @@ void WarRelay::ReleaseMembers(War& w) {
 }
 
 void WarRelay::OnTimer(int64_t nowMs) {
+  nextTimerKnown_ = false;
   std::vector<int32_t> ids;
   for (const auto& [id, w] : wars_) ids.push_back(id);
   for (int32_t id : ids) {
@@ -215,6 +255,7 @@ void WarRelay::OnTimer(int64_t nowMs) {
     stats_.worstDelayMs = std::max(stats_.worstDelayMs, delay);
     Broadcast(w, Out(ToClient::kWarFrame, 8));
     w.nextTickMs += settings_.framePeriodMs;
+    ReleaseHeld(w);
   }
 }
 
@@ -228,11 +269,14 @@ std::vector<std::pair<int32_t, int32_t>> WarRelay::Members(int32_t warId) const 
 }
 
 int64_t WarRelay::NextTimerMs() const {
+  if (nextTimerKnown_) return nextTimer_;
   int64_t next = INT64_MAX;
   for (const auto& [id, w] : wars_) {
     next = std::min(next, w.ticking ? w.nextTickMs : w.startWaitUntil);
     if (w.decideBy) next = std::min(next, w.decideBy);
   }
+  nextTimer_ = next;
+  nextTimerKnown_ = true;
   return next;
 }
 

@@ -4,9 +4,19 @@
 // every frame period. Orders (1010) are relayed as 1008 to every member at
 // once, so ticks and orders reach all members in one common order. The
 // server never simulates.
+//
+// A member's orders are relayed at most ordersPerFrame between two ticks;
+// the ones beyond wait (up to heldOrders) and go out after the next ticks,
+// in the order they came, so that no member can flood the others. Orders
+// beyond that are refused with a red notice.
+//
+// The wins and losses of a war are written before its result (1013), and a
+// departure before its 1012, so that what the members read next (rankings,
+// the online list) already holds them.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +64,9 @@ class WarRelay {
     bool present = true;  // connected and not left
     bool ready = false;   // sent 1005
     int32_t reportedTeam = -1;  // winning team of its 1013, -1 before
+    int ordersThisFrame = 0;   // relayed since the last tick
+    std::deque<std::vector<int32_t>> held;  // waiting for the next ticks
+    int64_t refusalNoticeMs = INT64_MIN / 2;
   };
   struct War {
     int32_t id = 0;
@@ -67,14 +80,20 @@ class WarRelay {
 
   Member* MemberOf(War& w, int32_t account);
   void Broadcast(War& w, const Out& m);
+  // Relays the order now, holds it for a later frame, or refuses it.
+  void Order(War& w, Member& m, std::vector<int32_t> order, int64_t nowMs);
+  void Relay(War& w, const Member& m, const std::vector<int32_t>& order);
+  // After a tick: each member's held orders, up to the frame's share.
+  void ReleaseHeld(War& w);
   // The member leaves: 1012 to the members (tellLeaver: the leaver too), his
   // war counts as lost, and the war may be decided without him.
   void Depart(War& w, Member& m, bool tellLeaver);
   void TryDecide(War& w, bool force);
   void Finish(War& w, int32_t winningTeam);
   void ReleaseMembers(War& w);
-  // Stores a war won or lost by the account, and counts it in the online list.
-  void RecordOutcome(int32_t account, bool won);
+  // Stores wars won or lost by the accounts (all or nothing), and counts
+  // them in the online list.
+  void RecordOutcomes(const std::vector<std::pair<int32_t, bool>>& outcomes);
 
   const ServerSettings& settings_;
   Sessions& sessions_;
@@ -82,6 +101,10 @@ class WarRelay {
   std::map<int32_t, War> wars_;
   int32_t nextWarId_ = 1;
   WarStats stats_;
+  // NextTimerMs is asked between any two frames the loop handles: it is kept
+  // and worked out again after any of the public calls that change wars.
+  mutable int64_t nextTimer_ = 0;
+  mutable bool nextTimerKnown_ = false;
 };
 
 }  // namespace mfserver

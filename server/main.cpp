@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
   mfserver::Options options;
   std::string message;
   if (!mfserver::ParseOptions(argc, argv, options, message)) {
-    std::fputs(message.c_str(), stderr);
-    return 2;
+    std::fputs(message.c_str(), options.help ? stdout : stderr);
+    return options.help ? 0 : 2;
   }
   std::string error;
   auto db = mfserver::Database::Open(options.dbPath, error);

@@ -11,6 +11,7 @@
 //
 // Every message the server sends must be one whole frame whose length field
 // is its size; anything else aborts.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -77,14 +78,14 @@ struct Fixture {
     for (ConnId id = 1; id <= 3; ++id) {
       const int32_t account = db->CreateAccount("fuzz" + std::to_string(id), "hash", start);
       if (id == 1) db->SetAdministrator(account, true);
-      core->OnOpen(id, PortKind::kGame);
+      core->OnOpen(id, PortKind::kGame, "127.0.0.1");
       Sm_w login(256);
       login.CreateCommand(net::ToServer::kLogin);
       login.WriteString(core->Tickets().Issue(account, SteadyNowMs()));
       core->OnFrame(id, reinterpret_cast<const uint8_t*>(login.GetBuff()), login.GetLen());
     }
-    core->OnOpen(4, PortKind::kGame);
-    core->OnOpen(5, PortKind::kAccount);
+    core->OnOpen(4, PortKind::kGame, "127.0.0.2");
+    core->OnOpen(5, PortKind::kAccount, "127.0.0.2");
   }
 
   void Reap() {
@@ -92,13 +93,19 @@ struct Fixture {
   }
 
   void Feed(ConnId id, const uint8_t* data, size_t size) {
-    if (transport.IsClosed(id)) return;
-    auto result = splitters[id].Feed(data, size, [&](const uint8_t* frame, size_t length) {
-      if (length < 4) return false;
-      core->OnFrame(id, frame, length);
-      return !transport.IsClosed(id);
-    });
-    if (result != FrameSplitter::Result::kOk) transport.Close(id);
+    FrameSplitter& splitter = splitters[id];
+    while (size > 0 && !transport.IsClosed(id)) {
+      const size_t n = std::min(size, splitter.Room());
+      splitter.Append(data, n);
+      data += n;
+      size -= n;
+      const uint8_t* frame = nullptr;
+      size_t length = 0;
+      FrameSplitter::Result r = FrameSplitter::Result::kNeedMore;
+      while (!transport.IsClosed(id) && (r = splitter.Next(frame, length)) == FrameSplitter::Result::kFrame)
+        core->OnFrame(id, frame, length);
+      if (r == FrameSplitter::Result::kMalformed) transport.Close(id);
+    }
     Reap();
   }
 };

@@ -54,6 +54,7 @@ void CommonBasisScene::FEventWork(TransmitterNews* news) {
     default: OnEvent(*news); break;
     }
     PassToSon(news);
+    PassToCompanions(news);
 }
 
 void CommonBasisScene::IEventWork(int code, char* data) {
@@ -109,6 +110,24 @@ void CommonBasisScene::PassToSon(TransmitterNews* news) {
     // The son may close itself while it handles the event.
     engine::NodePtr keep = son_.lock();
     static_cast<CommonBasisScene*>(keep.get())->FEventWork(news);
+}
+
+CommonBasisScene* CommonBasisScene::OpenCompanion(std::shared_ptr<CommonBasisScene> screen, int code,
+                                                  std::vector<int> params) {
+    if (!screen) return nullptr;
+    companions_.push_back(screen);
+    screen->Open(this, code, std::move(params));
+    return screen.get();
+}
+
+void CommonBasisScene::PassToCompanions(TransmitterNews* news) {
+    // Walk a copy: a companion's handler may open or close screens.
+    const std::vector<std::weak_ptr<engine::Node>> companions = companions_;
+    for (const auto& weak : companions) {
+        engine::NodePtr companion = weak.lock();
+        if (companion && hasChild(companion.get()))
+            static_cast<CommonBasisScene*>(companion.get())->FEventWork(news);
+    }
 }
 
 void CommonBasisScene::ReportToOpener(const DialogResult& result) {

@@ -100,6 +100,12 @@ protected:
                                   const std::function<std::shared_ptr<CommonBasisScene>()>& make);
     // Removes the son, if it is still a child.
     void CloseSon();
+    // Opens `screen` as a child that lives beside the son for this screen's
+    // whole life (the money strip of the world menu) and, like the son,
+    // receives every event after this screen's hook. A null screen opens
+    // nothing. Returns the screen.
+    CommonBasisScene* OpenCompanion(std::shared_ptr<CommonBasisScene> screen, int code,
+                                    std::vector<int> params = {});
     // Reports a result to the opener with this node's open code. The dialog
     // usually closes itself right after.
     void ReportToOpener(const DialogResult& result);
@@ -108,6 +114,7 @@ private:
     void ReportMissing(const std::string& path) const;
     engine::Node* StandIn(engine::NodePtr n);
     void PassToSon(TransmitterNews* news);
+    void PassToCompanions(TransmitterNews* news);
 
     int openCode_ = 0;
     engine::NodePtr root_;
@@ -115,6 +122,7 @@ private:
     std::vector<int> params_;
     TipQueue tips_;
     std::weak_ptr<engine::Node> son_;
+    std::vector<std::weak_ptr<engine::Node>> companions_;
     std::string layoutName_;
     std::vector<engine::NodePtr> standIns_;
 };

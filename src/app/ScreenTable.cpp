@@ -1,10 +1,22 @@
 #include "app/ScreenTable.h"
 
 #include "account/AccountScreens.h"
+#include "account/WorldScreens.h"
+#include "rooms/RoomScreens.h"
+#include "war_view/BattleScreens.h"
+#include "war_view/WarViewScreens.h"
 
 void RegisterScreens(MainScene::Services& services) {
     // The connect and login scenes (events 1 and 2).
     RegisterAccountScreens(services);
-    // The world, game and monarch scenes (events 3 to 5), the node menu and
-    // the rewards dialog join here as their screens land.
+    // The room records among the data managers.
+    RegisterRoomScreens(services);
+    // The world menu (event 3) and its dialogs.
+    RegisterWorldScreens(services);
+    // The war scene (event 4) and the war map's dialogs.
+    RegisterWarViewScreens(services);
+    // The battle view and the end-of-war and power information screens.
+    RegisterBattleScreens();
+    // The monarch scene (event 5), the node menu and the rewards dialog join
+    // here as their screens land.
 }

@@ -2,6 +2,7 @@
 
 #include "engine/controls.h"
 #include "engine/director.h"
+#include "engine/node_path.h"
 #include "engine/text.h"
 #include "engine/widget.h"
 
@@ -17,19 +18,8 @@ namespace {
 constexpr int kFramesPerSecond = 30;
 constexpr int kDefaultWaitSeconds = 10;
 
-engine::Node* FindPath(const std::string& path) {
-    engine::Scene* scene = engine::Director::Instance().getRunningScene();
-    if (!scene) return nullptr;
-    if (path.rfind("**/", 0) != 0) return scene->findByPath(path);
-    const std::string rest = path.substr(3);
-    const auto slash = rest.find('/');
-    engine::Node* first = scene->findChild(rest.substr(0, slash));
-    if (!first || slash == std::string::npos) return first;
-    return first->findByPath(rest.substr(slash + 1));
-}
-
 engine::Node* FindVisible(const std::string& path) {
-    engine::Node* n = FindPath(path);
+    engine::Node* n = engine::FindNodeByPath(engine::Director::Instance().getRunningScene(), path);
     return n && n->isVisibleInTree() ? n : nullptr;
 }
 
@@ -105,7 +95,8 @@ bool ScriptRunner::Parse(const std::string& file, const std::string& text, std::
             return false;
         };
         const std::string v = step.verb;
-        if (v == "wait" || v == "tap" || v == "type" || v == "expect-text" || v == "screenshot" || v == "key") {
+        if (v == "wait" || v == "wait-text" || v == "tap" || v == "type" || v == "expect-text" ||
+            v == "screenshot" || v == "key") {
             step.path = Word(line, at);
             if (step.path.empty()) return bad(v == "key" ? "a key name is missing" : "a path is missing");
         }
@@ -114,6 +105,9 @@ bool ScriptRunner::Parse(const std::string& file, const std::string& text, std::
             const std::string limit = Word(line, at);
             if (!limit.empty() && !ParseSeconds(limit, step.frames)) return bad("bad number of seconds");
             if (!Word(line, at).empty()) return bad("too many values");
+        } else if (v == "wait-text") {
+            if (!ParseSeconds(Word(line, at), step.frames)) return bad("bad number of seconds");
+            step.rest = Rest(line, at);
         } else if (v == "type" || v == "expect-text") {
             step.rest = Rest(line, at);
         } else if (v == "key") {
@@ -162,6 +156,13 @@ bool ScriptRunner::RunStep(Step& step) {
     if (v == "wait") {
         if (FindVisible(step.path)) return true;
         if (waited_ >= step.frames) Fail(step, "no visible widget matched within the time");
+        return false;
+    }
+    if (v == "wait-text") {
+        engine::Node* node = FindVisible(step.path);
+        if (node && TextOf(node) == step.rest) return true;
+        if (waited_ >= step.frames)
+            Fail(step, node ? "the text is \"" + TextOf(node) + "\"" : "no visible widget matches " + step.path);
         return false;
     }
     if (v == "frames" || v == "seconds") return waited_ >= step.frames;

@@ -9,11 +9,13 @@
 //   frames N                let N frames pass
 //   seconds S               let S seconds of frames pass
 //   expect-text PATH TEXT   the widget's text equals the rest of the line
+//   wait-text PATH SECONDS TEXT  until the widget's text equals the rest of the line
 //   screenshot FILE         save the last frame as a PNG picture
 //   quit                    stop with exit status 0
 //
-// PATH is a name path from the running scene; "**/" in front searches the
-// whole tree ("**/Button_0", "**/Panel_b/Text_tips"). Time is counted in
+// PATH is a name path from the running scene (engine/node_path.h): "**/" in
+// front searches the whole tree ("**/Button_0", "**/Panel_b/Text_tips"), and
+// [i] takes row i of a list ("**/ListView_room[0]"). Time is counted in
 // frames of the normal interval (1/30 s), so a script runs the same with a
 // window and offscreen. A step that fails stops the program with status 1
 // and a line on standard error naming the line, the step and why. After the

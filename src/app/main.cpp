@@ -8,6 +8,7 @@
 #include "engine/file_utils.h"
 #include "net/NetSettings.h"
 #include "net/workRunSys.h"
+#include "war_view/WarWatch.h"
 
 #include <charconv>
 #include <cstdio>
@@ -33,6 +34,8 @@ constexpr Option kOptions[] = {
     {"--frames", "N", "stop after N frames (N at least 1)"},
     {"--screenshot", "FILE", "save the last frame as a PNG picture at the end"},
     {"--script", "FILE", "drive the screens with the steps of FILE (see the README)"},
+    {"--watch", "FILE", "watch a recorded war, with no server (fog as its player saw it)"},
+    {"--watch-all", nullptr, "with --watch: show the whole map, without fog"},
     {"--help", nullptr, "print this list and exit"},
 };
 
@@ -59,8 +62,9 @@ int Refuse(const std::string& why) {
 
 struct Arguments {
     bool offscreen = false;
+    bool watchAll = false;
     unsigned long long frames = 0;
-    std::string screenshot, profile, script;
+    std::string screenshot, profile, script, watch;
 };
 
 // Checks every option and its value; the network options are read later by
@@ -74,6 +78,7 @@ bool ReadArguments(int argc, char** argv, Arguments& out, std::string& error) {
         }
         if (!o->value) {
             if (!std::strcmp(o->name, "--offscreen")) out.offscreen = true;
+            if (!std::strcmp(o->name, "--watch-all")) out.watchAll = true;
             continue;
         }
         if (i + 1 >= argc || !std::strncmp(argv[i + 1], "--", 2) || !*argv[i + 1]) {
@@ -93,6 +98,8 @@ bool ReadArguments(int argc, char** argv, Arguments& out, std::string& error) {
             out.profile = value;
         } else if (name == "--script") {
             out.script = value;
+        } else if (name == "--watch") {
+            out.watch = value;
         }
     }
     return true;
@@ -109,6 +116,7 @@ int main(int argc, char** argv) {
     Arguments args;
     std::string error;
     if (!ReadArguments(argc, argv, args, error)) return Refuse(error);
+    if (args.watchAll && args.watch.empty()) return Refuse("--watch-all needs --watch FILE");
     if (!args.profile.empty() && !ClientFolders::UseProfile(args.profile, error)) return Refuse(error);
 
     NetSettings net = workRunSys::Instance()->GetSettings();
@@ -125,6 +133,9 @@ int main(int argc, char** argv) {
     engine::FileUtils::Instance().addRootDirectory(MARCHFOLD_SOURCE_DIR);
 #endif
     RegisterScreens(MainScene::GetServices());
+    WarWatch watch;
+    if (!args.watch.empty() && !watch.Open(args.watch, args.watchAll, MainScene::GetServices(), error))
+        return Refuse(error);
     if (!args.script.empty()) MainScene::GetServices().afterFrame = [&script] { script.RunFrame(); };
     engine::Director& director = engine::Director::Instance();
     director.setDesignResolution(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight);

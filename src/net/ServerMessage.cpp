@@ -1,6 +1,7 @@
 #include "net/ServerMessage.h"
 
 #include "app/TransmitterNews.h"
+#include "net/MessageNumber.h"
 #include "net/workRunSys.h"
 
 ServerMessage::ServerMessage(const TransmitterNews& news)
@@ -18,4 +19,13 @@ void SendDirect(unsigned short command, const std::function<void(Sm_w&)>& fill) 
     writer.CreateCommand(command);
     fill(writer);
     workRunSys::Instance()->Send(writer.GetBuff()->Bytes(), static_cast<int>(writer.GetLen()));
+}
+
+bool SendUser(int route, unsigned short command, const std::function<bool(Sm_w&)>& fill, int capacity) {
+    Sm_w writer(capacity);
+    writer.CreateUser(command, 0);
+    if (!fill(writer)) return false;
+    workRunSys& net = *workRunSys::Instance();
+    const TCP_MSG_BASE* inner = writer.GetBuff();
+    return (route == net::kRouteWar ? net.Send_2(inner) : net.Send_1(inner)) > 0;
 }

@@ -174,9 +174,8 @@ bool RoomRequest::Read(uint16_t type, Sm_r& reader, RoomRequest& out) {
     return !reader.EndIsErr();
 }
 
-bool RoomRequest::Write(Sm_w& writer) const {
+bool RoomRequest::WriteBody(Sm_w& writer) const {
     if (ValueCount(type) != static_cast<int>(values.size())) return false;
-    writer.CreateUser(type, 0);
     bool ok = true;
     for (int32_t v : values) ok = writer.WriteBuff32(v) != 0 && ok;
     return ok;

@@ -93,9 +93,9 @@ struct RoomRequest {
     // Reads the body of a request of this type; false when the type is no
     // room request or the body is too short.
     static bool Read(uint16_t type, Sm_r& reader, RoomRequest& out);
-    // The whole request with its user header; false, with nothing usable in
-    // the writer, when the values do not match the type or do not fit.
-    bool Write(Sm_w& writer) const;
+    // The body after the user header; false when the values do not match
+    // the type or do not fit.
+    bool WriteBody(Sm_w& writer) const;
 
     static RoomRequest RoomList();                          // 149
     static RoomRequest CreateRoom(int32_t patternId);       // 150

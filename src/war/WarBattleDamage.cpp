@@ -1,6 +1,7 @@
 // The damage of one blow on a battlefield. Every step keeps its precision:
 // single-precision attribute factors, the soldier-kind table with truncation
-// at each step, double-precision constants, then the samsara factors.
+// at each step, double-precision constants, then the samsara factors (their
+// sum and the defender's guard factor in double precision).
 #include "war/WarArith.h"
 #include "war/WarBattlefield.h"
 #include "war/WarObject.h"
@@ -113,8 +114,9 @@ void WarBattlefield::RunFrame_ToHurtA(CoordinateFightGroup& attacker, Coordinate
                  attackPower->GetSamsaraWork6_2();
     }
     value = TruncD(value * (factor + 1));
+    // The guard factor is single precision; the factor it makes, 1 - guard, double.
     const float guard = defendPower ? defendPower->GetSamsaraWork3_0(defendKind) : 0.0f;
-    value = TruncF(static_cast<float>(value) * (1 - guard));
+    value = TruncD(static_cast<double>(value) * (1.0 - static_cast<double>(guard)));
 
     if (value > defendPoint.soldiers) value = defendPoint.soldiers;
     defendPoint.soldiers = war::WrapSub(defendPoint.soldiers, value);

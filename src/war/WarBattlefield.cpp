@@ -53,7 +53,7 @@ void WarBattlefield::Init() {
         group.side = side;
         group.world = world;
         group.direction = world ? world->GetPosition(ends[side][0], ends[side][1], ends[side][2], ends[side][3]) : 0;
-        group.pointCount = pointCount;
+        // The group's pointCount stays 0 until the first frame copies it.
         group.points.assign(static_cast<size_t>(std::max(pointCount, 0)), HeroInfo());
         for (int32_t i = 0; i < static_cast<int32_t>(group.points.size()); ++i) {
             group.points[i].battlefieldId = id;

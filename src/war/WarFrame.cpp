@@ -82,8 +82,8 @@ void ApplyOrder(WarObject& war, const WarFrame::OpData& op) {
     case 101: case 102: case 103: case 104: {
         WarCity* city = OwnCity(war, op);
         if (!city) return;
-        // A negative queue position names no entry.
-        if ((d[0] == 102 || d[0] == 104) && d[2] < 0) return;
+        // A cancel of a position outside the queue (negative or past its end)
+        // cancels nothing; the record follows all the same.
         if (d[0] == 101) city->AddBuildingProduce(d[2]);
         if (d[0] == 102) city->ReduceBuildingProduce(d[2]);
         if (d[0] == 103) city->AddRecruitProduce(d[2]);

@@ -71,6 +71,11 @@ public:
             at += 1 + count;
         }
     }
+    // Appends every record of another buffer, in its order.
+    void Append(const WarRecords& other) {
+        words_.insert(words_.end(), other.words_.begin(), other.words_.end());
+        count_ += other.count_;
+    }
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     // Forgets every record (the storage stays for the next ones).

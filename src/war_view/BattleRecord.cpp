@@ -1,9 +1,8 @@
 #include "war_view/BattleRecord.h"
 
-#include <cstring>
 #include <span>
 
-#include "app/TransmitterNews.h"
+#include "war_view/WarRecord.h"
 #include "war/WarRecords.h"
 
 namespace {
@@ -32,30 +31,20 @@ std::span<const Field> FieldsOf(int32_t type) {
     }
 }
 
-int32_t WordAt(const char* bytes, std::size_t index) {
-    int32_t value = 0;
-    std::memcpy(&value, bytes + index * sizeof(int32_t), sizeof(int32_t));
-    return value;
-}
-
 } // namespace
 
-bool BattleRecord::Read(const char* bytes, std::size_t length, BattleRecord& out) {
-    if (!bytes || length < 2 * sizeof(int32_t)) return false;
-    const int32_t type = WordAt(bytes, 0);
-    const int32_t size = WordAt(bytes, 1);
-    const std::span<const Field> fields = FieldsOf(type);
-    if (fields.empty()) return false;
-    const std::size_t needed = (2 + fields.size()) * sizeof(int32_t);
-    if (size < 0 || static_cast<std::size_t>(size) < needed || length < needed) return false;
+bool BattleRecord::Read(const WarRecord& raw, BattleRecord& out) {
+    const std::span<const Field> fields = FieldsOf(raw.Code());
+    if (fields.empty() || !raw.HasField(fields.size() - 1)) return false;
     BattleRecord record;
-    record.type = type;
-    std::size_t index = 2;
-    for (Field field : fields) record.*field = WordAt(bytes, index++);
+    record.type = raw.Code();
+    for (std::size_t i = 0; i < fields.size(); ++i) record.*fields[i] = raw.Field(i);
     out = record;
     return true;
 }
 
-bool BattleRecord::Read(const TransmitterNews& news, BattleRecord& out) {
-    return Read(news.GetData(), news.GetLength(), out);
+bool BattleRecord::Read(const char* bytes, std::size_t length, BattleRecord& out) {
+    return Read(WarRecord(bytes, length), out);
 }
+
+bool BattleRecord::Read(const TransmitterNews& news, BattleRecord& out) { return Read(WarRecord(news), out); }

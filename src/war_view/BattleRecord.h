@@ -1,12 +1,13 @@
 #pragma once
 // A battle record as the battle view reads it from the event bus (code
-// 1000104): a run of int32 words, the record's type, its size in bytes, the
+// 1000104): a record of the war (WarRecord) whose fields are the
 // battlefield id, then the fields of its type. Each type's fields are listed
 // once, in wire order, in BattleRecord.cpp.
 #include <cstddef>
 #include <cstdint>
 
 class TransmitterNews;
+class WarRecord;
 
 struct BattleRecord {
     int32_t type = 0;
@@ -25,6 +26,7 @@ struct BattleRecord {
     // Reads a record of a known type. False for an unknown type and for a
     // record shorter than its type's fields (by its size word or by the
     // bytes that came with it): such a record shows nothing.
+    static bool Read(const WarRecord& raw, BattleRecord& out);
     static bool Read(const char* bytes, std::size_t length, BattleRecord& out);
     static bool Read(const TransmitterNews& news, BattleRecord& out);
 };

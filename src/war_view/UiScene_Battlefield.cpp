@@ -8,12 +8,12 @@
 #include "engine/text.h"
 #include "engine/user_default.h"
 #include "engine/widget.h"
-#include "net/MessageNumber.h"
 #include "war/WarObject.h"
-#include "war/session/WarManager.h"
 #include "war_view/BattleSides.h"
 #include "war_view/UiScene_BattlefieldHero.h"
 #include "war_view/UiScene_BattlefieldInfo.h"
+#include "war_view/UiSceneManager.h"
+#include "war_view/WarRequests.h"
 
 namespace {
 
@@ -117,6 +117,8 @@ void UiScene_Battlefield::ShowCities(WarObject& war, WarBattlefield& battlefield
         const std::string picture = (city->founded ? "sCityS" : "sCity") + std::to_string(bo) + ".png";
         Seek<engine::ImageView>("Image_icon", layout->point)->loadTexture(picture);
         layout->unitId = city->id;
+        Seek<engine::Text>("Text_flag", layout->point)
+            ->addChild(UiSceneManager::Common_GetFlagNode(battle::SidePower(war, battlefield, side)));
     }
 }
 
@@ -229,8 +231,7 @@ void UiScene_Battlefield::OnButton_back() {
 
 void UiScene_Battlefield::OnCheckBox_automatic(bool selected) {
     if (!battle::FindBattlefield(BattlefieldId())) return;
-    // An order: the count of values, then the values.
-    WarManager::Instance()->SendRequest(net::ToServer::kWarOrder, {3, kOrderAutomatic, BattlefieldId(), selected ? 1 : 0});
+    WarRequests::SendOrder({kOrderAutomatic, BattlefieldId(), selected ? 1 : 0});
 }
 
 CommonBasisScene* UiScene_Battlefield::OpenSon(_Son son, std::vector<int> list) {

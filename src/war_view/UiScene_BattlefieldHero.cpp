@@ -6,10 +6,9 @@
 #include "engine/list_view.h"
 #include "engine/text.h"
 #include "engine/widget.h"
-#include "net/MessageNumber.h"
 #include "war/WarObject.h"
-#include "war/session/WarManager.h"
 #include "war_view/BattleSides.h"
+#include "war_view/WarRequests.h"
 
 namespace {
 constexpr int kOrderPointCommand = 140;
@@ -91,9 +90,7 @@ void UiScene_BattlefieldHero::OnButton_ok() {
         const auto& points = battlefield->groups[side].points;
         if (point >= 0 && static_cast<size_t>(point) < points.size()) heroNow = points[point].heroId;
     }
-    // An order: the count of values, then the values.
-    WarManager::Instance()->SendRequest(net::ToServer::kWarOrder,
-                                        {9, kOrderPointCommand, battlefield->id, battlefield->frames, heroNow, side,
-                                         point, WarBattlefield::HeroInfo::CT_ChangeHero, chosen_, 0});
+    WarRequests::SendOrder({kOrderPointCommand, battlefield->id, battlefield->frames, heroNow, side, point,
+                            WarBattlefield::HeroInfo::CT_ChangeHero, chosen_, 0});
     Close();
 }

@@ -61,32 +61,20 @@ protected:
                                                           mftest::FreeLoopbackPort());
         ASSERT_TRUE(server_->Started());
         // The client tries once, as a player would: wait until the server listens.
-        for (int i = 0; i < 200; ++i) {
-            const int fd = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in to{};
-            to.sin_family = AF_INET;
-            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            to.sin_port = htons(static_cast<uint16_t>(accountPort_));
-            const bool up = connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
-            close(fd);
-            if (up) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        FAIL() << "the server does not listen";
+        ASSERT_TRUE(mftest::WaitUntilListening(accountPort_)) << "the server does not listen";
     }
     std::string Server() const { return "--server 127.0.0.1 --server-port " + std::to_string(accountPort_); }
 
     // Logs in through the screens as `name` and waits for the login scene to
     // say so; then takes a picture.
     std::string LoginScript(const std::string& name, const std::string& picture) {
-        return "# Log in as " + name + " and take a picture of what follows.\n"
+        return "# Log in as " + name + " and take a picture of the world menu.\n"
                "wait **/Button_0\n"
                "type **/TextField_0 " + name + "\n"
                "type **/TextField_1 secret-pass\n"
                "tap **/Button_0\n"
-               "wait **/Panel_win/Text_tips 10\n"
+               "wait **/Panel_master/TextField_master 10\n"
                "seconds 1\n"
-               "expect-text **/Panel_win/Text_tips Signed in as " + name + ".\n"
                "screenshot " + picture + "\n"
                "quit\n";
     }

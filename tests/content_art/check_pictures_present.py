@@ -21,7 +21,7 @@ SCREEN_PICTURES = [
     ("cityInfo16_1.png", None), ("hero16_%d.png", range(0, 4)), ("smallCity.png", None),
     ("cityInfo0_%d.png", range(0, 4)), ("hero%d.png", range(0, 4)), ("sCity%d.png", range(1, 5)),
     ("sCityS%d.png", range(1, 5)), ("attackType%d.png", range(0, 3)), ("flagIcon%d.png", range(0, 11)),
-    ("mMoney%d.png", range(0, 4)), ("vip.png", None),
+    ("mMoney%d.png", range(0, 4)), ("vip.png", None), ("mailOn.png", None),
 ]
 
 

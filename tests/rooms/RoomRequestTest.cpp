@@ -50,7 +50,8 @@ TEST(RoomRequest, EveryBodyHasItsTypeAndValuesInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         Sm_w w(64);
-        ASSERT_TRUE(c.request.Write(w));
+        w.CreateUser(c.request.type, 0);
+        ASSERT_TRUE(c.request.WriteBody(w));
         uint16_t type = 0;
         EXPECT_EQ(ReadBack(w, type), c.values);
         EXPECT_EQ(type, c.type);
@@ -71,11 +72,13 @@ TEST(RoomRequest, EveryBodyHasItsTypeAndValuesInOrder) {
 
 TEST(RoomRequest, ARequestWhoseValuesDoNotMatchItsTypeIsNotWritten) {
     Sm_w w(64);
-    EXPECT_FALSE((RoomRequest{S::kRoomSlotLevel, {5}}).Write(w));
-    EXPECT_FALSE((RoomRequest{S::kChatLine, {}}).Write(w));
+    w.CreateUser(S::kRoomSlotLevel, 0);
+    EXPECT_FALSE((RoomRequest{S::kRoomSlotLevel, {5}}).WriteBody(w));
+    EXPECT_FALSE((RoomRequest{S::kChatLine, {}}).WriteBody(w));
     EXPECT_EQ(RoomRequest::ValueCount(S::kWarOrder), -1);
     Sm_w tiny(12);
-    EXPECT_FALSE(RoomRequest::SetSlot(1, SlotMode::Empty, 0).Write(tiny));
+    tiny.CreateUser(S::kRoomSlot, 0);
+    EXPECT_FALSE(RoomRequest::SetSlot(1, SlotMode::Empty, 0).WriteBody(tiny));
 }
 
 } // namespace

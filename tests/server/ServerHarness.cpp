@@ -117,6 +117,13 @@ bool TestClient::Connect(int port) {
   int one = 1;
   setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   if (receiveBuffer_ > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer_, sizeof receiveBuffer_);
+  if (!source_.empty()) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    if (inet_pton(AF_INET, source_.c_str(), &local.sin_addr) != 1 ||
+        bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+      return false;
+  }
   pending_.clear();
   return connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
 }
@@ -136,12 +143,18 @@ void TestClient::SendRaw(const void* data, size_t size) {
   }
 }
 
-void TestClient::SendWrapped(int32_t route, const Sm_w& inner) {
+std::vector<uint8_t> Wrapped(int32_t route, const Sm_w& inner) {
   Sm_w outer(static_cast<int>(inner.GetLen()) + 16);
   outer.CreateCommand(net::ToServer::kWrapper);
   outer.WriteBuff32(route);
   outer.WriteTCP_MES_BASE(inner.GetBuff());
-  Send(outer);
+  const auto* p = reinterpret_cast<const uint8_t*>(outer.GetBuff());
+  return std::vector<uint8_t>(p, p + outer.GetLen());
+}
+
+void TestClient::SendWrapped(int32_t route, const Sm_w& inner) {
+  const std::vector<uint8_t> bytes = Wrapped(route, inner);
+  SendRaw(bytes.data(), bytes.size());
 }
 
 std::optional<Frame> TestClient::TakeFrame() {

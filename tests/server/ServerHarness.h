@@ -63,6 +63,9 @@ class TestClient {
   bool Connect(int port);
   // A small receive buffer for the connections made from now on (0: the system's).
   void LimitReceiveBuffer(int bytes) { receiveBuffer_ = bytes; }
+  // The local address the connections made from now on come from (any
+  // 127.x.y.z on Linux), so that a test can play a second machine.
+  void ComeFrom(const std::string& address) { source_ = address; }
   void Close();
   void SendRaw(const void* data, size_t size);
   void Send(const Sm_w& w) { SendRaw(w.GetBuff(), w.GetLen()); }
@@ -107,8 +110,12 @@ class TestClient {
 
   int fd_ = -1;
   int receiveBuffer_ = 0;
+  std::string source_;
   std::vector<uint8_t> pending_;
 };
+
+// The bytes of a user-header request inside a command-31 frame on the route.
+std::vector<uint8_t> Wrapped(int32_t route, const Sm_w& inner);
 
 // A request with a user header and 32-bit values.
 std::unique_ptr<Sm_w> Request(uint16_t type, std::initializer_list<int32_t> values = {});

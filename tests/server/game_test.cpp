@@ -286,7 +286,10 @@ TEST(Invitation, FromARoomReachesTheInvitedPlayer) {
 
 TEST(SlowReader, IsDroppedWhenItsOutputPilesUpAndTheOthersGoOn) {
   auto settings = TestSettings();
-  settings.sendBufferLimit = 32 * 1024;
+  // Room for eight connections: each may queue 64 KiB of output.
+  settings.maxConnections = 8;
+  settings.memoryBudget = 8 * (mfserver::kConnectionInputLimit + mfserver::kMinOutputQueueLimit);
+  settings.chatLines = {};
   settings.socketSendBuffer = 4096;
   RunningServer server(settings);
   TestClient reader, talker;

@@ -8,37 +8,67 @@
 #include "GameContent.h"
 #include "FrameSplitter.h"
 #include "LoginTickets.h"
+#include "NameRules.h"
 #include "Outgoing.h"
+#include "Settings.h"
 #include "PasswordHasher.h"
 
 using namespace mfserver;
 
+namespace {
+// Every frame the splitter gives until it needs more bytes; the last result.
+FrameSplitter::Result TakeAll(FrameSplitter& s, std::vector<std::vector<uint8_t>>& frames) {
+  const uint8_t* f = nullptr;
+  size_t n = 0;
+  FrameSplitter::Result r;
+  while ((r = s.Next(f, n)) == FrameSplitter::Result::kFrame) frames.emplace_back(f, f + n);
+  return r;
+}
+}  // namespace
+
 TEST(FrameSplitter, CutsFramesDropsKeepAlivesAndKeepsPartialOnes) {
   FrameSplitter s;
   std::vector<std::vector<uint8_t>> frames;
-  auto collect = [&](const uint8_t* f, size_t n) {
-    frames.emplace_back(f, f + n);
-    return true;
-  };
   const uint8_t bytes[] = {5, 0, 1, 0, 9, 2, 0, 4, 0, 7, 0, 6, 0};
-  EXPECT_EQ(s.Feed(bytes, sizeof bytes, collect), FrameSplitter::Result::kOk);
+  s.Append(bytes, sizeof bytes);
+  EXPECT_EQ(s.Room(), 0u);  // a whole frame waits: nothing more is read
+  EXPECT_EQ(TakeAll(s, frames), FrameSplitter::Result::kNeedMore);
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0], (std::vector<uint8_t>{5, 0, 1, 0, 9}));
   EXPECT_EQ(frames[1], (std::vector<uint8_t>{4, 0, 7, 0}));
   EXPECT_TRUE(s.HasPartial());  // "6, 0" announces a frame of six bytes
+  EXPECT_FALSE(s.HasFrame());
   const uint8_t rest[] = {8, 0, 1, 2};
-  EXPECT_EQ(s.Feed(rest, sizeof rest, collect), FrameSplitter::Result::kOk);
+  s.Append(rest, sizeof rest);
+  EXPECT_EQ(TakeAll(s, frames), FrameSplitter::Result::kNeedMore);
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_FALSE(s.HasPartial());
+}
+
+TEST(FrameSplitter, HoldsAtMostOneLargestFrame) {
+  FrameSplitter s;
+  std::vector<uint8_t> big(65535, 7);
+  big[0] = 0xFF;
+  big[1] = 0xFF;
+  EXPECT_EQ(s.Room(), kConnectionInputLimit);
+  s.Append(big.data(), 100);
+  EXPECT_EQ(s.Room(), kConnectionInputLimit - 100);
+  s.Append(big.data() + 100, big.size() - 100);
+  EXPECT_EQ(s.Room(), 0u);
+  std::vector<std::vector<uint8_t>> frames;
+  EXPECT_EQ(TakeAll(s, frames), FrameSplitter::Result::kNeedMore);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].size(), 65535u);
+  EXPECT_EQ(s.Room(), kConnectionInputLimit);
 }
 
 TEST(FrameSplitter, LengthsThatCannotBeFramesAreMalformed) {
   for (uint8_t length : {0, 1, 3}) {
     FrameSplitter s;
     const uint8_t bytes[] = {length, 0, 0, 0};
-    EXPECT_EQ(s.Feed(bytes, sizeof bytes, [](const uint8_t*, size_t) { return true; }),
-              FrameSplitter::Result::kMalformed)
-        << int(length);
+    s.Append(bytes, sizeof bytes);
+    std::vector<std::vector<uint8_t>> frames;
+    EXPECT_EQ(TakeAll(s, frames), FrameSplitter::Result::kMalformed) << int(length);
   }
 }
 
@@ -139,7 +169,7 @@ TEST(Database, NamesAreDataNotSql) {
   const std::string name = "x'); DROP TABLE account; --";
   const int32_t id = db->CreateAccount(name, "hash", PlayerStart{});
   ASSERT_GT(id, 0);
-  ASSERT_TRUE(db->SetPlayerName(id, name));
+  ASSERT_EQ(db->SetPlayerName(id, name, NameKey(name)), NameSaved::kSaved);
   EXPECT_EQ(db->FindAccount(name)->id, id);
   EXPECT_EQ(db->LoadPlayer(id)->name, name);
 }

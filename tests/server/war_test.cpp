@@ -3,11 +3,13 @@
 // streams; leaving, results, and clients that misbehave during a war.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 
 #include "ServerHarness.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
+#include "rooms/RoomWire.h"
 
 using namespace mftest;
 namespace C = net::ToClient;
@@ -25,17 +27,8 @@ std::map<int32_t, SlotView> Slots(const Frame& detail, int32_t* masterPower = nu
   const int32_t master = r.ReadBuff32();
   if (masterPower) *masterPower = master;
   const int32_t n = r.ReadBuff32();
-  for (int32_t i = 0; i < n && !r.EndIsErr(); ++i) {
-    const int32_t id = r.ReadBuff32(), type = r.ReadBuff32();
-    for (int32_t m = r.ReadBuff32(); m > 0; --m) r.ReadBuff32();
-    r.ReadBuff32();
-    r.ReadBuff32();
-    const int32_t user = r.ReadBuff32();
-    r.ReadString();
-    for (int k = 0; k < 7; ++k) r.ReadBuff32();
-    r.ReadString();
-    out[id] = SlotView{type, user, r.ReadBuff32()};
-  }
+  RoomPower slot;
+  for (int32_t i = 0; i < n && room_wire::Read(r, slot); ++i) out[slot.powerId] = SlotView{slot.type, slot.userId, slot.ready};
   return out;
 }
 
@@ -401,4 +394,76 @@ TEST(Login, ASecondLoginOfTheSameAccountClosesTheFirst) {
   auto list = second.WaitFor(C::kOnlineList);
   ASSERT_TRUE(list);
   EXPECT_EQ(BodyOf(*list).ReadBuff32(), 1);
+}
+
+TEST(RoomWar, OrdersBeyondAMembersShareOfAFrameWaitForLaterTicksOrAreRefused) {
+  auto settings = TestSettings();
+  settings.ordersPerFrame = 2;
+  settings.heldOrders = 3;
+  settings.framePeriodMs = 150;
+  RunningServer server(settings);
+  TestClient a, b;
+  Duel d = StartDuel(server, a, b);
+  ASSERT_TRUE(d.idA && d.idB);
+  a.SendWrapped(2, *Request(S::kWarReady));
+  b.SendWrapped(2, *Request(S::kWarReady));
+  ASSERT_TRUE(a.WaitFor(C::kWarFrame));
+  std::vector<uint8_t> flood;
+  for (int32_t i = 1; i <= 20; ++i) {
+    const std::vector<uint8_t> order = Wrapped(2, *Request(S::kWarOrder, {1, i}));
+    flood.insert(flood.end(), order.begin(), order.end());
+  }
+  a.SendRaw(flood.data(), flood.size());
+  // B's view: the orders between ticks, in order.
+  std::vector<int32_t> relayed;
+  int betweenTicks = 0, mostBetweenTicks = 0;
+  for (int ticks = 0; ticks < 8;) {
+    auto f = b.Read(3000);
+    ASSERT_TRUE(f);
+    if (TypeOf(*f) == C::kWarFrame) {
+      ++ticks;
+      betweenTicks = 0;
+    } else if (TypeOf(*f) == C::kWarOrder) {
+      Sm_r r = BodyOf(*f);
+      EXPECT_EQ(r.ReadBuff32(), 1);  // A's power
+      r.ReadBuff32();
+      relayed.push_back(r.ReadBuff32());
+      mostBetweenTicks = std::max(mostBetweenTicks, ++betweenTicks);
+    }
+  }
+  EXPECT_LE(mostBetweenTicks, 2);
+  ASSERT_GE(relayed.size(), 5u);  // two at once, three held for the next ticks
+  EXPECT_LE(relayed.size(), 7u);  // two more if a tick fell amid the flood
+  for (size_t i = 0; i < relayed.size(); ++i) EXPECT_EQ(relayed[i], static_cast<int32_t>(i) + 1);
+  // A has had every frame B had by now (ticks keep coming: read for a while).
+  int notices = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (std::chrono::steady_clock::now() < until)
+    if (auto f = a.Read(50)) notices += TypeOf(*f) == C::kNoticeRed;
+  EXPECT_EQ(notices, 1);  // the refused ones, told once
+}
+
+TEST(RoomWar, WinsAndLossesAreOnRecordWhenTheResultArrives) {
+  RunningServer server;
+  TestClient a, b;
+  Duel d = StartDuel(server, a, b);
+  ASSERT_TRUE(d.idA && d.idB);
+  a.SendWrapped(2, *Request(S::kWarResult, {0}));
+  b.SendWrapped(2, *Request(S::kWarResult, {0}));
+  ASSERT_TRUE(b.WaitFor(C::kWarResult));
+  b.SendWrapped(1, *Request(S::kRankingRequest2));  // wars won
+  auto ranking = b.WaitFor(C::kRankingFirst + 2);
+  ASSERT_TRUE(ranking);
+  Sm_r r = BodyOf(*ranking);
+  ASSERT_EQ(r.ReadBuff32(), 2);
+  EXPECT_EQ(r.ReadBuff32(), d.idA);
+  r.ReadString();
+  EXPECT_EQ(r.ReadBuff32(), 1);  // won
+  EXPECT_EQ(r.ReadBuff32(), 1);  // fought
+  r.ReadBuff32();
+  EXPECT_EQ(r.ReadBuff32(), d.idB);
+  r.ReadString();
+  EXPECT_EQ(r.ReadBuff32(), 0);
+  EXPECT_EQ(r.ReadBuff32(), 1);
+  EXPECT_FALSE(r.EndIsErr());
 }

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -48,6 +49,10 @@ void FramePeer::Poll() {
         const int fd = accept(listener_, nullptr, nullptr);
         if (fd < 0) return;
         SetNonBlocking(fd);
+        // Frames go out as they are sent: a test runs its frames faster than
+        // the delayed acknowledgement that small writes would wait for.
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         client_ = fd;
         clientClosed_ = false;
         pending_.clear();

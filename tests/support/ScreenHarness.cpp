@@ -23,9 +23,10 @@ void ScreenHarness::ResetSingletons() {
     MainScene::GetServices() = MainScene::Services{};
 }
 
-ScreenHarness::ScreenHarness() {
+ScreenHarness::ScreenHarness(const std::function<void(MainScene::Services&)>& configure) {
     ResetSingletons();
     Services().scenes[EventCode::SwitchToConnectScene] = [] { return std::make_shared<HostScene>(); };
+    if (configure) configure(Services());
     driver.run(MainScene::createScene());
     Frames(1);
     workRunSys::Instance()->Start("127.0.0.1", server.Port());

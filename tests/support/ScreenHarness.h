@@ -58,8 +58,9 @@ struct Request {
 class ScreenHarness {
 public:
     // Runs the root layer with the host scene for switch event 1, and
-    // connects the client to the scripted server.
-    ScreenHarness();
+    // connects the client to the scripted server. `configure` may fill the
+    // services the root layer reads when it starts (the node menu).
+    explicit ScreenHarness(const std::function<void(MainScene::Services&)>& configure = {});
     ~ScreenHarness();
 
     MainScene::Services& Services() { return MainScene::GetServices(); }

@@ -23,6 +23,21 @@ int FreeLoopbackPort() {
     return bound ? ntohs(address.sin_port) : 0;
 }
 
+bool WaitUntilListening(int port) {
+    for (int i = 0; i < 400; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(static_cast<uint16_t>(port));
+        const bool up = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+        if (fd >= 0) close(fd);
+        if (up) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+}
+
 ServerProcess::ServerProcess(const std::string& exe, const std::string& folder, int accountPort,
                              int gamePort, const std::vector<std::string>& extra) {
     std::vector<std::string> args = {exe,

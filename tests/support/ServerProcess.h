@@ -9,6 +9,10 @@ namespace mftest {
 
 // A loopback port that was free a moment ago.
 int FreeLoopbackPort();
+// Whether something takes connections on the loopback port within about ten
+// seconds: a client tries once, as a player would, so tests wait for the
+// server first.
+bool WaitUntilListening(int port);
 
 // Starts `exe` on loopback with its database under `folder`, the two ports,
 // a cheap password hash (tests log in often) and any further arguments.

@@ -92,6 +92,7 @@ void LoadWarFixtureData() {
                                       Hero(105, 0, 0, 10, 20, 0, 0, 0, 0, 100, 101)})
                              .c_str());
     xml.load_xmlSamsaraSkillData(XmlDocument({XmlRecord({"1", "Valour", "1000", "2000", "3000", ""}),
+                                              XmlRecord({"3", "Bulwark", "1500", "0", "0", ""}),
                                               XmlRecord({"6", "Industry", "1000", "5000", "1000", ""}),
                                               XmlRecord({"7", "Levy", "2500", "1000", "0", ""}),
                                               XmlRecord({"8", "Learning", "15000", "1", "0", ""})})

@@ -206,6 +206,27 @@ TEST_F(BattleTest, BothSidesEmptyMeansSideOneWins) {
     EXPECT_EQ(RecordsOf(DrainRecords(), war::kBusBattle, 499), (std::vector<std::vector<int32_t>>{{b.id}}));
 }
 
+TEST_F(BattleTest, AGroupsPointCountStaysZeroUntilTheFirstFrameThatFights) {
+    // Opened with a grade-6 city: the battlefield has 6 points, its groups
+    // count none until a frame passes the end check and copies the number.
+    for (bool endsAtOnce : {false, true}) {
+        SCOPED_TRACE(endsAtOnce ? "friends before the first frame" : "a fight");
+        Restart();
+        WarCity& end1 = MakeCity(5, 10, 0, 1, {{100, 5000}});
+        WarCity& end2 = MakeCity(5, 11, 0, 2, {{100, 5000}});
+        end2.grade = 6;
+        WarBattlefield& b = war->battlefields.at(war->AddBattlefield(end1.x, end1.y, end2.x, end2.y));
+        EXPECT_EQ(b.pointCount, 6);
+        EXPECT_EQ(b.groups[0].points.size(), 6u);
+        EXPECT_EQ(b.groups[0].pointCount, 0);
+        EXPECT_EQ(b.groups[1].pointCount, 0);
+        if (endsAtOnce) end2.PowerChange(p3);
+        EXPECT_EQ(b.RunFrame(), endsAtOnce);
+        EXPECT_EQ(b.groups[0].pointCount, endsAtOnce ? 0 : 6);
+        EXPECT_EQ(b.groups[1].pointCount, endsAtOnce ? 0 : 6);
+    }
+}
+
 TEST_F(BattleTest, ABattlefieldWhoseCitiesBecomeFriendsEnds) {
     WarCity& end1 = MakeCity(5, 10, 0, 1, {{99, 5000}, {100, 5000}});
     WarCity& end2 = MakeCity(5, 11, 0, 2, {{99, 5000}, {100, 5000}});
@@ -420,6 +441,24 @@ TEST_F(BattleTest, TakingPartAndOrientation) {
 }  // namespace
 
 namespace {
+
+TEST_F(BattleTest, TheDefendersGuardFactorMultipliesInDoublePrecision) {
+    // A blow at the floor of 100 from a level-0 attacker without a skill on a
+    // defender whose power has skill 3 (value3 1500): in a founded city the
+    // factor is 1 - (-0.15f) and 100 x 1.1499999910593033 is 114 (in single
+    // precision the product rounds to 115); in a map city 1 - 0.15f gives 85.
+    for (auto [founded, expected] : {std::pair{true, 114}, std::pair{false, 85}}) {
+        Restart();
+        WarCity& defendCity = founded ? MakeFounded(5, 11, 2) : MakeCity(5, 11, 0, 2);
+        WarBattlefield& b = Open(MakeCity(5, 10, 0, 1), defendCity);
+        p2->samsara = XmlManager::Instance()->GetxmlSamsaraSkill(3);
+        Place(b, 0, 0, 105, 1000, 7);  // an unknown soldier kind: the floor
+        Place(b, 1, 0, 105, 1000, 100);
+        int32_t damage = 0;
+        b.RunFrame_ToHurtA(b.groups[0], b.groups[1], b.groups[0].points[0], b.groups[1].points[0], 1, 0, damage);
+        EXPECT_EQ(damage, expected) << (founded ? "founded" : "map city");
+    }
+}
 
 TEST_F(BattleTest, SamsaraFactorsAreThoseOfTheHeroesPowers) {
     // An ally's hero (power 3, skill 1) fights from power 1's city, which has no skill.

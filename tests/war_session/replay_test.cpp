@@ -257,7 +257,19 @@ TEST_F(ReplayTest, WarsSteppedSideBySideGiveTheDumpsTheyGiveAlone) {
     }
 }
 
-TEST_F(ReplayTest, FilterKeepsTheStartLineAndTheChosenFrames) {
+// A dump line cut into what comes before its events, its events, its
+// requests and the end: {"at"... "events":[EVENTS],"sent":[SENT]}.
+struct LineParts {
+    std::string head, events, sent;
+};
+LineParts Parts(const std::string& line) {
+    const size_t events = line.find("\"events\":[") + 10;
+    const size_t sent = line.rfind("],\"sent\":[");
+    return {line.substr(0, events), line.substr(events, sent - events), line.substr(sent + 10, line.size() - sent - 13)};
+}
+std::string Joined(const std::string& a, const std::string& b) { return a.empty() || b.empty() ? a + b : a + "," + b; }
+
+TEST_F(ReplayTest, FilterKeepsTheStartLineAndTheChosenFramesWithEverythingSinceTheLineBefore) {
     std::vector<char> stream = ReadBytes(StreamPath(kCases[3]));
     WarReplayOptions options;
     options.userId = SessionTest::kUserId;
@@ -265,9 +277,24 @@ TEST_F(ReplayTest, FilterKeepsTheStartLineAndTheChosenFrames) {
     options.from = 10;
     options.every = 5;
     Replayed some = Replay(stream, options);
-    // The start, then frames 10, 15, ... of the 40 frames that ran (the held tick ran none).
+    // The start, then frames 10, 15, ... of the 40 frames that ran (the held
+    // tick ran none); each carries the records and requests of the frames
+    // since the line before it.
     std::vector<std::string> expected = {all.lines[0]};
-    for (size_t frame = 10; frame < all.lines.size(); frame += 5) expected.push_back(all.lines[frame]);
+    LineParts since;
+    bool carried = false;
+    for (size_t frame = 1; frame < all.lines.size(); ++frame) {
+        const LineParts own = Parts(all.lines[frame]);
+        since.events = Joined(since.events, own.events);
+        since.sent = Joined(since.sent, own.sent);
+        if (frame < 10 || frame % 5 != 0) {
+            carried = carried || !own.events.empty();
+            continue;
+        }
+        expected.push_back(own.head + since.events + "],\"sent\":[" + since.sent + "]}\n");
+        since = LineParts();
+    }
+    EXPECT_TRUE(carried);  // frames not printed did post records
     EXPECT_EQ(some.lines, expected);
     EXPECT_EQ(all.lines.size(), 41u);
     // Roads are printed on the start line only; frames print null.

@@ -166,6 +166,40 @@ TEST_F(WarSessionTest, TwoOrdersForOneCityApplyInArrivalOrderBeforeItsUpdate) {
     }
 }
 
+TEST_F(WarSessionTest, AnOwnersQueueOrderPostsTheQueueRecordEvenWhenItCancelsNothing) {
+    // A cancel (102 a building, 104 a recruitment) of a position before the
+    // queue or past its end cancels nothing; every order 101 to 104 of the
+    // city's owner posts the production queues record, a foreign one none.
+    struct Case {
+        int32_t power, kind, position;
+        size_t buildings, recruits, records;
+    };
+    const Case cases[] = {
+        {1, 102, -1, 2, 2, 1}, {1, 102, 2, 2, 2, 1}, {1, 102, 0, 1, 2, 1}, {1, 104, -1, 2, 2, 1},
+        {1, 104, 5, 2, 2, 1},  {1, 104, 1, 2, 1, 1}, {2, 102, 0, 2, 2, 0}, {2, 104, -1, 2, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "power " << c.power << " order " << c.kind << " at " << c.position);
+        StartSkirmish();
+        WarCity& city = FirstCityOf(1);
+        // Queues that do not finish in the frame, so that the city posts nothing itself.
+        city.buildQueue = {0, 0};
+        city.buildTimer = 100;
+        city.recruitQueue = {100, 100};
+        city.recruitTimer = 100;
+        DrainWarRecords();
+        stream.Order(c.power, {c.kind, city.id, c.position});
+        stream.Tick();
+        Feed();
+        EXPECT_EQ(city.buildQueue.size(), c.buildings);
+        EXPECT_EQ(city.recruitQueue.size(), c.recruits);
+        size_t records = 0;
+        for (const auto& record : RecordsWithCode(DrainWarRecords(), kFrameEvent, 102))
+            records += record[3] == city.id ? 1 : 0;
+        EXPECT_EQ(records, c.records);
+    }
+}
+
 TEST_F(WarSessionTest, MarchOfAnAllyTakesOnlyItsOwnHeroes) {
     StartSkirmish();
     WarObject& war = War();

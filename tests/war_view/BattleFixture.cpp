@@ -29,7 +29,7 @@ void BattleViewTest::SendStream() {
     sent_ = bytes.size();
 }
 
-void BattleViewTest::StartWar(int32_t patternId, const std::vector<WarSide>& sides, int32_t warKind) {
+void BattleViewTest::StartWar(int32_t patternId, const std::vector<BattlePower>& sides, int32_t warKind) {
     // The war scene is not under test: a plain host stands in for it.
     h->Services().scenes[EventCode::SwitchToGameScene] = [] { return std::make_shared<HostScene>(); };
     WarManager::Instance()->SetUserId(kViewer);

@@ -21,7 +21,7 @@ class UiScene_Battlefield;
 
 // One power of the war: a human player (user id) or a computer (0), and
 // the heroes (xmlHero ids) a human brings.
-struct WarSide {
+struct BattlePower {
     int32_t userId = 0;
     int32_t team = 0;
     std::vector<int32_t> heroes = {9, 17, 25, 1, 2, 3, 4, 5, 6};
@@ -46,7 +46,7 @@ protected:
     void TearDown() override;
 
     // Sets a war up on a pattern (the first side is the viewer) and starts it.
-    void StartWar(int32_t patternId, const std::vector<WarSide>& sides, int32_t warKind = 0);
+    void StartWar(int32_t patternId, const std::vector<BattlePower>& sides, int32_t warKind = 0);
     // Runs `frames` more war frames and the main-loop frame that shows them.
     void Ticks(int frames);
     // An order from a power, relayed as the server would.

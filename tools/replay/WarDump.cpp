@@ -181,18 +181,17 @@ void DumpNpc(WarJson& json, int32_t powerId, const WarPowerNpc& npc) {
     json.EndObject();
 }
 
-void DumpEvent(WarJson& json, const WarDumpEvent& event) {
-    const std::vector<int32_t>& words = event.words;
+void DumpEvent(WarJson& json, uint32_t busCode, const int32_t* words, size_t count) {
     constexpr size_t kNameWords = kWorldCityNameBytes / sizeof(int32_t);
-    json.BeginArray().Int(event.busCode);
-    bool worldCity = event.busCode == war::kBusWorldInfo && !words.empty() && words[0] == kWorldCityKind &&
-                     words.size() >= kWorldCityNameWord + kNameWords;
-    size_t end = worldCity ? kWorldCityNameWord : words.size();
+    json.BeginArray().Int(busCode);
+    bool worldCity = busCode == war::kBusWorldInfo && count > 0 && words[0] == kWorldCityKind &&
+                     count >= kWorldCityNameWord + kNameWords;
+    size_t end = worldCity ? kWorldCityNameWord : count;
     for (size_t i = 0; i < end; ++i) json.Int(words[i]);
     if (worldCity) {
-        const char* name = reinterpret_cast<const char*>(words.data() + kWorldCityNameWord);
+        const char* name = reinterpret_cast<const char*>(words + kWorldCityNameWord);
         json.String(std::string_view(name, strnlen(name, kWorldCityNameBytes)));
-        for (size_t i = kWorldCityNameWord + kNameWords; i < words.size(); ++i) json.Int(words[i]);
+        for (size_t i = kWorldCityNameWord + kNameWords; i < count; ++i) json.Int(words[i]);
     }
     json.EndArray();
 }
@@ -241,8 +240,10 @@ void AppendWarDumpLine(const WarObject& war, const WarDumpInput& input, std::str
     }
 
     json.Key("events").BeginArray();
-    if (input.events)
-        for (const WarDumpEvent& event : *input.events) DumpEvent(json, event);
+    if (input.events) {
+        input.events->ForEach(
+            [&json](uint32_t busCode, const int32_t* words, size_t count) { DumpEvent(json, busCode, words, count); });
+    }
     json.EndArray();
     json.Key("sent").BeginArray();
     if (input.sent) {

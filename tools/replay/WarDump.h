@@ -8,12 +8,7 @@
 #include <vector>
 
 class WarObject;
-
-// One record the war posted: its bus code and its words, from its code on.
-struct WarDumpEvent {
-    uint32_t busCode = 0;
-    std::vector<int32_t> words;
-};
+class WarRecords;
 
 // One request the war sent: its command and body values.
 struct WarDumpSent {
@@ -24,7 +19,7 @@ struct WarDumpSent {
 struct WarDumpInput {
     const char* at = "frame";  // "start" or "frame"
     bool withLines = false;    // print the roads (start, or a frame that changed them)
-    const std::vector<WarDumpEvent>* events = nullptr;
+    const WarRecords* events = nullptr;  // the records posted since the last line
     const std::vector<WarDumpSent>* sent = nullptr;
 };
 

@@ -47,10 +47,7 @@ WarReplay::WarReplay(const WarReplayOptions& options, LineSink sink) : options_(
         sent_.push_back(std::move(sent));
     });
     manager_.SetRecordHandler([this](const WarRecords& records) {
-        if (!options_.dump) return;
-        records.ForEach([this](uint32_t busCode, const int32_t* words, size_t count) {
-            events_.push_back(WarDumpEvent{busCode, std::vector<int32_t>(words, words + count)});
-        });
+        if (options_.dump) events_.Append(records);
     });
 }
 
@@ -75,11 +72,8 @@ void WarReplay::Handle(int32_t type, Sm_r& body) {
     } else if (war == before && war->frameNum != frameBefore) {
         ++framesRun_;
         int32_t frame = war->frameNum;
+        // A line not printed leaves its records and requests to the next one printed.
         if (options_.dump && frame >= options_.from && frame % options_.every == 0) WriteLine(*war, false);
-        else {
-            events_.clear();
-            sent_.clear();
-        }
     }
 }
 

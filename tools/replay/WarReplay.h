@@ -40,7 +40,8 @@ private:
     WarReplayOptions options_;
     LineSink sink_;
     WarManager manager_;
-    std::vector<WarDumpEvent> events_;
+    // What the war posted and sent since the last line printed.
+    WarRecords events_;
     std::vector<WarDumpSent> sent_;
     std::vector<WarLine> lastLines_;
     std::string line_;

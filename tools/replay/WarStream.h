@@ -8,6 +8,7 @@
 #include <string>
 
 class Sm_r;
+struct TCP_MSG_BASE;
 
 struct WarStreamResult {
     bool ok = true;
@@ -21,3 +22,8 @@ struct WarStreamResult {
 // at a frame cut by the end of the stream.
 using WarFrameHandler = std::function<void(int32_t type, Sm_r& body)>;
 WarStreamResult ReadWarStream(const char* bytes, size_t size, const WarFrameHandler& handle);
+
+// The same walk, handing each whole frame over as it stands (its length
+// field, type and body), for a caller that keeps or forwards the bytes.
+using WarFrameVisitor = std::function<void(const TCP_MSG_BASE& frame)>;
+WarStreamResult VisitWarStream(const char* bytes, size_t size, const WarFrameVisitor& visit);

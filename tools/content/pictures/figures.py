@@ -170,29 +170,34 @@ def arrow(t, u, x0, y0, length=11, degrees=0.0):
 # ------------------------------------------------------------ horses
 def horse(t, u, x, y, phase, back=False, colour=HORSE, gallop=False):
     """A horse standing (or stepping, by phase 0..3) with its hooves on the
-    line y, its chest at x + 9u, facing right."""
+    line y, its chest at x + 10u, facing right; returns the saddle point."""
     dark = darker(colour, 0.35)
     swing = [0.0, 1.0, 0.0, -1.0][phase % 4] * (5 if gallop else 3)
     lift = [0.0, 1.2, 0.0, 1.2][phase % 4] if gallop else 0.0
-    by = y - (13 + lift) * u
+    by = y - (16 + lift) * u  # the middle of the body
+    legs_top = by + 3 * u
     # legs: far pair first, then the body, then the near pair
-    for dx, sgn, col in ((-8, 1, dark), (6, -1, dark)):
-        t.stroke([(x + dx * u, by + 2 * u), (x + (dx + sgn * swing * 0.6) * u, y - 0.5 * u)], col, 2.2 * u)
+    for dx, sgn in ((-8, 1), (7, -1)):
+        foot = (x + (dx + sgn * swing * 0.6) * u, y - 0.6 * u)
+        t.stroke([(x + dx * u, legs_top), (x + (dx + sgn * swing * 0.3) * u, by + 9 * u), foot], dark, 2.1 * u)
     tail_sw = [0, 1, 0, -1][phase % 4]
-    t.stroke([(x - 11 * u, by - 1 * u), (x - 15 * u, by + 3 * u + tail_sw * u), (x - 14 * u, by + 8 * u)],
-             darker(colour, 0.5), 2.4 * u)
-    t.gellipse(x - 1 * u, by, 12 * u, 5.6 * u, lighter(colour, 0.2), darker(colour, 0.15))
-    neck = [(x + 6 * u, by - 4 * u), (x + 12 * u, by - 12 * u), (x + 16 * u, by - 11 * u), (x + 11 * u, by + 2 * u)]
+    t.stroke([(x - 11.5 * u, by - 2 * u), (x - 15 * u, by + 2 * u + tail_sw * u), (x - 14.5 * u, by + 9 * u)],
+             darker(colour, 0.5), 2.6 * u)
+    t.gellipse(x - 1 * u, by, 12.5 * u, 5.4 * u, lighter(colour, 0.2), darker(colour, 0.15))
+    neck = [(x + 6 * u, by - 3 * u), (x + 11 * u, by - 14 * u), (x + 15.5 * u, by - 13.5 * u), (x + 11.5 * u, by + 2 * u)]
     t.gpoly(neck, lighter(colour, 0.2), colour)
-    head = [(x + 12 * u, by - 12.5 * u), (x + 19.5 * u, by - 8.5 * u), (x + 19 * u, by - 6.5 * u),
-            (x + 14.5 * u, by - 7.5 * u)]
+    head = [(x + 11 * u, by - 15.5 * u), (x + 14 * u, by - 16 * u), (x + 21.5 * u, by - 10.5 * u),
+            (x + 20.5 * u, by - 8.3 * u), (x + 16.5 * u, by - 9.3 * u), (x + 12.5 * u, by - 11 * u)]
     t.gpoly(head, lighter(colour, 0.15), darker(colour, 0.1))
-    t.stroke([(x + 7 * u, by - 5 * u), (x + 12 * u, by - 13 * u)], darker(colour, 0.5), 1.8 * u)  # mane
+    t.poly([(x + 12.5 * u, by - 15.5 * u), (x + 13.2 * u, by - 18.5 * u), (x + 14.3 * u, by - 15.6 * u)],
+           darker(colour, 0.2))  # ear
+    t.stroke([(x + 7 * u, by - 4 * u), (x + 11.5 * u, by - 15 * u)], darker(colour, 0.5), 2 * u)  # mane
     if not back:
-        t.circle(x + 15.5 * u, by - 10 * u, 0.6 * u, INK)
-    for dx, sgn in ((-7, -1), (7, 1)):
-        t.stroke([(x + dx * u, by + 2 * u), (x + (dx + sgn * swing) * u, y - 0.5 * u)], colour, 2.4 * u)
-        t.ellipse(x + (dx + sgn * swing) * u, y - 0.5 * u, 1.5 * u, 0.8 * u, INK)
+        t.circle(x + 15.8 * u, by - 13 * u, 0.65 * u, INK)
+    for dx, sgn in ((-6.5, -1), (8, 1)):
+        foot = (x + (dx + sgn * swing) * u, y - 0.6 * u)
+        t.stroke([(x + dx * u, legs_top), (x + (dx + sgn * swing * 0.5) * u, by + 9 * u), foot], colour, 2.3 * u)
+        t.ellipse(foot[0] + 0.3 * u, foot[1], 1.5 * u, 0.8 * u, INK)
     return (x - 1 * u, by - 4.5 * u)  # the saddle
 
 

@@ -254,6 +254,13 @@ def vip_icon(size=40):
     return symbol_icon(size, GOLD, draw)
 
 
+def mail_mark(size=24):
+    """The red badge on the mail button while mail is waiting."""
+    def draw(t, u):
+        t.text(20 * u, 21 * u, "!", 26 * u, WHITE, line=darker(ROOF, 0.4), width=1.2 * u)
+    return symbol_icon(size, ROOF, draw)
+
+
 def star(t, cx, cy, r, fill, points=5, inner=0.45):
     pts = []
     for i in range(points * 2):
@@ -416,7 +423,7 @@ def help_icon(n, size=48):
 
 
 def pictures():
-    out = {"vip.png": vip_icon, "cityInfo16_1.png": level_icon}
+    out = {"vip.png": vip_icon, "cityInfo16_1.png": level_icon, "mailOn.png": mail_mark}
     for k in range(4):
         out["hero%d.png" % k] = lambda k=k: hero_icon(k, 40)
         out["hero16_%d.png" % k] = lambda k=k: hero_icon(k, 20)

@@ -1,0 +1,17 @@
+#include "Settings.h"
+
+#include <algorithm>
+
+namespace mfserver {
+
+int ServerSettings::ConnectionLimit() const {
+  const size_t fit = memoryBudget / (kConnectionInputLimit + kMinOutputQueueLimit);
+  return static_cast<int>(std::clamp<size_t>(fit, 1, static_cast<size_t>(std::max(1, maxConnections))));
+}
+
+size_t ServerSettings::OutputQueueLimit() const {
+  const size_t share = memoryBudget / static_cast<size_t>(ConnectionLimit());
+  return std::max(kMinOutputQueueLimit, share > kConnectionInputLimit ? share - kConnectionInputLimit : 0);
+}
+
+}  // namespace mfserver

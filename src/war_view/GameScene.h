@@ -1,0 +1,34 @@
+#pragma once
+// The war scene (scene code 4): hosts the war map, feeds it the touches,
+// and tells the server the client is ready. Opened once the war's set-up
+// (messages 1000 to 1003) has reached WarManager.
+#include <memory>
+
+#include "app/CommonBasisScene.h"
+#include "engine/input.h"
+#include "war_view/WarViewOptions.h"
+
+class BackgroundScene;
+
+class GameScene : public CommonBasisScene {
+public:
+    static std::shared_ptr<GameScene> create(WarViewOptions options = {});
+
+    void OpenInit() override;
+    BackgroundScene* GetMap() const;
+
+    // Touches in design points. Only the first finger down scrolls and
+    // taps; the others are ignored until it is lifted.
+    void TouchesBegan(const std::vector<engine::Touch>& touches);
+    void TouchesMoved(const std::vector<engine::Touch>& touches);
+    void TouchesEnded(const std::vector<engine::Touch>& touches);
+    void TouchesCancelled(const std::vector<engine::Touch>& touches);
+
+private:
+    explicit GameScene(WarViewOptions options) : options_(options) {}
+    bool init();
+
+    static constexpr int kNoTouch = -1;
+    WarViewOptions options_;
+    int activeTouch_ = kNoTouch;
+};

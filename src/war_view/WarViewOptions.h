@@ -1,0 +1,15 @@
+#pragma once
+// How the war screen shows a war: played live, or watched from a recording.
+#include <cstdint>
+#include <optional>
+
+struct WarViewOptions {
+    // Cells the own side does not see are covered.
+    bool fog = true;
+    // The player gives orders: command panels, the move panel and surrender.
+    // A recorded war is only watched.
+    bool commands = true;
+    // The seed of the scenery's generator; the device's own random source
+    // when unset (tests and benchmarks fix it).
+    std::optional<std::uint32_t> scenerySeed;
+};

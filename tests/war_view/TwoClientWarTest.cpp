@@ -1,0 +1,205 @@
+// Two players, one war, through the reference server program: this client
+// (the real screens, signed in through the connect and login scenes) and
+// another player on a plain connection, allies on one map. The other
+// player's army, sent out by its order 120, shows on this client's war map
+// and marches there as the war moves it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <list>
+#include <thread>
+
+#include "ServerHarness.h"
+#include "ServerProcess.h"
+#include "account/AccountScreens.h"
+#include "account/UserManager.h"
+#include "app/EventCode.h"
+#include "app/MainEvent.h"
+#include "app/MainScene.h"
+#include "app/TransmitterNews.h"
+#include "data/XmlManager.h"
+#include "engine/testing/test_driver.h"
+#include "net/MessageNumber.h"
+#include "net/Sm_w.h"
+#include "net/workRunSys.h"
+#include "rooms/RoomRequestSender.h"
+#include "war/WarObject.h"
+#include "war/session/WarManager.h"
+#include "war_view/BackgroundScene.h"
+#include "war_view/GameScene.h"
+#include "war_view/WarViewScreens.h"
+
+namespace {
+
+constexpr int32_t kTwoAgainstTwo = 3;
+constexpr float kFramePeriod = 0.2f;
+
+class WorldStandIn : public CommonBasisScene {
+public:
+    void OpenInit() override {}
+};
+
+void ResetClient() {
+    std::list<TransmitterNews> drop;
+    MainEvent::Instance()->CreateReadList(drop);
+    workRunSys::Instance()->Reset();
+    UserManager::Instance()->Reset();
+    WarManager::Instance()->Delete();
+    XmlManager::Instance()->Reset();
+    MainScene::GetServices() = MainScene::Services{};
+}
+
+class TwoClientWarTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetClient(); }
+    void TearDown() override {
+        driver.run();
+        ResetClient();
+    }
+    MainScene* Root() { return dynamic_cast<MainScene*>(driver.scene()->getChildren().at(0).get()); }
+    BackgroundScene* Map() {
+        auto* game = dynamic_cast<GameScene*>(Root()->GetCurrentScene());
+        return game ? game->GetMap() : nullptr;
+    }
+    // Client frames in real time, the other player's messages drained.
+    bool Until(const std::function<bool()>& done, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (done()) return true;
+            driver.frames(1);
+            other.ReadAvailable();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+    void SendRoom(const RoomRequest& request) { ASSERT_TRUE(SendRoomRequest(request)); }
+    // This client signs in through its own screens.
+    void SignIn(const std::string& name) {
+        ASSERT_TRUE(driver.type("**/TextField_0", name));
+        ASSERT_TRUE(driver.type("**/TextField_1", "long-enough-pw"));
+        bool world = false;
+        for (int attempt = 0; attempt < 50 && !world; ++attempt) {
+            if (workRunSys::Instance()->GetSocketForTest() < 0) driver.tap("**/Button_0");
+            world = Until([&] { return dynamic_cast<WorldStandIn*>(Root()->GetCurrentScene()) != nullptr; }, 0.3);
+        }
+        ASSERT_TRUE(world) << "the client did not sign in";
+    }
+
+    engine::TestDriver driver;
+    mftest::TestClient other;
+};
+
+TEST_F(TwoClientWarTest, TheOtherPlayersArmyMarchesOnThisClientsMapWhereTheWarHasIt) {
+    const int accountPort = mftest::FreeLoopbackPort();
+    const int gamePort = mftest::FreeLoopbackPort();
+    mftest::ServerProcess server(MARCHFOLD_SERVER_PATH, driver.tempDir(), accountPort, gamePort,
+                                 {"--frame-ms", "200"});
+    ASSERT_TRUE(server.Started());
+    NetSettings settings;
+    settings.accountServerPort = accountPort;
+    workRunSys::Instance()->SetSettings(settings);
+    MainScene::Services& services = MainScene::GetServices();
+    RegisterAccountScreens(services);
+    RegisterWarViewScreens(services);
+    services.scenes[EventCode::SwitchToWorldScene] = [] { return std::make_shared<WorldStandIn>(); };
+    driver.run(MainScene::createScene());
+    driver.frames(1);
+    SignIn("marshal");
+    const int32_t me = UserManager::Instance()->GetOwnUserId();
+
+    // The other player opens a room of two against two, this client joins
+    // and is moved to his side; computers take the other side.
+    int32_t otherId = 0;
+    for (int attempt = 0; attempt < 50 && !otherId; ++attempt) {
+        otherId = other.Enter(accountPort, gamePort, "herald", "long-enough-pw");
+        if (!otherId) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(otherId, 0);
+    other.SendWrapped(1, *mftest::Request(net::ToServer::kCreateRoom, {kTwoAgainstTwo}));
+    const int32_t room = mftest::EnteredRoom(other);
+    ASSERT_NE(room, 0);
+    SendRoom(RoomRequest::JoinRoom(room));
+    ASSERT_TRUE(Until([] { return false; }, 0.3) || true);
+    other.SendWrapped(1, *mftest::Request(net::ToServer::kRoomSlot, {2, 2, 3}));
+    other.SendWrapped(1, *mftest::Request(net::ToServer::kRoomSlot, {3, 3, 0}));
+    other.SendWrapped(1, *mftest::Request(net::ToServer::kRoomSlot, {4, 3, 0}));
+    SendRoom(RoomRequest::Ready());
+    Until([] { return false; }, 0.3);
+    ASSERT_TRUE(mftest::StartRoomWar(other));
+    ASSERT_TRUE(Until([&] { return Map() != nullptr; }, 10)) << "the war scene did not open";
+    other.SendWrapped(2, *mftest::Request(net::ToServer::kWarReady));
+    WarObject& war = *WarManager::Instance()->Get();
+    ASSERT_NE(war.ownPower, nullptr);
+    EXPECT_EQ(war.ownPower->userId, me);
+    WarPower* ally = war.GetPowerU(otherId);
+    ASSERT_NE(ally, nullptr);
+    ASSERT_TRUE(war.IsPowerFF(ally, war.ownPower)) << "the two players are not on one side";
+
+    // The ally sends a hero out of his first city, ten road cells away.
+    ASSERT_TRUE(Until([&] { return war.frameNum >= 2; }, 10)) << "the war does not run";
+    std::vector<int32_t> cities;
+    ally->GetCityTotal(cities);
+    ASSERT_FALSE(cities.empty());
+    const WarCity& from = *war.GetCity(cities.front());
+    int32_t hero = 0;
+    for (const auto& [id, h] : war.heroes)
+        if (h.unit == from.id && h.power == ally) hero = id;
+    ASSERT_NE(hero, 0);
+    XYList reach{{from.x, from.y}};
+    for (std::size_t at = 0; at < reach.size() && reach.size() < 11; ++at) {
+        XYList joins;
+        war.GetLineJoinLine(reach[at].x, reach[at].y, joins);
+        for (const XY& cell : joins)
+            if (!war.IsCity(cell.x, cell.y) && std::find(reach.begin(), reach.end(), cell) == reach.end())
+                reach.push_back(cell);
+    }
+    const XY target = reach.back();
+    Sm_w order(256);
+    order.CreateUser(net::ToServer::kWarOrder, 0);
+    for (int32_t v : {8, 120, from.id, target.x, target.y, 0, 1, hero, 0}) order.WriteBuff32(v);
+    const int32_t sentAt = war.frameNum;
+    other.SendWrapped(2, order);
+
+    int32_t army = 0;
+    ASSERT_TRUE(Until([&] {
+        for (const auto& [id, a] : war.Armies())
+            if (a.power == ally) army = id;
+        return army != 0 && Map()->GetArmyLayout(army) != nullptr;
+    }, 5));
+    EXPECT_LE(war.frameNum - sentAt, 3) << "the army took more than three ticks to show";
+    ArmyLayout* layout = Map()->GetArmyLayout(army);
+    ASSERT_NE(layout, nullptr);
+    auto [mx, my] = WarObject::GetXYB(from.x, from.y);
+    Map()->FocusingView(mx, my);
+
+    // Five ticks on end: the army has moved, and within a frame period its
+    // widget stands where the war has it, in sight.
+    float lastX = war.GetArmy(army)->px, lastY = war.GetArmy(army)->py;
+    for (int tick = 0; tick < 5; ++tick) {
+        const int32_t frame = war.frameNum;
+        ASSERT_TRUE(Until([&] { return war.frameNum > frame; }, 3)) << "tick " << tick;
+        driver.frames(1); // the tick's events reach the map
+        driver.advance(kFramePeriod);
+        const WarArmy* marching = war.GetArmy(army);
+        ASSERT_NE(marching, nullptr) << "tick " << tick;
+        EXPECT_TRUE(marching->px != lastX || marching->py != lastY) << "the army stood still at tick " << tick;
+        EXPECT_FLOAT_EQ(layout->widget->getPositionX(), marching->px) << "tick " << tick;
+        EXPECT_FLOAT_EQ(layout->widget->getPositionY(), marching->py) << "tick " << tick;
+        EXPECT_TRUE(layout->widget->isVisible()) << "tick " << tick;
+        lastX = marching->px;
+        lastY = marching->py;
+    }
+    // Ten ticks more on the road, for the picture.
+    const int32_t shot = war.frameNum + 10;
+    Until([&] { return war.frameNum >= shot; }, 4);
+    driver.advance(kFramePeriod);
+    if (const WarArmy* marching = war.GetArmy(army)) Map()->FocusingView(marching->px, marching->py);
+    driver.frames(1);
+    const std::string folder = std::string(MARCHFOLD_TEST_OUTPUT_DIR) + "/screenshots";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(driver.screenshot(folder + "/war_two_clients.png"));
+}
+
+} // namespace

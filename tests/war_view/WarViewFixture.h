@@ -1,0 +1,79 @@
+// A war on the shipped data, shown by the real war scene under the real root
+// layer: the set-up and the frames come from a scripted server, and the
+// requests the screens send are read back from it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ScreenHarness.h"
+#include "WarStreamWriter.h"
+#include "engine/types.h"
+#include "war/WarObject.h"
+#include "war_view/BackgroundScene.h"
+#include "war_view/GameScene.h"
+#include "war_view/WarViewOptions.h"
+
+// The powers of a war with humans `userIds` (the first is the viewer) and
+// computers, alternating teams from team 0.
+struct WarSide {
+    int32_t userId = 0; // 0: a computer power
+    int32_t team = 0;
+};
+
+class WarViewTest : public ::testing::Test {
+public:
+    static constexpr int32_t kViewer = 5001;
+    static constexpr int32_t kFramePeriod = 300;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Sets the war up on a pattern and waits for the war scene.
+    void StartWar(int32_t patternId, const std::vector<WarSide>& sides, WarViewOptions options = {});
+    // Runs frames until the client has run `frames` more war frames.
+    void Ticks(int frames);
+    // An order from a power, relayed as the server would.
+    void Relay(int32_t powerId, const std::vector<int32_t>& values);
+
+    WarObject& War();
+    GameScene* Scene() const;
+    BackgroundScene* Map() const;
+    // The design point where cell (x, y)'s centre is drawn now.
+    engine::Vec2 ScreenOf(int x, int y) const;
+    void TapCell(int x, int y);
+    // Centres the view on a cell and taps it.
+    void FocusAndTap(XY cell);
+    // True when the client sends nothing within `seconds`.
+    bool NothingSent(float seconds = 0.3f);
+    // The next war order sent (values after the count), or empty.
+    std::vector<int32_t> NextOrder(float seconds = 1);
+    // The ids of the cities a power owns, ascending.
+    std::vector<int32_t> CitiesOf(const WarPower* power);
+    // A road cell next to a city, not itself a city.
+    XY RoadBeside(const WarCity& city);
+    // The war ids of the heroes in a unit, ascending.
+    std::vector<int32_t> HeroesIn(int32_t unitId);
+    // The ids of a power's armies, ascending.
+    std::vector<int32_t> ArmiesOf(const WarPower* power);
+    // A power sends the first hero of a city out to `target` (order 120),
+    // with all of the city's soldiers when `soldiers` is set.
+    void SendArmy(int32_t powerId, const WarCity& from, XY target, int32_t moveMode = 0, bool soldiers = false);
+    // The first city of a power (its capital at the start).
+    WarCity& CapitalOf(int32_t powerId);
+    void Screenshot(const std::string& name);
+
+    std::unique_ptr<ScreenHarness> h;
+    WarStreamWriter stream;
+
+private:
+    void Send();
+    std::size_t sent_ = 0;
+};
+
+// The power id of the viewer in StartWar: sides are numbered from 1.
+inline constexpr int32_t kViewerPower = 1;
