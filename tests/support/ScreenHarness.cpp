@@ -11,6 +11,7 @@
 #include "data/XmlManager.h"
 #include "net/MessageNumber.h"
 #include "net/workRunSys.h"
+#include "war/CommonGame.h"
 #include "war/session/WarManager.h"
 
 void ScreenHarness::ResetSingletons() {
@@ -28,6 +29,9 @@ ScreenHarness::ScreenHarness(const std::function<void(MainScene::Services&)>& co
     Services().scenes[EventCode::SwitchToConnectScene] = [] { return std::make_shared<HostScene>(); };
     if (configure) configure(Services());
     driver.run(MainScene::createScene());
+    // The root layer has loaded the data tables afresh; the war presets
+    // point into them.
+    CommonGame::Instance()->Init();
     Frames(1);
     workRunSys::Instance()->Start("127.0.0.1", server.Port());
     RunUntil([&] { return server.Connected(); });

@@ -10,11 +10,7 @@
 #include "war/session/WarManager.h"
 #include "war_view/UiScene_Battlefield.h"
 
-void BattleViewTest::SetUp() {
-    h = std::make_unique<ScreenHarness>();
-    // The harness loads the data tables afresh; the presets point into them.
-    CommonGame::Instance()->Init();
-}
+void BattleViewTest::SetUp() { h = std::make_unique<ScreenHarness>(); }
 
 void BattleViewTest::TearDown() {
     h.reset();
@@ -73,40 +69,17 @@ void BattleViewTest::Relay(int32_t powerId, const std::vector<int32_t>& values) 
 WarObject& BattleViewTest::War() { return *WarManager::Instance()->Get(); }
 
 WarCity& BattleViewTest::CapitalOf(int32_t powerId) {
-    for (auto& [id, city] : War().Cities())
-        if (city.power && city.power->id == powerId) return *War().GetCity(id);
+    if (WarCity* city = FirstCityOf(War(), powerId)) return *city;
     ADD_FAILURE() << "power " << powerId << " has no city";
     return *War().GetCity(War().Cities().begin()->first);
 }
 
-std::optional<XY> BattleViewTest::CampSite(const WarCity& city, std::optional<bool> position) {
-    XYList joins;
-    War().GetLineJoinLine(city.x, city.y, joins);
-    for (const XY& cell : joins) {
-        if (War().IsCity(cell.x, cell.y)) continue;
-        // The battle's end 1 is the cell of the smaller key; the view's
-        // orientation follows the direction from end 1 to end 2.
-        const bool cityFirst = WarObject::PackCell(city.x, city.y) < WarObject::PackCell(cell.x, cell.y);
-        const int32_t direction = cityFirst ? War().GetPosition(city.x, city.y, cell.x, cell.y)
-                                            : War().GetPosition(cell.x, cell.y, city.x, city.y);
-        if (!position || *position == (direction != 1 && direction != 8)) return cell;
-    }
-    return std::nullopt;
-}
-
 int32_t BattleViewTest::MakeBattle(const WarCity& city, const Camp& camp, std::optional<bool> position) {
-    const std::optional<XY> site = CampSite(city, position);
-    if (!site) {
-        ADD_FAILURE() << "no free road of that orientation beside city " << city.id;
+    const std::optional<XY> site = CampSite(War(), city, position);
+    if (!site || !RaiseCamp(War(), *site, camp)) {
+        ADD_FAILURE() << "no camp could be raised beside city " << city.id;
         return 0;
     }
-    WarCity& campCapital = CapitalOf(camp.powerId);
-    WarIdSet heroes;
-    for (const auto& [heroId, entry] : campCapital.heroes)
-        if (static_cast<int>(heroes.size()) < camp.heroes) heroes[heroId] = entry;
-    campCapital.reduceH(heroes);
-    War().AddCityS(War().GetPower(camp.powerId), site->x, site->y, heroes,
-                   {{99, camp.soldiers}, {100, camp.soldiers}}, XY{-1, -1});
     const XY cityCell{city.x, city.y};
     const XY campCell = *site;
     int32_t id = 0;

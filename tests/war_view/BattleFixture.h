@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleCamps.h"
 #include "ScreenHarness.h"
 #include "WarStreamWriter.h"
 #include "war/WarObject.h"
@@ -27,12 +28,6 @@ struct BattlePower {
     std::vector<int32_t> heroes = {9, 17, 25, 1, 2, 3, 4, 5, 6};
 };
 
-// A camp founded by a power beside a city, to fight it.
-struct Camp {
-    int32_t powerId = 2;
-    int heroes = 3;           // taken from the power's capital, as many as it has
-    int32_t soldiers = 6000;  // of each of the two soldier resources
-};
 
 class BattleViewTest : public ::testing::Test {
 public:
@@ -59,9 +54,6 @@ protected:
     // in the wanted orientation when one is given (the cell is chosen for
     // it); the battlefield id once the battle has run a frame.
     int32_t MakeBattle(const WarCity& city, const Camp& camp, std::optional<bool> position = std::nullopt);
-    // A free road cell beside a city where a camp would fight it in the
-    // wanted orientation (any when unset).
-    std::optional<XY> CampSite(const WarCity& city, std::optional<bool> position);
     // Runs single frames until `done` holds; false after `most` frames.
     bool TicksUntil(const std::function<bool()>& done, int most);
     // The heroes of the viewer's first city fight from every point they can.

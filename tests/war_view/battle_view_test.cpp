@@ -519,7 +519,7 @@ TEST_F(BattleViewTest, BothOrientationsAndFewerPointsOpen) {
         // Any city with a free road of that orientation: the capital, else a neutral town.
         const WarCity* city = nullptr;
         for (const auto& [cityId, candidate] : War().Cities())
-            if (!candidate.founded && CampSite(candidate, position)) {
+            if (!candidate.founded && CampSite(War(), candidate, position)) {
                 city = &candidate;
                 break;
             }
