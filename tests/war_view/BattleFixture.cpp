@@ -37,7 +37,12 @@ void BattleViewTest::StartWar(int32_t patternId, const std::vector<BattlePower>&
         power.id = static_cast<int32_t>(i + 1);
         power.kind = sides[i].userId ? 0 : 1;
         power.userId = sides[i].userId;
-        power.powerType = sides[i].userId ? 2 : 3;
+        power.powerType = sides[i].powerType >= 0 ? sides[i].powerType : sides[i].userId ? 2 : 3;
+        power.groupLevel = 3 + static_cast<int32_t>(i);
+        power.treasureLevel = 20 + static_cast<int32_t>(i);
+        power.samsaraId = sides[i].samsaraId;
+        power.samsaraLevel = sides[i].samsaraLevel;
+        power.samsaraQuality = sides[i].samsaraQuality;
         power.team = sides[i].team;
         power.levelId = 10;
         power.name = (sides[i].userId ? "Player" : "Computer") + std::to_string(i + 1);

@@ -20,12 +20,16 @@
 
 class UiScene_Battlefield;
 
-// One power of the war: a human player (user id) or a computer (0), and
-// the heroes (xmlHero ids) a human brings.
+// One power of the war: a human player (user id) or a computer (0), the
+// heroes (xmlHero ids) a human brings, and what the server tells of it.
 struct BattlePower {
     int32_t userId = 0;
     int32_t team = 0;
     std::vector<int32_t> heroes = {9, 17, 25, 1, 2, 3, 4, 5, 6};
+    int32_t powerType = -1; // -1: 2 for a player, 3 for a computer
+    int32_t samsaraId = 0;
+    int32_t samsaraLevel = 0;
+    std::string samsaraQuality;
 };
 
 
