@@ -10,6 +10,7 @@
 #include "engine/sprite.h"
 #include "net/MessageNumber.h"
 #include "war/WarRecords.h"
+#include "war/session/WarManager.h"
 #include "war_view/UiScene.h"
 
 namespace {
@@ -207,6 +208,23 @@ TEST_F(HudTest, TheSmallMapColoursCitiesByOwnerAndThePowerListMarksTheFallen) {
     EXPECT_EQ(Hud()->GetSmallCity(own.id)->getColor(), UiScene::kRed);
     EXPECT_TRUE(h->driver.isShown("**/ListView_powerCity[2]/Text_surrender"));
     EXPECT_FALSE(h->driver.isShown("**/ListView_powerCity[1]/Text_surrender"));
+}
+
+TEST(HudWithoutAMap, AWarWithoutCellsOrDisasterDrawsNoSmallMapAndLeavesTheTexts) {
+    ScreenHarness h;
+    WarManager::Instance()->Add(5); // set up, not started: no pattern, no disaster
+    auto* hud = h.OpenSon(UiScene::create(nullptr, false));
+    ASSERT_NE(hud, nullptr);
+    h.Frames(1);
+    EXPECT_EQ(hud->SmallRoadCount(), 0u);
+    EXPECT_EQ(h.driver.textOf("**/Text_time"), "Year 189, month 1");
+    EXPECT_EQ(h.driver.textOf("**/Text_disaster"), "");
+    EXPECT_EQ(h.driver.textOf("**/Text_disasterTips"), "");
+    EXPECT_FALSE(h.driver.isShown("**/Button_surrender"));
+    // Nothing to select, nothing to tell.
+    ASSERT_TRUE(h.driver.tap("**/Button_selectCity"));
+    hud->FrameUpdateInfo();
+    WarManager::Instance()->Delete();
 }
 
 } // namespace

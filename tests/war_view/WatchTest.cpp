@@ -2,15 +2,13 @@
 // and war scene, with no server, ends where the replay tool ends.
 #include <gtest/gtest.h>
 
-#include <list>
+#include "ScreenHarness.h"
+
 
 #include "WarDump.h"
 #include "WarReplay.h"
 #include "WarStreamGen.h"
-#include "app/MainEvent.h"
 #include "app/MainScene.h"
-#include "app/TransmitterNews.h"
-#include "data/XmlManager.h"
 #include "engine/testing/test_driver.h"
 #include "war/WarObject.h"
 #include "war/WarRecords.h"
@@ -71,12 +69,8 @@ protected:
         Reset();
     }
     static void Reset() {
-        std::list<TransmitterNews> drop;
-        MainEvent::Instance()->CreateReadList(drop);
-        WarManager::Instance()->Delete();
+        ScreenHarness::ResetSingletons();
         WarManager::Instance()->SetUserId(0);
-        XmlManager::Instance()->Reset();
-        MainScene::GetServices() = MainScene::Services{};
     }
     void Watch(const std::vector<char>& stream, bool fog) {
         std::string error;

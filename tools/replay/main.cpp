@@ -28,8 +28,10 @@ struct Arguments {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: marchfold-replay --res DIR --user USER_ID --in STREAM [--out FILE] [--from N] [--every K]\n"
-                 "       marchfold-replay --res DIR --user USER_ID --in STREAM --bench\n");
+                 "usage: marchfold-replay --res DIR [--user USER_ID] --in STREAM [--out FILE] [--from N] [--every K]\n"
+                 "       marchfold-replay --res DIR [--user USER_ID] --in STREAM --bench\n"
+                 "Without --user, the user id is the recording player's, from the JSON file the\n"
+                 "client writes beside a recorded war (STREAM with .json for .stream).\n");
 }
 
 bool ParseInt(const char* text, int32_t& out) {
@@ -38,6 +40,23 @@ bool ParseInt(const char* text, int32_t& out) {
     if (!*text || *end || value < INT32_MIN || value > INT32_MAX) return false;
     out = static_cast<int32_t>(value);
     return true;
+}
+
+// The "userId" of the JSON file beside a recorded war: the stream's name with
+// ".json" in place of ".stream" (or added). False when there is none.
+bool RecordingUser(const std::string& stream, int32_t& userId) {
+    const std::string suffix = ".stream";
+    const bool named = stream.size() > suffix.size() && stream.ends_with(suffix);
+    std::ifstream file((named ? stream.substr(0, stream.size() - suffix.size()) : stream) + ".json");
+    if (!file) return false;
+    const std::string json((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string key = "\"userId\":";
+    const size_t at = json.find(key);
+    if (at == std::string::npos) return false;
+    const size_t start = at + key.size();
+    size_t end = start;
+    while (end < json.size() && (json[end] == '-' || (json[end] >= '0' && json[end] <= '9'))) ++end;
+    return ParseInt(json.substr(start, end - start).c_str(), userId);
 }
 
 bool Parse(int argc, char** argv, Arguments& args) {
@@ -63,6 +82,8 @@ bool Parse(int argc, char** argv, Arguments& args) {
             return false;
         }
     }
+    if (!args.res.empty() && !args.in.empty() && !args.haveUser)
+        args.haveUser = RecordingUser(args.in, args.options.userId);
     return !args.res.empty() && !args.in.empty() && args.haveUser;
 }
 
