@@ -483,7 +483,7 @@ TEST_F(DuelTest, TheBattleMusicPlaysWhileTheViewIsOpen) {
     engine::UserDefault::Instance().setBoolForKey("background", false);
     OpenBattle(id);
     EXPECT_EQ(audio.getCurrentMusic(), "sound/background.mp3");
-    h->Host()->Open(UiScene_PowerInfo::create(), 7, {});
+    h->Host()->OpenScreen(UiScene_PowerInfo::create(), 7, {});
     EXPECT_EQ(audio.getCurrentMusic(), "sound/background.mp3");
 
     engine::UserDefault::Instance().setBoolForKey("background", true);
@@ -493,7 +493,7 @@ TEST_F(DuelTest, TheBattleMusicPlaysWhileTheViewIsOpen) {
     };
     const Case cases[] = {
         {"back", [&] { ASSERT_TRUE(h->driver.tap("**/Panel_win/Button_back")); }},
-        {"another dialog", [&] { h->Host()->Open(UiScene_PowerInfo::create(), 7, {}); }},
+        {"another dialog", [&] { h->Host()->OpenScreen(UiScene_PowerInfo::create(), 7, {}); }},
         {"the war's end", [&] { PostFrameEvent(war::FE_WarOver); }},
     };
     for (const Case& c : cases) {
