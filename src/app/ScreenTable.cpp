@@ -8,6 +8,7 @@
 #include "rooms/RoomScreens.h"
 #include "war/session/WarManager.h"
 #include "war_view/BattleScreens.h"
+#include "war_view/CityDialogScreens.h"
 #include "war_view/WarViewScreens.h"
 
 #include <memory>
@@ -27,6 +28,8 @@ void RegisterScreens(MainScene::Services& services) {
     RegisterWorldScreens(services);
     // The war scene (event 4) and the war map's dialogs.
     RegisterWarViewScreens(services);
+    // The city command and army dispatch dialogs (war map kinds 0 to 3).
+    RegisterCityDialogScreens();
     // The battle view and the end-of-war and power information screens.
     RegisterBattleScreens();
     // The monarch scene (event 5), the node menu and the rewards dialog join

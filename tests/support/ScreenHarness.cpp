@@ -29,8 +29,9 @@ ScreenHarness::ScreenHarness(const std::function<void(MainScene::Services&)>& co
     Services().scenes[EventCode::SwitchToConnectScene] = [] { return std::make_shared<HostScene>(); };
     if (configure) configure(Services());
     driver.run(MainScene::createScene());
-    // The root layer has loaded the data tables afresh; the war presets
-    // point into them.
+    // The presets point into the data tables, which the root layer has just
+    // loaded afresh: a war started by an earlier test must not leave them
+    // pointing at the tables it ran on.
     CommonGame::Instance()->Init();
     Frames(1);
     workRunSys::Instance()->Start("127.0.0.1", server.Port());

@@ -143,8 +143,10 @@ TEST_F(HudTest, WorldNoticesBecomeTipsByKind) {
         {"a power left", Notice(5, enemy, 0), "Player3 has left the war", UiScene::kYellow},
         {"a missing power left", Notice(5, 77, 0), "", none},
         {"kind 6", Notice(6, enemy, 0), "", none},
-        {"a name without its terminator", Notice(3, ally, 0, {0, 0}, std::string(40, 'A'), 24, true),
-         std::string(40, 'A') + " now belongs to Player2", UiScene::kGreen},
+        // Longer than an event keeps inline: under ASan a read past the
+        // record's end would be caught.
+        {"a name without its terminator", Notice(3, ally, 0, {0, 0}, std::string(100, 'A'), 24, true),
+         std::string(100, 'A') + " now belongs to Player2", UiScene::kGreen},
         {"a record cut before its sub-kind", Cut(Notice(3, ally, 0), 12), "", none},
     };
     for (const Case& c : cases) {
@@ -157,10 +159,13 @@ TEST_F(HudTest, WorldNoticesBecomeTipsByKind) {
 
 TEST_F(HudTest, ANoticeLyingAboutItsSizeIsReadNoFurtherThanItsBytes) {
     StartTwoAgainstTwo();
-    std::vector<char> record = Notice(3, 2, 0, {0, 0}, "Oakford", 24, true);
+    // On the heap, past the bytes an event keeps inline, so that ASan sees
+    // a read beyond them.
+    const std::string name = "Oakford of the Seventy Wells, on the far side of the Ember Coast";
+    std::vector<char> record = Notice(3, 2, 0, {0, 0}, name, 24, true);
     const int32_t lie = 4096;
     std::memcpy(record.data() + 4, &lie, 4);
-    EXPECT_EQ(TipOf(record).first, "Oakford now belongs to Player2");
+    EXPECT_EQ(TipOf(record).first, name + " now belongs to Player2");
 }
 
 TEST_F(HudTest, SurrenderAsksFirstAndSendsOneLeaveOnlyWhenConfirmed) {
