@@ -1,14 +1,12 @@
 #include "war_view/BattleSides.h"
 
 #include "war/WarObject.h"
-#include "war/session/WarManager.h"
+#include "war_view/WarDialogCity.h"
 
 namespace battle {
 
-WarObject* RunningWar() { return WarManager::Instance()->Get(); }
-
 WarBattlefield* FindBattlefield(int32_t battlefieldId) {
-    WarObject* war = RunningWar();
+    WarObject* war = ::RunningWar();
     return war ? war->GetBattlefield(battlefieldId) : nullptr;
 }
 
@@ -36,15 +34,6 @@ engine::Color3B SideColour(const WarObject& war, const WarPower* power) {
     if (power && power == war.ownPower) return kOwn;
     if (war.IsPowerFF(power, war.ownPower)) return kAlly;
     return kEnemy;
-}
-
-engine::Color3B QualityColour(int quality) {
-    switch (quality) {
-    case 1: return {100, 100, 255};
-    case 2: return {255, 0, 203};
-    case 3: return {255, 127, 0};
-    default: return kWhite;
-    }
 }
 
 engine::Color3B ToColour(WarRgb rgb) { return {rgb.r, rgb.g, rgb.b}; }

@@ -6,6 +6,7 @@
 
 #include "engine/types.h"
 #include "war/WarTypes.h"
+#include "war_view/WarDialogRows.h"
 
 class WarBattlefield;
 class WarCity;
@@ -16,16 +17,13 @@ class WarPower;
 namespace battle {
 
 // Side colours, seen from the player's power.
-inline constexpr engine::Color3B kOwn{0, 255, 0};
-inline constexpr engine::Color3B kAlly{255, 255, 0};
-inline constexpr engine::Color3B kEnemy{255, 0, 0};
-inline constexpr engine::Color3B kWhite{255, 255, 255};
+inline constexpr engine::Color3B kOwn = wardialog::kGreen;
+inline constexpr engine::Color3B kAlly = wardialog::kYellow;
+inline constexpr engine::Color3B kEnemy = wardialog::kRed;
 
 // The kind of the neutral power, which the war screens never list.
 inline constexpr int32_t kNeutralKind = 2;
 
-// The running war, or null.
-WarObject* RunningWar();
 // The battlefield of the running war, or null.
 WarBattlefield* FindBattlefield(int32_t battlefieldId);
 // The city standing at a side's end (side 0 at end 1), or null.
@@ -38,8 +36,6 @@ WarHero* PointHero(WarObject& war, const WarBattlefield& battlefield, int side, 
 
 // Green for the player's own power, yellow for an ally, red otherwise.
 engine::Color3B SideColour(const WarObject& war, const WarPower* power);
-// The colour of a hero's quality grade 0 to 3 (white outside them).
-engine::Color3B QualityColour(int quality);
 engine::Color3B ToColour(WarRgb rgb);
 // The whole percent of part in whole, truncated; 0 when whole is not positive.
 float WholePercent(int32_t part, int32_t whole);

@@ -10,9 +10,10 @@
 #include "engine/widget.h"
 #include "war/WarObject.h"
 #include "war_view/BattleSides.h"
+#include "war_view/UiSceneManager.h"
 #include "war_view/UiScene_BattlefieldHero.h"
 #include "war_view/UiScene_BattlefieldInfo.h"
-#include "war_view/UiSceneManager.h"
+#include "war_view/WarDialogCity.h"
 #include "war_view/WarRequests.h"
 
 namespace {
@@ -51,7 +52,7 @@ GPLayout* UiScene_Battlefield::Layout(int side, int point) {
 }
 
 void UiScene_Battlefield::OpenInit() {
-    WarObject* war = battle::RunningWar();
+    WarObject* war = RunningWar();
     WarBattlefield* battlefield = battle::FindBattlefield(BattlefieldId());
     const int position = battlefield && battlefield->GetPosition() ? 1 : 0;
     LoadRoot("war/UiScene_Battlefield" + std::to_string(position) + ".csb");
@@ -76,7 +77,7 @@ void UiScene_Battlefield::OpenInit() {
         if (city && war->IsPowerFF(city->power, war->ownPower))
             automatic_->setSelected(battlefield->groups[side].automatic != 0);
     }
-    BindLayouts(*war, *battlefield);
+    BindLayouts(*battlefield);
     ShowCities(*war, *battlefield);
     InitLGP(*war, *battlefield);
     OnFrameTick();
@@ -86,7 +87,7 @@ void UiScene_Battlefield::OpenInit() {
     }
 }
 
-void UiScene_Battlefield::BindLayouts(WarObject&, WarBattlefield& battlefield) {
+void UiScene_Battlefield::BindLayouts(const WarBattlefield& battlefield) {
     engine::Panel* win = Seek<engine::Panel>("Panel_win");
     for (int side = 0; side < kSides; ++side) {
         engine::Panel* city = Seek<engine::Panel>(PointPanelName(side, kCityPoint), win);
@@ -113,8 +114,8 @@ void UiScene_Battlefield::ShowCities(WarObject& war, WarBattlefield& battlefield
         GPLayout* layout = Layout(side, kCityPoint);
         WarCity* city = battle::SideCity(war, battlefield, side);
         if (!layout || !city) continue;
-        const int bo = CommonGame::Instance()->GetBo(battlefield.groups[side].direction);
-        const std::string picture = (city->founded ? "sCityS" : "sCity") + std::to_string(bo) + ".png";
+        const std::string picture =
+            (city->founded ? "sCityS" : "sCity") + std::to_string(DirectionIndexOf(battlefield, side)) + ".png";
         Seek<engine::ImageView>("Image_icon", layout->point)->loadTexture(picture);
         layout->unitId = city->id;
         Seek<engine::Text>("Text_flag", layout->point)
@@ -122,11 +123,11 @@ void UiScene_Battlefield::ShowCities(WarObject& war, WarBattlefield& battlefield
     }
 }
 
-void UiScene_Battlefield::InitLGP(WarObject&, WarBattlefield& battlefield) {
+void UiScene_Battlefield::InitLGP(WarObject& war, const WarBattlefield& battlefield) {
     for (int side = 0; side < kSides; ++side) {
         const auto& points = battlefield.groups[side].points;
         for (const WarBattlefield::HeroInfo& info : points) {
-            if (info.heroId <= 0 || !battle::RunningWar()->GetHero(info.heroId)) continue;
+            if (info.heroId <= 0 || !war.GetHero(info.heroId)) continue;
             AddLHero(side, info.index, info.heroId, info.soldierKind);
             UpdateLGP(side, info.index);
         }
@@ -146,7 +147,7 @@ int UiScene_Battlefield::DirectionIndexOf(const WarBattlefield& battlefield, int
 
 void UiScene_Battlefield::AddLHero(int side, int point, int32_t heroId, int32_t soldierKind) {
     GPLayout* layout = Layout(side, point);
-    WarObject* war = battle::RunningWar();
+    WarObject* war = RunningWar();
     WarBattlefield* battlefield = battle::FindBattlefield(BattlefieldId());
     if (!layout || point >= kPoints || !war || !battlefield) return;
     // A hero placed again takes the place of the one shown.
@@ -164,7 +165,7 @@ void UiScene_Battlefield::AddLHero(int side, int point, int32_t heroId, int32_t 
 
 void UiScene_Battlefield::UpdateLGP(int side, int point) {
     GPLayout* layout = Layout(side, point);
-    WarObject* war = battle::RunningWar();
+    WarObject* war = RunningWar();
     WarBattlefield* battlefield = battle::FindBattlefield(BattlefieldId());
     if (!layout || !war || !battlefield) return;
     if (point == kCityPoint) UpdateCity(*war, *battlefield, *layout, side);
@@ -179,13 +180,13 @@ void UiScene_Battlefield::UpdatePoint(WarObject& war, WarBattlefield& battlefiel
     engine::Node* tips = Seek<engine::Panel>("Panel_tips", layout.unit.get());
     auto* name = Seek<engine::Text>("Text_name", tips);
     name->setString(hero->record ? hero->record->name : std::string());
-    name->setTextColor(battle::QualityColour(hero->record ? hero->record->quality : 0));
+    name->setTextColor(wardialog::QualityColour(hero->record ? hero->record->quality : 0));
     Seek<engine::Text>("Text_attribute0", tips)->setString(std::to_string(hero->GetAttribute0(0)));
     Seek<engine::Text>("Text_attribute1", tips)->setString(std::to_string(hero->GetAttribute1(0)));
     const int32_t maximum = hero->GetSoldierMax();
     auto* soldiers = Seek<engine::Text>("Text_soldier", tips);
     soldiers->setString(externToSprintf(XmlManager::Instance()->GetText(kTextOutOf).c_str(), info.soldiers, maximum));
-    soldiers->setTextColor(hero->workType != 0 ? battle::kEnemy : battle::kWhite);
+    soldiers->setTextColor(hero->workType != 0 ? battle::kEnemy : wardialog::kWhite);
     Seek<engine::LoadingBar>("LoadingBar_soldier", tips)->setPercent(battle::WholePercent(info.soldiers, maximum));
     layout.UpdateActionNodeNum(info.soldiers);
 }
@@ -199,7 +200,7 @@ void UiScene_Battlefield::UpdateCity(WarObject& war, WarBattlefield& battlefield
 }
 
 void UiScene_Battlefield::OnSelect(int side, int point) {
-    WarObject* war = battle::RunningWar();
+    WarObject* war = RunningWar();
     WarBattlefield* battlefield = battle::FindBattlefield(BattlefieldId());
     if (!war || !battlefield) return;
     unitCommand_->setVisible(false);
@@ -209,7 +210,7 @@ void UiScene_Battlefield::OnSelect(int side, int point) {
     const engine::Color3B colour = battle::SideColour(*war, owner);
     for (auto& [s, points] : layouts_)
         for (auto& [p, layout] : points)
-            layout.select->setBackGroundColor(s == side && p == point ? colour : battle::kWhite);
+            layout.select->setBackGroundColor(s == side && p == point ? colour : wardialog::kWhite);
     selectedSide_ = side;
     selectedPoint_ = point;
     if (owner && owner == war->ownPower) unitCommand_->setVisible(true);

@@ -55,10 +55,10 @@ protected:
     void onExit() override;
 
 private:
-    void BindLayouts(WarObject& war, WarBattlefield& battlefield);
+    void BindLayouts(const WarBattlefield& battlefield);
     void BindSelect(engine::Panel* select, int side, int point);
     void ShowCities(WarObject& war, WarBattlefield& battlefield);
-    void InitLGP(WarObject& war, WarBattlefield& battlefield);
+    void InitLGP(WarObject& war, const WarBattlefield& battlefield);
     void AddLHero(int side, int point, int32_t heroId, int32_t soldierKind);
     void UpdateLGP(int side, int point);
     void UpdatePoint(WarObject& war, WarBattlefield& battlefield, GPLayout& layout, int side, int point);

@@ -8,6 +8,7 @@
 #include "engine/widget.h"
 #include "war/WarObject.h"
 #include "war_view/BattleSides.h"
+#include "war_view/WarDialogCity.h"
 #include "war_view/WarRequests.h"
 
 namespace {
@@ -29,7 +30,7 @@ void UiScene_BattlefieldHero::OpenInit() {
     rowTemplate_ = Seek<engine::Panel>("Panel_hero", section);
     rowTemplate_->setVisible(false);
 
-    WarObject* war = battle::RunningWar();
+    WarObject* war = RunningWar();
     WarBattlefield* battlefield = battle::FindBattlefield(Param(0));
     WarCity* city = war && battlefield ? battle::SideCity(*war, *battlefield, Param(1)) : nullptr;
     if (!city) return;
@@ -49,7 +50,7 @@ void UiScene_BattlefieldHero::AddRow(WarObject& war, const WarHero& hero) {
     const xmlHero* record = hero.record;
     auto* name = Seek<engine::Text>("Text_name", item);
     name->setString(record ? record->name : std::string());
-    name->setTextColor(battle::QualityColour(record ? record->quality : 0));
+    name->setTextColor(wardialog::QualityColour(record ? record->quality : 0));
     auto* master = Seek<engine::Text>("Text_master", item);
     master->setString(hero.power ? hero.power->name : std::string());
     master->setTextColor(battle::SideColour(war, hero.power));
@@ -80,7 +81,7 @@ void UiScene_BattlefieldHero::OnRow(engine::Node* row) {
 }
 
 void UiScene_BattlefieldHero::OnButton_ok() {
-    WarObject* war = battle::RunningWar();
+    WarObject* war = RunningWar();
     WarBattlefield* battlefield = battle::FindBattlefield(Param(0));
     if (!war || !battlefield) return;
     const int32_t side = Param(1);

@@ -7,6 +7,7 @@
 #include "engine/widget.h"
 #include "war/WarObject.h"
 #include "war_view/BattleSides.h"
+#include "war_view/WarDialogCity.h"
 
 namespace {
 constexpr int kTextWon = 12003;
@@ -27,7 +28,7 @@ void UiScene_BattlefieldInfo::OpenInit() {
     engine::Panel* rowTemplate = Seek<engine::Panel>("Panel_info", section);
     rowTemplate->setVisible(false);
 
-    WarObject* war = battle::RunningWar();
+    WarObject* war = RunningWar();
     WarBattlefield* battlefield = battle::FindBattlefield(GetOpenParams().empty() ? 0 : GetOpenParams()[0]);
     if (!war || !battlefield) return;
     for (int side = 0; side < 2; ++side) AddRow(*war, *battlefield, side, rowTemplate);

@@ -13,6 +13,7 @@
 #include "war/WarRecords.h"
 #include "war_view/BattleRecord.h"
 #include "war_view/BattleSides.h"
+#include "war_view/WarDialogCity.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void UiScene_Battlefield::OnAttack(const BattleRecord& record) {
     GPLayout* target = Layout(record.targetSide, record.targetPoint);
     if (!attacker || !target || !attacker->unit) return;
     attacker->AllActionGo(kAttack, false);
-    WarObject* war = battle::RunningWar();
+    WarObject* war = RunningWar();
     WarBattlefield* battlefield = battle::FindBattlefield(BattlefieldId());
     if (war && battlefield && battle::PointHero(*war, *battlefield, record.side, record.point))
         AddHitEffect(target->point, attacker->soldierKind);

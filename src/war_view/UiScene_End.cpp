@@ -9,6 +9,7 @@
 #include "engine/widget.h"
 #include "war/WarObject.h"
 #include "war_view/BattleSides.h"
+#include "war_view/WarDialogCity.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void UiScene_End::OpenInit() {
 }
 
 void UiScene_End::CreateLVInfo() {
-    WarObject* war = battle::RunningWar();
+    WarObject* war = RunningWar();
     if (!war) return;
     for (const auto& [id, power] : war->powers)
         if (power.kind != battle::kNeutralKind) AddRow(power);
@@ -68,7 +69,7 @@ void UiScene_End::AddRow(const WarPower& power) {
 }
 
 void UiScene_End::OnButton_back() {
-    WarObject* war = battle::RunningWar();
+    WarObject* war = RunningWar();
     // A room war goes back to the world scene, a campaign war to the monarch scene.
     const unsigned next = !war || war->warKind < 1 ? EventCode::SwitchToWorldScene : EventCode::SwitchToMonarchScene;
     Close();

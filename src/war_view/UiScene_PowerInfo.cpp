@@ -11,6 +11,7 @@
 #include "engine/widget.h"
 #include "war/WarObject.h"
 #include "war_view/BattleSides.h"
+#include "war_view/WarDialogCity.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void UiScene_PowerInfo::OpenInit() {
 
 void UiScene_PowerInfo::CreateLVPower() {
     for (engine::ListView* list : teams_) list->removeAllItems();
-    WarObject* war = battle::RunningWar();
+    WarObject* war = RunningWar();
     if (!war) return;
     for (const auto& [id, power] : war->powers) {
         if (power.kind == battle::kNeutralKind || (power.team != 0 && power.team != 1)) continue;

@@ -2,16 +2,13 @@
 // command panel's battle buttons, in both orientations of the view.
 #include <gtest/gtest.h>
 
-#include "BattleCamps.h"
-#include "WarViewFixture.h"
-#include "war_view/BattleScreens.h"
+#include "BattleFixture.h"
 #include "war_view/UiScene_Battlefield.h"
 #include "war_view/WarDialogs.h"
 
 namespace {
 
-TEST_F(WarViewTest, TheBattleViewOpensFromTheMapInBothOrientations) {
-    RegisterBattleScreens();
+TEST_F(BattleViewTest, TheBattleViewOpensFromTheMapInBothOrientations) {
     StartWar(1, {{kViewer, 0}, {0, 1}});
     for (bool position : {false, true}) {
         // The viewer raises a camp beside a neutral city: a battle of the
@@ -54,9 +51,6 @@ TEST_F(WarViewTest, TheBattleViewOpensFromTheMapInBothOrientations) {
         h->Frames(1);
         EXPECT_FALSE(Map()->IsSon());
     }
-    WarDialogs::Register(WarDialogs::Battlefield, nullptr);
-    WarDialogs::Register(WarDialogs::End, nullptr);
-    WarDialogs::Register(WarDialogs::PowerInfo, nullptr);
 }
 
 } // namespace

@@ -90,14 +90,13 @@ class DuelTest : public BattleViewTest {
 protected:
     void SetUp() override {
         BattleViewTest::SetUp();
-        StartWar(1, {{kViewer, 0}, {0, 1}});
+        StartWar(1, {{kViewer, 0, kBattleHeroes}, {0, 1}});
     }
     int32_t OpenDuel() {
         id = MakeBattle(CapitalOf(kViewerPower), Camp{});
         if (!id) return 0;
         EXPECT_TRUE(TicksUntil([&] { return HeroOnBothSides(Battle(id)); }, 10));
         OpenBattle(id);
-        h->Frames(1);
         return id;
     }
     int OwnSide() { return battle::SidePower(War(), Battle(id), 0) == War().ownPower ? 0 : 1; }
@@ -137,7 +136,7 @@ TEST_F(DuelTest, OpensWithTheHeroesCitiesAndTimerOfItsBattle) {
             const WarHero& hero = *War().GetHero(point.heroId);
             const std::string tips = PointPath(side, point.index) + "/Panel_unit/Panel_tips/";
             EXPECT_EQ(h->driver.textOf(tips + "Text_name"), hero.record->name);
-            EXPECT_EQ(h->driver.textColorOf(tips + "Text_name"), battle::QualityColour(hero.record->quality));
+            EXPECT_EQ(h->driver.textColorOf(tips + "Text_name"), wardialog::QualityColour(hero.record->quality));
             EXPECT_EQ(h->driver.textOf(tips + "Text_soldier"),
                       std::to_string(point.soldiers) + "/" + std::to_string(hero.GetSoldierMax()));
             EXPECT_EQ(layout->Figures().size(), 12u);
@@ -211,11 +210,11 @@ TEST_F(DuelTest, BattleRecordsDriveTheView) {
     const WarHero& hero = *War().GetHero(attacker.heroId);
     const std::string tips = PointPath(own, attackerPoint) + "/Panel_unit/Panel_tips/";
     EXPECT_EQ(h->driver.textOf(tips + "Text_name"), hero.record->name);
-    EXPECT_EQ(h->driver.textColorOf(tips + "Text_name"), battle::QualityColour(hero.record->quality));
+    EXPECT_EQ(h->driver.textColorOf(tips + "Text_name"), wardialog::QualityColour(hero.record->quality));
     EXPECT_NE(hero.record->quality, 0) << "the viewer's heroes are of the higher qualities";
     EXPECT_EQ(h->driver.textOf(tips + "Text_attribute0"), std::to_string(hero.GetAttribute0(0)));
     EXPECT_EQ(h->driver.textOf(tips + "Text_attribute1"), std::to_string(hero.GetAttribute1(0)));
-    EXPECT_EQ(h->driver.textColorOf(tips + "Text_soldier"), hero.workType ? battle::kEnemy : battle::kWhite);
+    EXPECT_EQ(h->driver.textColorOf(tips + "Text_soldier"), hero.workType ? battle::kEnemy : wardialog::kWhite);
     GPLayout& attackerLayout = *View()->Layout(own, attackerPoint);
     ASSERT_EQ(attackerLayout.Figures().size(), 12u);
     const int direction = attackerLayout.DirectionIndex();
@@ -309,9 +308,9 @@ TEST_F(DuelTest, BattleRecordsDriveTheView) {
     ASSERT_TRUE(View()->IsSon());
     EXPECT_NE(dynamic_cast<UiScene_BattlefieldInfo*>(View()->GetSon()), nullptr);
     EXPECT_EQ(View()->GetSon()->GetOpenParams(), std::vector<int>{id});
-    EXPECT_EQ(h->driver.itemCount("**/ListView_info"), 2u);
+    EXPECT_EQ(h->driver.itemCount("**/Pane_info/ListView_info"), 2u);
     for (int side = 0; side < 2; ++side) {
-        const std::string row = "**/ListView_info[" + std::to_string(side) + "]/";
+        const std::string row = "**/Pane_info/ListView_info[" + std::to_string(side) + "]/";
         const WarPower* power = battle::SidePower(War(), battle, side);
         EXPECT_EQ(h->driver.textOf(row + "Text_winLost"), "Undecided");
         EXPECT_EQ(h->driver.textColorOf(row + "Text_winLost"), Color3B(255, 255, 0));
@@ -368,7 +367,7 @@ TEST_F(DuelTest, ARowIsTintedByItsOwnerAndOnlyAnOwnPointTakesCommands) {
             for (int point : {0, 1, 2, 3, 4, 5, 6, 7, 9}) {
                 const GPLayout* layout = View()->Layout(side, point);
                 const bool tapped = side == c.side && point == c.point;
-                EXPECT_EQ(layout->select->getBackGroundColor(), tapped ? c.colour : battle::kWhite)
+                EXPECT_EQ(layout->select->getBackGroundColor(), tapped ? c.colour : wardialog::kWhite)
                     << c.side << "." << c.point << " then " << side << "." << point;
             }
         EXPECT_EQ(h->driver.isShown("**/Panel_unitCommand"), c.command) << c.side << "." << c.point;
@@ -414,7 +413,7 @@ TEST_F(DuelTest, TheHeroDialogOrdersTheExchangeOfAPointsHero) {
         const std::string path = "**/ListView_hero[" + std::to_string(row++) + "]/";
         EXPECT_EQ(h->driver.find(path)->getTag(), heroId);
         EXPECT_EQ(h->driver.textOf(path + "Text_name"), hero.record->name);
-        EXPECT_EQ(h->driver.textColorOf(path + "Text_name"), battle::QualityColour(hero.record->quality));
+        EXPECT_EQ(h->driver.textColorOf(path + "Text_name"), wardialog::QualityColour(hero.record->quality));
         EXPECT_EQ(h->driver.textOf(path + "Text_master"), hero.power->name);
         EXPECT_EQ(h->driver.textColorOf(path + "Text_master"), battle::kOwn);
         EXPECT_EQ(h->driver.textOf(path + "Text_level"), std::to_string(hero.level));
@@ -455,9 +454,9 @@ TEST_F(DuelTest, TheEndOfTheBattleOpensItsOutcome) {
     EXPECT_EQ(battle.winnerSide, own);
     EXPECT_NE(dynamic_cast<UiScene_BattlefieldInfo*>(View()->GetSon()), nullptr);
     EXPECT_EQ(h->driver.textOf("**/Text_timer"), "Battle over");
-    ASSERT_EQ(h->driver.itemCount("**/ListView_info"), 2u);
+    ASSERT_EQ(h->driver.itemCount("**/Pane_info/ListView_info"), 2u);
     for (int side = 0; side < 2; ++side) {
-        const std::string row = "**/ListView_info[" + std::to_string(side) + "]/";
+        const std::string row = "**/Pane_info/ListView_info[" + std::to_string(side) + "]/";
         const WarPower* power = battle::SidePower(War(), battle, side);
         EXPECT_EQ(h->driver.textOf(row + "Text_winLost"), side == own ? "Victory" : "Defeat");
         EXPECT_EQ(h->driver.textColorOf(row + "Text_winLost"), side == own ? battle::kOwn : battle::kEnemy);
@@ -466,7 +465,7 @@ TEST_F(DuelTest, TheEndOfTheBattleOpensItsOutcome) {
         EXPECT_EQ(h->driver.textOf(row + "Text_lossSoldier"), std::to_string(battle.soldiersLost[side]));
         EXPECT_EQ(h->driver.textOf(row + "Text_lossHero"), std::to_string(battle.heroesLost[side]));
     }
-    EXPECT_EQ(h->driver.textOf("**/ListView_info[" + std::to_string(1 - own) + "]/Text_lossHero"), "1");
+    EXPECT_EQ(h->driver.textOf("**/Pane_info/ListView_info[" + std::to_string(1 - own) + "]/Text_lossHero"), "1");
     Screenshot("battle_outcome");
     // Later frames leave the view as it is.
     Ticks(3);
@@ -483,7 +482,7 @@ TEST_F(DuelTest, TheBattleMusicPlaysWhileTheViewIsOpen) {
     engine::UserDefault::Instance().setBoolForKey("background", false);
     OpenBattle(id);
     EXPECT_EQ(audio.getCurrentMusic(), "sound/background.mp3");
-    h->Host()->OpenScreen(UiScene_PowerInfo::create(), 7, {});
+    OpenOnMap(kPowerInfoKind, {});
     EXPECT_EQ(audio.getCurrentMusic(), "sound/background.mp3");
 
     engine::UserDefault::Instance().setBoolForKey("background", true);
@@ -493,7 +492,7 @@ TEST_F(DuelTest, TheBattleMusicPlaysWhileTheViewIsOpen) {
     };
     const Case cases[] = {
         {"back", [&] { ASSERT_TRUE(h->driver.tap("**/Panel_win/Button_back")); }},
-        {"another dialog", [&] { h->Host()->OpenScreen(UiScene_PowerInfo::create(), 7, {}); }},
+        {"another dialog", [&] { OpenOnMap(kPowerInfoKind, {}); }},
         {"the war's end", [&] { PostFrameEvent(war::FE_WarOver); }},
     };
     for (const Case& c : cases) {
@@ -501,20 +500,20 @@ TEST_F(DuelTest, TheBattleMusicPlaysWhileTheViewIsOpen) {
         EXPECT_EQ(audio.getCurrentMusic(), "sound/battlefield.mp3") << c.how;
         c.leave();
         h->Frames(1);
-        EXPECT_EQ(dynamic_cast<UiScene_Battlefield*>(h->Host()->GetSon()), nullptr) << c.how;
+        EXPECT_EQ(View(), nullptr) << c.how;
         EXPECT_EQ(audio.getCurrentMusic(), "sound/background.mp3") << c.how;
     }
     // The war's result from the server ends the war, and the battle view with it.
     OpenBattle(id);
     ASSERT_EQ(audio.getCurrentMusic(), "sound/battlefield.mp3");
     stream.Result({{1, 4}, {2, 5}});
-    SendStream();
+    Send();
     ASSERT_TRUE(h->RunUntil([&] { return View() == nullptr; }));
     EXPECT_EQ(audio.getCurrentMusic(), "sound/background.mp3");
 }
 
 TEST_F(BattleViewTest, BothOrientationsAndFewerPointsOpen) {
-    StartWar(1, {{kViewer, 0}, {0, 1}});
+    StartWar(1, {{kViewer, 0, kBattleHeroes}, {0, 1}});
     for (bool position : {false, true}) {
         // Any city with a free road of that orientation: the capital, else a neutral town.
         const WarCity* city = nullptr;
@@ -545,7 +544,7 @@ TEST_F(BattleViewTest, BothOrientationsAndFewerPointsOpen) {
 
 TEST_F(BattleViewTest, ABattleOfOthersShowsTheBoxDisabledAndAnAllyInYellow) {
     // Two against two: the viewer and a computer ally against two computers.
-    StartWar(3, {{kViewer, 0}, {0, 0}, {0, 1}, {0, 1}});
+    StartWar(3, {{kViewer, 0, kBattleHeroes}, {0, 0}, {0, 1}, {0, 1}});
     const int32_t id = MakeBattle(CapitalOf(2), Camp{3, 3, 6000});
     ASSERT_NE(id, 0);
     ASSERT_TRUE(TicksUntil([&] { return HeroOnBothSides(Battle(id)); }, 10));

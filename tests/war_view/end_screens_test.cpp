@@ -20,16 +20,12 @@ public:
     void OpenInit() override {}
 };
 
-constexpr int kEndKind = 6;
-constexpr int kPowerInfoKind = 7;
-
 // Two against two: the viewer with a computer ally, two computers against them.
 class EndScreensTest : public BattleViewTest {
 protected:
-    void StartTwoAgainstTwo(int32_t warKind = 0) {
-        StartWar(3,
-                 {{kViewer, 0, {1, 2}, 2, 3, 250, "255,127,0"}, {0, 0, {}, 3}, {0, 1, {}, 3}, {0, 1, {}, 4}},
-                 warKind);
+    void StartTwoAgainstTwo(int32_t kind = 0) {
+        warKind = kind;
+        StartWar(3, {{kViewer, 0, {1, 2}, 2, 3, 250, "255,127,0"}, {0, 0, {}, 3}, {0, 1, {}, 3}, {0, 1, {}, 4}});
     }
     std::string Row(const std::string& list, size_t i) { return "**/" + list + "[" + std::to_string(i) + "]/"; }
 };
@@ -41,10 +37,9 @@ TEST_F(EndScreensTest, TheEndScreenShowsEveryPowerButTheNeutralOneByItsState) {
     // Power 3 leaves mid-war; then the result: 1 won, 4 lost, 2 fights on.
     stream.PowerLeft(3);
     stream.Result({{1, 4}, {4, 5}});
-    SendStream();
+    Send();
     ASSERT_TRUE(h->RunUntil([&] { return War().GetPower(4)->state == 5; }));
-    h->OpenSon(UiScene_End::create(), {}, kEndKind);
-    h->Frames(1);
+    OpenOnMap(kEndKind, {});
     struct Case {
         int32_t power;
         const char* result;
@@ -56,11 +51,11 @@ TEST_F(EndScreensTest, TheEndScreenShowsEveryPowerButTheNeutralOneByItsState) {
         {3, "Left the war", {255, 0, 0}},
         {4, "Defeat", {255, 0, 0}},
     };
-    ASSERT_EQ(h->driver.itemCount("**/ListView_info"), std::size(cases)) << "the neutral power is never listed";
+    ASSERT_EQ(h->driver.itemCount("**/Pane_info/ListView_info"), std::size(cases)) << "the neutral power is never listed";
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         const WarPower& power = *War().GetPower(c.power);
-        const std::string row = Row("ListView_info", i);
+        const std::string row = Row("Pane_info/ListView_info", i);
         EXPECT_EQ(h->driver.find(row)->getTag(), c.power);
         EXPECT_EQ(h->driver.textOf(row + "Text_master"), power.name);
         EXPECT_EQ(h->driver.textOf(row + "Text_winLost"), c.result) << c.power;
@@ -71,8 +66,8 @@ TEST_F(EndScreensTest, TheEndScreenShowsEveryPowerButTheNeutralOneByItsState) {
         EXPECT_EQ(h->driver.textOf(row + "Text_reduceMoney"), std::to_string(power.soldiersLost));
         EXPECT_EQ(h->driver.textOf(row + "Text_increaseMoney"), std::to_string(power.soldiersRecruited));
     }
-    EXPECT_EQ(h->driver.textOf(Row("ListView_info", 0) + "Text_reduceMoney"), "1234");
-    EXPECT_EQ(h->driver.textOf(Row("ListView_info", 0) + "Text_increaseMoney"), "5678");
+    EXPECT_EQ(h->driver.textOf(Row("Pane_info/ListView_info", 0) + "Text_reduceMoney"), "1234");
+    EXPECT_EQ(h->driver.textOf(Row("Pane_info/ListView_info", 0) + "Text_increaseMoney"), "5678");
     Screenshot("war_end");
 }
 
@@ -86,8 +81,7 @@ TEST_F(EndScreensTest, BackLeavesForTheScreenTheWarWasStartedFrom) {
     // A room war goes back to the world scene, a campaign war to the monarch scene.
     for (const Case c : {Case{0, true}, Case{-1, true}, Case{1, false}, Case{2, false}}) {
         StartTwoAgainstTwo(c.warKind);
-        h->OpenSon(UiScene_End::create(), {}, kEndKind);
-        h->Frames(1);
+        OpenOnMap(kEndKind, {});
         ASSERT_TRUE(h->driver.tap("**/UiScene_End/Panel_win/Button_back"));
         h->Frames(2);
         CommonBasisScene* current = h->Current();
@@ -99,10 +93,12 @@ TEST_F(EndScreensTest, BackLeavesForTheScreenTheWarWasStartedFrom) {
 TEST_F(EndScreensTest, ThePowerInformationListsEachTeamWithItsPlayers) {
     StartTwoAgainstTwo();
     stream.PowerLeft(3);
-    SendStream();
+    Send();
     ASSERT_TRUE(h->RunUntil([&] { return War().GetPower(3)->state == 3; }));
-    h->OpenSon(UiScene_PowerInfo::create(), {}, kPowerInfoKind);
+    // The HUD's button opens it through the map.
+    ASSERT_TRUE(h->driver.tap("**/Button_powerInfo"));
     h->Frames(1);
+    ASSERT_NE(dynamic_cast<UiScene_PowerInfo*>(Map()->GetSon()), nullptr);
     ASSERT_EQ(h->driver.itemCount("**/ListView_powerGroup0"), 2u);
     ASSERT_EQ(h->driver.itemCount("**/ListView_powerGroup1"), 2u) << "the neutral power is never listed";
     struct Case {
@@ -162,8 +158,7 @@ TEST_F(EndScreensTest, EachPowerTypeHasItsTextAndColour) {
     for (const Case& c : cases) {
         // The screen is built afresh each time it opens.
         War().GetPower(2)->powerType = c.powerType;
-        h->OpenSon(UiScene_PowerInfo::create(), {}, kPowerInfoKind);
-        h->Frames(1);
+        OpenOnMap(kPowerInfoKind, {});
         const std::string row = Row("ListView_powerGroup0", 1);
         EXPECT_EQ(h->driver.textOf(row + "Text_powerType"), c.text ? c.text : "") << c.powerType;
         EXPECT_EQ(h->driver.textColorOf(row + "Text_userInfo"), c.colour) << c.powerType;
@@ -171,7 +166,7 @@ TEST_F(EndScreensTest, EachPowerTypeHasItsTextAndColour) {
     }
     ASSERT_TRUE(h->driver.tap("**/UiScene_PowerInfo/Panel_win/Button_back"));
     h->Frames(1);
-    EXPECT_FALSE(h->Host()->IsSon());
+    EXPECT_FALSE(Map()->IsSon());
 }
 
 TEST_F(EndScreensTest, WithoutAWarBothScreensShowNothing) {
@@ -183,7 +178,7 @@ TEST_F(EndScreensTest, WithoutAWarBothScreensShowNothing) {
     h->Services().scenes[EventCode::SwitchToWorldScene] = [] { return std::make_shared<WorldStandIn>(); };
     h->OpenSon(UiScene_End::create(), {}, kEndKind);
     h->Frames(1);
-    EXPECT_EQ(h->driver.itemCount("**/ListView_info"), 0u);
+    EXPECT_EQ(h->driver.itemCount("**/Pane_info/ListView_info"), 0u);
     ASSERT_TRUE(h->driver.tap("**/UiScene_End/Panel_win/Button_back"));
     h->Frames(2);
     EXPECT_NE(dynamic_cast<WorldStandIn*>(h->Current()), nullptr);
