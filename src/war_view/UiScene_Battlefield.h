@@ -22,6 +22,7 @@
 
 namespace engine {
 class CheckBox;
+class Text;
 class Widget;
 } // namespace engine
 class WarBattlefield;
