@@ -42,8 +42,8 @@ public:
     void OpenInit() override { SelectShow(World); }
     // Stores a line of a channel (0 to 3; lines of other channels are
     // dropped) and shows it when its channel is shown.
-    void AddChatNews(int channel, int time, int userId, const std::string& name, const std::string& text,
-                     engine::Color3B colour);
+    void AddChatNews(int channel, int time, int userId, const std::string& name,
+                     const std::string& text, engine::Color3B colour);
     // Shows a channel, as touching its check box does; other numbers are ignored.
     void SelectShow(int channel);
     int GetChannel() const { return channel_; }
