@@ -99,6 +99,10 @@ void ChatNode::OnCheckBox_select(engine::CheckBox* sender) {
     if (war) send1_->setTitleText(ui_text::Get(kTextToAll));
 }
 
+void ChatNode::EndTyping() {
+    field_->detachWithIME();
+}
+
 std::string ChatNode::TakeLine() {
     std::string text = field_->getString();
     field_->setString("");

@@ -47,6 +47,8 @@ public:
     // Shows a channel, as touching its check box does; other numbers are ignored.
     void SelectShow(int channel);
     int GetChannel() const { return channel_; }
+    // The line field stops taking the keyboard (the box is being hidden).
+    void EndTyping();
     const std::deque<_ChatNews>* GetLines(int channel) const;
 
     void OnCheckBox_select(engine::CheckBox* sender);

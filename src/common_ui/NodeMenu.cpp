@@ -41,6 +41,8 @@ void NodeMenu::SelectTab(int tab) {
     tab_ = tab;
     for (const auto& [t, box] : tabs_)
         box->setSelected(t == tab_);
+    // A hidden chat box takes no more keys, nor sends on Enter.
+    if (tab_ != Chat) chat_->EndTyping();
     chat_->setVisible(false);
     online_->setVisible(false);
     switch (tab_) {

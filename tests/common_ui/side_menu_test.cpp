@@ -105,6 +105,12 @@ TEST_F(SideMenuTest, TabsSlideTheMenuShowOnePanelAndTheOnlineTabAsksForItsPage) 
             EXPECT_EQ(sent[0].Body().ReadBuff32(), 0);
         }
     }
+    // Leaving the chat box while typing ends the typing: Enter sends nothing.
+    ASSERT_TRUE(h.driver.type("**/Panel_win/TextField_news", "half a line"));
+    ASSERT_TRUE(TapMenuTab(NodeMenu::Collapsed));
+    h.driver.key(SDLK_RETURN);
+    EXPECT_TRUE(h.RequestsWithin(0.2f).empty());
+    EXPECT_FALSE(Field()->isAttached());
     // The online tab asks for the page the server last answered with.
     h.Deliver(Frame(C::kOnlineList).I32(400).I32(3).I32(0).Bytes());
     ASSERT_TRUE(TapMenuTab(NodeMenu::Online));
