@@ -1,8 +1,10 @@
 // The few game data facts the server needs: the map patterns (how many power
 // slots each team of a room has), the power levels a slot may take, the
 // heroes (for the start of a new account and the attributes a player's heroes
-// bring into a war) and what the treasure skills do to those attributes. Taken from the game's data tables (XmlManager), the same
-// the client loads; a test fills the tables directly.
+// bring into a war), what the treasure skills do to those attributes, the
+// VIP grades' prices and the territory ids class treasures are tied to.
+// Taken from the game's data tables (XmlManager), the same the client loads;
+// a test fills the tables directly.
 #pragma once
 
 #include <array>
@@ -35,11 +37,19 @@ struct TreasureSkillInfo {
   int32_t amount = 0;  // effect amount
 };
 
+// A VIP grade as it is sold: its daily price in one money kind.
+struct VipInfo {
+  int32_t moneyKind = 0;
+  int32_t dailyPrice = 0;
+};
+
 struct GameContent {
   std::map<int32_t, PatternInfo> patterns;
   std::map<int32_t, bool> patternLevels;  // level ids (value unused)
   std::map<int32_t, HeroInfo> heroes;
   std::map<int32_t, TreasureSkillInfo> treasureSkills;
+  std::map<int32_t, VipInfo> vips;        // by grade
+  std::vector<int32_t> territoryIds;      // the territories of the monarch map, ascending
 
   const PatternInfo* GetPattern(int32_t id) const;
   const HeroInfo* GetHero(int32_t id) const;
