@@ -12,6 +12,8 @@ constexpr int kCorpsCount = 7;
 constexpr engine::Color3B kCorpsColours[kCorpsCount] = {
     {0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {127, 127, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
 bool IsCorpsNumber(int corps) { return corps >= 0 && corps < kCorpsCount; }
+constexpr engine::Color3B kQualityColours[kQualityGrades] = {
+    {255, 255, 255}, {100, 100, 255}, {255, 0, 203}, {255, 127, 0}};
 } // namespace
 
 std::string Get(int id) { return XmlManager::Instance()->GetText(id); }
@@ -29,5 +31,9 @@ std::string CorpsName(int corps) {
 engine::Color3B CorpsColour(int corps) {
     return IsCorpsNumber(corps) ? kCorpsColours[corps] : engine::Color3B::White();
 }
+
+int ClampQuality(int grade) { return grade < 0 ? 0 : grade >= kQualityGrades ? kQualityGrades - 1 : grade; }
+
+engine::Color3B QualityColour(int grade) { return kQualityColours[ClampQuality(grade)]; }
 
 } // namespace ui_text

@@ -1,7 +1,7 @@
 #pragma once
 // Texts of the text table as the screens show them: by number, formatted
 // with numbers, and the shared forms (a name with its user id, a corps name
-// in its colour).
+// in its colour, the quality colours).
 #include <string>
 
 #include "engine/types.h"
@@ -18,5 +18,11 @@ std::string NameWithId(const std::string& name, int userId);
 // number outside 0 to 6 has no name text of its own and is drawn in white.
 std::string CorpsName(int corps);
 engine::Color3B CorpsColour(int corps);
+// The quality colour of a grade (a hero's or a skill's): white, blue, pink
+// and orange for 0 to 3. A grade above 3 (a class treasure of grade 3 seen
+// by its creator) takes the colour of 3, one below 0 that of 0.
+constexpr int kQualityGrades = 4;
+int ClampQuality(int grade);
+engine::Color3B QualityColour(int grade);
 
 } // namespace ui_text
