@@ -2,10 +2,23 @@
 
 #include "account/AccountScreens.h"
 #include "account/WorldScreens.h"
+#include "app/ClientFolders.h"
+#include "app/WarRecorder.h"
+#include "net/Sm_r.h"
 #include "rooms/RoomScreens.h"
+#include "war/session/WarManager.h"
+#include "war_view/CityDialogScreens.h"
 #include "war_view/WarViewScreens.h"
 
+#include <memory>
+
 void RegisterScreens(MainScene::Services& services) {
+    // Every war the player takes part in is recorded, before the war manager
+    // handles its messages.
+    auto recorder = std::make_shared<WarRecorder>([] { return ClientFolders::Replays(); },
+                                                  [] { return WarManager::Instance()->GetUserId(); });
+    services.managers.insert(services.managers.begin(),
+                             [recorder](unsigned short type, Sm_r& reader) { recorder->News(type, reader); });
     // The connect and login scenes (events 1 and 2).
     RegisterAccountScreens(services);
     // The room records among the data managers.
@@ -14,6 +27,8 @@ void RegisterScreens(MainScene::Services& services) {
     RegisterWorldScreens(services);
     // The war scene (event 4) and the war map's dialogs.
     RegisterWarViewScreens(services);
+    // The city command and army dispatch dialogs (war map kinds 0 to 3).
+    RegisterCityDialogScreens();
     // The monarch scene (event 5), the node menu and the rewards dialog join
     // here as their screens land.
 }

@@ -10,6 +10,7 @@ add_library(mf_app_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TipsDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TipQueue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TipsNews.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WarRecorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AppDelegate.cpp)
 target_include_directories(mf_app_ui PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
 target_link_libraries(mf_app_ui PUBLIC mf_engine mf_app_core mf_data mf_net mf_account mf_war_session)

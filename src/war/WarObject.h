@@ -240,7 +240,7 @@ private:
     std::map<int32_t, WarCity> cities_;
     WarCellGrid<WarCity*> cityGrid_;  // the city on each cell
     // Counts the changes of the roads, so that what was worked out from them
-    // (the cities' joined cities) is known to be out of date.
+    // (the cities' joined cities, the kept routes) is known to be out of date.
     uint32_t roadsVersion_ = 0;
     // A city came or went on a cell: the cities around it look again.
     void ForgetJoinedCities(int32_t x, int32_t y);
@@ -265,9 +265,9 @@ private:
     // A city of a kind under a fresh id, filed under its cell and named from
     // the kind's pool; the callers finish it.
     WarCity& NewCity(int32_t x, int32_t y, int32_t kind, WarPower* power, int32_t founded);
-    // The armies standing on each cell, so that the hostility
-    // checks look at one cell's armies instead of every army.
-    // An army leaves the index before it is deleted, so the pointer stays good.
+    // The armies standing on each cell, so that the hostility checks look at
+    // one cell's armies instead of every army. An army leaves the index
+    // before it is deleted, so the pointer stays good.
     struct IndexedArmy {
         int32_t id;
         WarArmy* army;

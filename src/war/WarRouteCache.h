@@ -35,8 +35,9 @@ private:
         XYList route;
     };
     // Searches fall on a slot by a hash of what they ask; a slot keeps the
-    // last one. Enough slots for every city's usual searches.
-    static constexpr size_t kSlots = 1024;
+    // last one. On the largest map four times as many slots save 1 % more,
+    // and a war's memory stays small (a server holds many).
+    static constexpr size_t kSlots = 256;
 
     static size_t Slot(XY start, const XY* targets, size_t count);
     const Entry* Match(Roads roads, XY start, const XY* targets, size_t count) const;

@@ -65,16 +65,16 @@ protected:
     }
     std::string Server() const { return "--server 127.0.0.1 --server-port " + std::to_string(accountPort_); }
 
-    // Logs in through the screens as `name` and waits for the login scene to
-    // say so; then takes a picture.
+    // Logs in through the screens as `name` and waits for the world menu;
+    // then takes a picture.
     std::string LoginScript(const std::string& name, const std::string& picture) {
         return "# Log in as " + name + " and take a picture of the world menu.\n"
                "wait **/Button_0\n"
                "type **/TextField_0 " + name + "\n"
                "type **/TextField_1 secret-pass\n"
                "tap **/Button_0\n"
-               "wait **/Panel_master/TextField_master 10\n"
-               "seconds 1\n"
+               "wait **/Button_room 10\n"
+               "expect-text **/Button_room Rooms\n"
                "screenshot " + picture + "\n"
                "quit\n";
     }

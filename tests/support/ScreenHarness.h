@@ -32,7 +32,7 @@
 class HostScene : public CommonBasisScene {
 public:
     void OpenInit() override {}
-    CommonBasisScene* Open(std::shared_ptr<CommonBasisScene> screen, int kind, std::vector<int> params) {
+    CommonBasisScene* OpenScreen(std::shared_ptr<CommonBasisScene> screen, int kind, std::vector<int> params) {
         return OpenSonWith(kind, std::move(params), [&] { return screen; });
     }
     std::vector<std::pair<int, DialogResult>> results;
@@ -70,7 +70,7 @@ public:
 
     // Opens `screen` as the host's son with son kind `kind`.
     template <class T> T* OpenSon(std::shared_ptr<T> screen, std::vector<int> params = {}, int kind = 0) {
-        return static_cast<T*>(Host()->Open(std::move(screen), kind, std::move(params)));
+        return static_cast<T*>(Host()->OpenScreen(std::move(screen), kind, std::move(params)));
     }
     // Posts a switch event and runs the frame that handles it.
     void Switch(unsigned code);
@@ -85,6 +85,8 @@ public:
     engine::TestDriver driver;
     FramePeer server;
 
-private:
+    // Empties the bus, the connection, the player, the war and the data, and
+    // gives the root layer its default services: for tests that run the
+    // root layer without the harness.
     static void ResetSingletons();
 };

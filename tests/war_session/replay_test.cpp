@@ -17,7 +17,11 @@
 
 #include "SessionFixture.h"
 #include "WarReplay.h"
+#include "WarStream.h"
 #include "WarStreamGen.h"
+#include "net/MessageNumber.h"
+#include "net/Sm_r.h"
+#include "war/session/WarMessages.h"
 
 namespace {
 
@@ -167,6 +171,9 @@ const RecordedCase kCases[] = {
 
 std::string StreamPath(const RecordedCase& c) { return SessionStreamDir() + "/" + c.name + ".stream"; }
 
+// The player whose view a case was recorded for.
+int32_t ViewerOf(const RecordedCase& c) { return c.scenario ? c.scenario().userId : SessionTest::kUserId; }
+
 class ReplayTest : public ::testing::Test {
 protected:
     void SetUp() override { LoadSessionData(); }
@@ -184,7 +191,7 @@ TEST_F(ReplayTest, RecordedStreamsGiveTheirGoldenDumps) {
         std::vector<char> stream = ReadBytes(base + ".stream");
         ASSERT_FALSE(stream.empty());
         WarReplayOptions options;
-        options.userId = c.scenario ? c.scenario().userId : SessionTest::kUserId;
+        options.userId = ViewerOf(c);
         Replayed all = Replay(stream, options);
         ASSERT_TRUE(all.result.ok) << all.result.error;
         options.every = c.every;
@@ -222,22 +229,32 @@ std::vector<std::vector<char>> Frames(const std::vector<char>& stream) {
     return frames;
 }
 
+// A dump line cut into what comes before its events, its events, its
+// requests and the end: {"at"... "events":[EVENTS],"sent":[SENT]}.
+struct LineParts {
+    std::string head, events, sent;
+};
+LineParts Parts(const std::string& line) {
+    const size_t events = line.find("\"events\":[") + 10;
+    const size_t sent = line.rfind("],\"sent\":[");
+    return {line.substr(0, events), line.substr(events, sent - events), line.substr(sent + 10, line.size() - sent - 13)};
+}
+std::string Joined(const std::string& a, const std::string& b) { return a.empty() || b.empty() ? a + b : a + "," + b; }
+
 TEST_F(ReplayTest, WarsSteppedSideBySideGiveTheDumpsTheyGiveAlone) {
     struct Stepped {
         std::vector<std::vector<char>> frames;
         std::vector<std::string> lines;
         std::unique_ptr<WarReplay> replay;
-        std::vector<std::string> alone;
     };
     std::vector<Stepped> wars;
     wars.reserve(std::size(kCases));  // each replay writes into its own entry
     for (const RecordedCase& c : kCases) {
         const std::vector<char> stream = ReadBytes(StreamPath(c));
         WarReplayOptions options;
-        options.userId = c.scenario ? c.scenario().userId : SessionTest::kUserId;
+        options.userId = ViewerOf(c);
         Stepped& war = wars.emplace_back();
         war.frames = Frames(stream);
-        war.alone = Replay(stream, options).lines;
         war.replay = std::make_unique<WarReplay>(options, [&war](const std::string& line) { war.lines.push_back(line); });
     }
     // One frame of each war in turn, until every stream is used up.
@@ -250,24 +267,90 @@ TEST_F(ReplayTest, WarsSteppedSideBySideGiveTheDumpsTheyGiveAlone) {
         }
         if (!fed) break;
     }
+    // Alone, each gives its golden digests (RecordedStreamsGiveTheirGoldenDumps).
     for (size_t i = 0; i < wars.size(); ++i) {
         SCOPED_TRACE(kCases[i].name);
-        EXPECT_GT(wars[i].alone.size(), 40u);
-        EXPECT_EQ(wars[i].lines, wars[i].alone);
+        EXPECT_GT(wars[i].lines.size(), 40u);
+        EXPECT_EQ(Digests(wars[i].lines), ReadText(SessionStreamDir() + "/" + kCases[i].name + ".digests"));
     }
 }
 
-// A dump line cut into what comes before its events, its events, its
-// requests and the end: {"at"... "events":[EVENTS],"sent":[SENT]}.
-struct LineParts {
-    std::string head, events, sent;
-};
-LineParts Parts(const std::string& line) {
-    const size_t events = line.find("\"events\":[") + 10;
-    const size_t sent = line.rfind("],\"sent\":[");
-    return {line.substr(0, events), line.substr(events, sent - events), line.substr(sent + 10, line.size() - sent - 13)};
+TEST_F(ReplayTest, ManyWarsShareOneSetOfTablesAndPresetsAndKeepTheirOwnRecords) {
+    // As a server would hold them: four wars of every recorded stream on one
+    // set of tables and presets, each with its own record buffer, fed one
+    // message each in turn through the session's decoding. Each ends in the
+    // state its stream's replay ends in and posts what it posts alone.
+    const WarTables tables(*XmlManager::Instance());
+    const CommonGame& presets = *CommonGame::Instance();
+    struct Served {
+        const RecordedCase* recorded = nullptr;
+        std::vector<std::vector<char>> frames;
+        WarRecords records;
+        std::unique_ptr<WarObject> war;
+        uint64_t recordDigest = 14695981039346656037ull;
+    };
+    auto feed = [&](Served& served, const std::vector<char>& frame) {
+        ReadWarStream(frame.data(), frame.size(), [&](int32_t type, Sm_r& body) {
+            if (type == net::ToClient::kWarSetup) {
+                served.war = std::make_unique<WarObject>(WarContext{&tables, &presets, &served.records});
+                served.war->warId = body.ReadBuff32();
+                served.war->patternId = body.ReadBuff32();
+                served.war->framePeriod = body.ReadBuff32();
+                served.war->warKind = body.ReadBuff32();
+            } else if (served.war) {
+                ApplyWarMessage(*served.war, type, body, ViewerOf(*served.recorded));
+            }
+        });
+        served.records.ForEach([&served](uint32_t busCode, const int32_t* words, size_t count) {
+            for (int64_t value : {int64_t{busCode}, static_cast<int64_t>(count)})
+                served.recordDigest = (served.recordDigest ^ static_cast<uint64_t>(value)) * 1099511628211ull;
+            for (size_t i = 0; i < count; ++i)
+                served.recordDigest = (served.recordDigest ^ static_cast<uint32_t>(words[i])) * 1099511628211ull;
+        });
+        served.records.clear();
+    };
+    auto stateOf = [](const WarObject& war) {
+        std::string line;
+        AppendWarDumpLine(war, WarDumpInput{"frame", false, nullptr, nullptr}, line);
+        return Parts(line).head;
+    };
+    std::vector<std::unique_ptr<Served>> wars;
+    for (int copy = 0; copy < 4; ++copy) {
+        for (const RecordedCase& c : kCases) {
+            auto served = std::make_unique<Served>();
+            served->recorded = &c;
+            served->frames = Frames(ReadBytes(StreamPath(c)));
+            wars.push_back(std::move(served));
+        }
+    }
+    for (size_t step = 0;; ++step) {
+        bool fed = false;
+        for (auto& served : wars) {
+            if (step >= served->frames.size()) continue;
+            feed(*served, served->frames[step]);
+            fed = true;
+        }
+        if (!fed) break;
+    }
+    for (const RecordedCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Served alone;
+        alone.recorded = &c;
+        alone.frames = Frames(ReadBytes(StreamPath(c)));
+        for (const std::vector<char>& frame : alone.frames) feed(alone, frame);
+        WarReplayOptions options;
+        options.userId = ViewerOf(c);
+        options.from = alone.war->frameNum;  // the start line and the last frame's
+        const std::vector<std::string> replayed = Replay(ReadBytes(StreamPath(c)), options).lines;
+        for (const auto& served : wars) {
+            if (served->recorded != &c) continue;
+            ASSERT_NE(served->war, nullptr);
+            EXPECT_EQ(served->recordDigest, alone.recordDigest);
+            EXPECT_EQ(stateOf(*served->war), stateOf(*alone.war));
+        }
+        EXPECT_EQ(stateOf(*alone.war), Parts(replayed.back()).head);
+    }
 }
-std::string Joined(const std::string& a, const std::string& b) { return a.empty() || b.empty() ? a + b : a + "," + b; }
 
 TEST_F(ReplayTest, FilterKeepsTheStartLineAndTheChosenFramesWithEverythingSinceTheLineBefore) {
     std::vector<char> stream = ReadBytes(StreamPath(kCases[3]));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "WarRecording.h"
 #include "WarReplay.h"
 #include "data/XmlManager.h"
 
@@ -28,8 +29,10 @@ struct Arguments {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: marchfold-replay --res DIR --user USER_ID --in STREAM [--out FILE] [--from N] [--every K]\n"
-                 "       marchfold-replay --res DIR --user USER_ID --in STREAM --bench\n");
+                 "usage: marchfold-replay --res DIR [--user USER_ID] --in STREAM [--out FILE] [--from N] [--every K]\n"
+                 "       marchfold-replay --res DIR [--user USER_ID] --in STREAM --bench\n"
+                 "Without --user, the user id is the recording player's, from the JSON file the\n"
+                 "client writes beside a recorded war (STREAM with .json for .stream).\n");
 }
 
 bool ParseInt(const char* text, int32_t& out) {
@@ -63,6 +66,8 @@ bool Parse(int argc, char** argv, Arguments& args) {
             return false;
         }
     }
+    if (!args.res.empty() && !args.in.empty() && !args.haveUser)
+        args.haveUser = ReadRecordingUser(args.in, args.options.userId);
     return !args.res.empty() && !args.in.empty() && args.haveUser;
 }
 

@@ -1,0 +1,258 @@
+// A war played by the real client through the real server: the client's own
+// power is the one the server gave it, the war is recorded as it arrives,
+// and the replay tool, fed the recording (the user id taken from the JSON
+// beside it), ends on the state the live client holds, field by field.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <list>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "ServerHarness.h"
+#include "ServerProcess.h"
+#include "WarDump.h"
+#include "account/AccountScreens.h"
+#include "account/UserManager.h"
+#include "app/ClientFolders.h"
+#include "app/EventCode.h"
+#include "app/MainEvent.h"
+#include "app/MainScene.h"
+#include "app/TransmitterNews.h"
+#include "app/WarRecorder.h"
+#include "data/XmlManager.h"
+#include "engine/testing/test_driver.h"
+#include "net/FieldReader.h"
+#include "net/MessageNumber.h"
+#include "net/workRunSys.h"
+#include "war/session/WarManager.h"
+#include "war/WarObject.h"
+#include "war/WarPower.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace C = net::ToClient;
+namespace S = net::ToServer;
+
+// The top-level fields of a one-line JSON object, by key, each as its text.
+std::map<std::string, std::string> Fields(const std::string& line) {
+    std::map<std::string, std::string> out;
+    std::size_t i = 1; // after '{'
+    while (i < line.size() && line[i] == '"') {
+        const std::size_t keyEnd = line.find('"', i + 1);
+        const std::string key = line.substr(i + 1, keyEnd - i - 1);
+        std::size_t j = keyEnd + 2; // after ':'
+        const std::size_t start = j;
+        int depth = 0;
+        bool inString = false;
+        for (; j < line.size(); ++j) {
+            const char c = line[j];
+            if (inString) {
+                if (c == '\\') ++j;
+                else if (c == '"') inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if (c == ']' || c == '}') {
+                if (depth == 0) break;
+                --depth;
+            } else if (c == ',' && depth == 0) {
+                break;
+            }
+        }
+        out[key] = line.substr(start, j - start);
+        i = j + 1;
+    }
+    return out;
+}
+
+std::string LastLine(const std::string& text) {
+    std::istringstream in(text);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    return last;
+}
+
+class RecordedWarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = driver_.tempDir();
+        Reset();
+        std::string error;
+        ASSERT_TRUE(ClientFolders::UseProfile(folder_ + "/profile", error)) << error;
+        MainScene::Services& services = MainScene::GetServices();
+        RegisterAccountScreens(services);
+        // As the program does (ScreenTable.cpp): the recorder sees every war
+        // message first; a test hook notes the room the client entered.
+        recorder_ = std::make_shared<WarRecorder>([] { return ClientFolders::Replays(); },
+                                                  [] { return WarManager::Instance()->GetUserId(); });
+        services.managers.insert(services.managers.begin(), [this](unsigned short type, Sm_r& reader) {
+            recorder_->News(type, reader);
+            FieldReader in(reader);
+            if (type == C::kRoomEntered) in.Int(room_);
+        });
+        accountPort_ = mftest::FreeLoopbackPort();
+        gamePort_ = mftest::FreeLoopbackPort();
+        server_ = std::make_unique<mftest::ServerProcess>(MARCHFOLD_SERVER_PATH, folder_, accountPort_, gamePort_,
+                                                          std::vector<std::string>{"--frame-ms", "40"});
+        ASSERT_TRUE(server_->Started());
+        NetSettings net;
+        net.accountServerPort = accountPort_;
+        workRunSys::Instance()->SetSettings(net);
+        driver_.run(MainScene::createScene());
+        Frames(1);
+    }
+    void TearDown() override {
+        driver_.run();
+        Reset();
+    }
+    static void Reset() {
+        std::list<TransmitterNews> drop;
+        MainEvent::Instance()->CreateReadList(drop);
+        workRunSys::Instance()->Reset();
+        UserManager::Instance()->Reset();
+        WarManager::Instance()->Delete();
+        XmlManager::Instance()->Reset();
+        MainScene::GetServices() = MainScene::Services{};
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            driver_.frames(1);
+            other_.ReadAvailable(); // the other player keeps reading, as a client does
+        }
+    }
+    bool RunUntil(const std::function<bool()>& done, int frames = 300) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            Frames(1);
+            usleep(2000);
+        }
+        return done();
+    }
+    void SendWorld(std::initializer_list<int32_t> values, uint16_t type) {
+        workRunSys::Instance()->Send_1(mftest::Request(type, values)->GetBuff());
+    }
+
+    engine::TestDriver driver_;
+    std::string folder_;
+    int accountPort_ = 0, gamePort_ = 0;
+    int32_t room_ = 0;
+    std::unique_ptr<mftest::ServerProcess> server_;
+    std::shared_ptr<WarRecorder> recorder_;
+    mftest::TestClient other_;
+};
+
+TEST_F(RecordedWarTest, TheReplayOfTheRecordingEndsOnTheLiveWarState) {
+    // The live client signs in through its screens, as a player does.
+    bool listening = false;
+    for (int i = 0; i < 100 && !listening; ++i) {
+        mftest::TestClient probe;
+        listening = probe.Connect(accountPort_);
+        if (!listening) usleep(20000);
+    }
+    ASSERT_TRUE(listening);
+    ASSERT_TRUE(driver_.type("**/TextField_0", "live-player"));
+    ASSERT_TRUE(driver_.type("**/TextField_1", "secret-pass"));
+    ASSERT_TRUE(driver_.tap("**/Button_0"));
+    ASSERT_TRUE(RunUntil([] { return UserManager::Instance()->Get() != nullptr; }));
+    const int32_t liveId = UserManager::Instance()->GetOwnUserId();
+    const int32_t otherId = other_.Enter(accountPort_, gamePort_, "other-player", "secret-pass");
+    ASSERT_TRUE(liveId && otherId);
+
+    // A one-against-one room war (pattern 1 of the shipped data).
+    SendWorld({1}, S::kCreateRoom);
+    ASSERT_TRUE(RunUntil([&] { return room_ != 0; }));
+    other_.SendWrapped(1, *mftest::Request(S::kJoinRoom, {room_}));
+    ASSERT_TRUE(other_.WaitFor(C::kRoomEntered));
+    other_.SendWrapped(1, *mftest::Request(S::kRoomReady));
+    ASSERT_TRUE(RunUntil([&] {
+        if (!WarManager::Instance()->Get()) SendWorld({}, S::kStartRoomWar);
+        return WarManager::Instance()->Get() != nullptr;
+    }));
+    workRunSys::Instance()->Send_2(mftest::Request(S::kWarReady)->GetBuff());
+    other_.SendWrapped(2, *mftest::Request(S::kWarReady));
+    ASSERT_TRUE(RunUntil([] {
+        WarObject* war = WarManager::Instance()->Get();
+        return war && war->frameNum >= 30;
+    }));
+    WarObject& live = *WarManager::Instance()->Get();
+    // The client's own power is the one the server gave this player.
+    ASSERT_NE(live.ownPower, nullptr);
+    EXPECT_EQ(live.ownPower->userId, liveId);
+    EXPECT_EQ(live.ownPower->kind, 0);
+
+    // The recording holds what the client received so far; the live state
+    // is the state after its last frame.
+    std::string liveLine;
+    AppendWarDumpLine(live, WarDumpInput{}, liveLine);
+    const std::string stream = recorder_->StreamPath();
+    ASSERT_FALSE(stream.empty());
+    EXPECT_EQ(fs::path(stream).parent_path(), fs::path(folder_ + "/profile/replays"));
+    std::ifstream json(recorder_->JsonPath());
+    const std::string meta((std::istreambuf_iterator<char>(json)), std::istreambuf_iterator<char>());
+    EXPECT_NE(meta.find("\"userId\":" + std::to_string(liveId)), std::string::npos) << meta;
+    EXPECT_NE(meta.find("\"pattern\":1"), std::string::npos) << meta;
+    EXPECT_NE(meta.find("\"name\":"), std::string::npos) << meta;
+
+    const std::string dump = folder_ + "/replay.dump";
+    const std::string command = std::string("'") + MARCHFOLD_REPLAY_PATH + "' --res '" + MARCHFOLD_SOURCE_DIR +
+                                "/res' --in '" + stream + "' --out '" + dump + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    std::ifstream replayed(dump);
+    const std::string replayLine =
+        LastLine(std::string((std::istreambuf_iterator<char>(replayed)), std::istreambuf_iterator<char>()));
+    const auto expected = Fields(liveLine), actual = Fields(replayLine);
+    ASSERT_GT(expected.size(), 10u);
+    for (const auto& [key, value] : expected) {
+        if (key == "at" || key == "events" || key == "sent") continue; // what happened since the line before
+        EXPECT_EQ(actual.count(key) ? actual.at(key) : "(missing)", value) << key;
+    }
+
+    // The live client's team loses its last city: the client sends 1013 with
+    // the winning team on the war route. The other player agrees, the server
+    // decides the war and sends its result, which closes the recording.
+    const int32_t ownTeam = live.ownPower->team;
+    WarPower* winner = nullptr;
+    for (auto& [id, power] : live.powers)
+        if (power.team != ownTeam && !winner) winner = &power;
+    ASSERT_NE(winner, nullptr);
+    for (const auto& [id, city] : live.Cities())
+        if (city.power && city.power->team == ownTeam) live.GetCity(id)->power = winner;
+    EXPECT_EQ(live.GoIsCityWinLost(), winner->team);
+    other_.SendWrapped(2, *mftest::Request(S::kWarResult, {winner->team}));
+    std::string closed;
+    ASSERT_TRUE(RunUntil([&] {
+        std::ifstream in(recorder_->JsonPath());
+        closed.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return closed.find("\"result\":[") != std::string::npos;
+    }));
+    EXPECT_NE(closed.find("[" + std::to_string(live.ownPower->id) + ","), std::string::npos) << closed;
+
+    // A recording cut inside a frame, as a killed client leaves it, still
+    // replays up to its last whole frame.
+    const std::string cut = folder_ + "/cut.stream";
+    fs::copy_file(stream, cut);
+    fs::resize_file(cut, fs::file_size(stream) - 3);
+    fs::copy_file(recorder_->JsonPath(), folder_ + "/cut.json");
+    const std::string cutCommand = std::string("'") + MARCHFOLD_REPLAY_PATH + "' --res '" + MARCHFOLD_SOURCE_DIR +
+                                   "/res' --in '" + cut + "' --out '" + dump + "' 2>/dev/null";
+    const int cutStatus = std::system(cutCommand.c_str());
+    EXPECT_TRUE(WIFEXITED(cutStatus) && WEXITSTATUS(cutStatus) == 1);
+    std::ifstream cutDump(dump);
+    const std::string cutLast =
+        LastLine(std::string((std::istreambuf_iterator<char>(cutDump)), std::istreambuf_iterator<char>()));
+    EXPECT_NE(cutLast.find("\"at\":\"frame\""), std::string::npos);
+}
+
+} // namespace
