@@ -166,7 +166,9 @@ const CorpsRow* PlayerRecord::FindCorps(int32_t corpsId) const {
 Database::Database(sqlite3* db) : db_(db) {}
 
 Database::~Database() {
+  // Every statement goes before the connection, or it would not close.
   statements_.clear();
+  bySql_.clear();
   sqlite3_close(db_);
 }
 

@@ -6,7 +6,8 @@
 // Every method that changes what a player is ranked by (money, heroes, corps,
 // territories, master name, wars won and lost) tells the listener set with
 // OnPlayerChanged after its commit: the rankings are kept from these calls,
-// so a new method of that kind must make the call too (PlayerChanged).
+// so a new method of that kind must make the call too (PlayerChanged, or
+// Transaction::Changed inside Atomically, as the money ledger does).
 #pragma once
 
 #include <cstdint>
