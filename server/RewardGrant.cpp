@@ -9,6 +9,8 @@ namespace mfserver {
 
 namespace {
 constexpr int64_t kDaySeconds = 86400;
+// VIP days one mail may give: far below the end of the 32-bit clock.
+constexpr int32_t kMaxVipDays = 3650;
 }  // namespace
 
 GrantResult RewardGrant::Grant(Transaction& tx, int32_t player, const std::vector<MailReward>& items, int32_t now,
@@ -65,6 +67,7 @@ std::string RewardGrant::Problem(Transaction& tx, const std::string& rewards) co
         break;
       case kRewardVip:
         if (!content_.vips.count(item.id)) return which + "no VIP grade " + std::to_string(item.id);
+        if (item.amount > kMaxVipDays) return which + "at most " + std::to_string(kMaxVipDays) + " VIP days";
         break;
       default:
         return which + "kind 0 (money), 1 (class treasure) or 2 (VIP days)";

@@ -32,8 +32,9 @@ class RewardGrant {
   GrantResult Grant(Transaction& tx, int32_t player, const std::vector<MailReward>& items, int32_t now,
                     Granted& out) const;
   // Why a rewards text cannot go into a new mail: an item that is not three
-  // numbers, an unknown kind, money kind, class treasure or VIP grade, or an
-  // amount below 1. Empty when it can.
+  // numbers, an unknown kind, money kind, class treasure or VIP grade, an
+  // amount below 1, more treasures than a player may hold or more than ten
+  // years of VIP days. Empty when it can.
   std::string Problem(Transaction& tx, const std::string& rewards) const;
 
  private:

@@ -267,6 +267,7 @@ TEST(MailCommand, RefusesWhatCannotBeGranted) {
       {"rita", "0,9,5", "x", "no money of kind 9"},
       {"rita", "1,7,1", "x", "no class treasure 7"},
       {"rita", "2,9,30", "x", "no VIP grade 9"},
+      {"rita", "2,1,99999", "x", "VIP days"},
       {"rita", "3,1,1", "x", "kind 0"},
       {"rita", "0,1,0", "x", "at least 1"},
       {"rita", "0,1,5", std::string(1001, 'a'), "longer than"},
