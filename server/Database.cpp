@@ -75,6 +75,11 @@ CREATE TABLE IF NOT EXISTS class_treasure_territory(
   class_treasure INTEGER NOT NULL REFERENCES class_treasure(id), position INTEGER NOT NULL,
   territory INTEGER NOT NULL,
   PRIMARY KEY(class_treasure, position));
+CREATE TABLE IF NOT EXISTS purchase(
+  id TEXT PRIMARY KEY, player INTEGER NOT NULL REFERENCES player(id),
+  item INTEGER NOT NULL, created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS vip_points(
+  player INTEGER PRIMARY KEY REFERENCES player(id), points INTEGER NOT NULL);
 )sql" MF_MAIL_TABLE ";";
 
 // What a player is ranked by; the rankings read it for everyone at start and
@@ -136,6 +141,14 @@ const NamedSql kStatements[] = {
     {"rank_figures_one", MF_RANK_FIGURES " WHERE p.id = ?"},
     {"rank_corps_all", "SELECT player, corps, hero FROM corps_hero ORDER BY player, corps, position"},
     {"rank_corps_one", "SELECT player, corps, hero FROM corps_hero WHERE player = ? ORDER BY corps, position"},
+    {"purchase_owner", "SELECT player FROM purchase WHERE id = ?"},
+    {"purchase_insert", "INSERT INTO purchase(id, player, item, created) VALUES(?, ?, ?, ?)"},
+    // Points that would pass the 32-bit range change no row.
+    {"vip_points_credit",
+     "INSERT INTO vip_points(player, points) VALUES(?, ?) "
+     "ON CONFLICT(player) DO UPDATE SET points = points + excluded.points "
+     "WHERE points + excluded.points <= 2147483647"},
+    {"vip_points_get", "SELECT points FROM vip_points WHERE player = ?"},
     {"begin", "BEGIN IMMEDIATE"},
     {"commit", "COMMIT"},
     {"rollback", "ROLLBACK"},
@@ -392,6 +405,47 @@ bool Database::SaveCorpsHeroes(int32_t id, int32_t corpsId, const std::vector<in
   }
   PlayerChanged(id);
   return true;
+}
+
+PurchaseResult Database::CreditPurchase(int32_t id, const std::string& purchaseId, int32_t item,
+                                       const std::vector<PurchaseCredit>& credits) {
+  PurchaseResult result = PurchaseResult::kFailed;
+  const bool credited = Atomically([&](Transaction& tx) {
+    std::optional<int32_t> owner;
+    {
+      Statement& s = Stmt("purchase_owner").Bind(purchaseId);
+      if (s.Step() == SQLITE_ROW) owner = s.Int(0);
+      s.Start();
+    }
+    if (owner) {
+      result = *owner == id ? PurchaseResult::kCreditedBefore : PurchaseResult::kTakenByOther;
+      return false;
+    }
+    if (!Stmt("purchase_insert").Bind(purchaseId).Bind(id).Bind(item).Bind(static_cast<int64_t>(time(nullptr))).Run())
+      return false;
+    for (const PurchaseCredit& c : credits) {
+      if (c.kind == PurchaseCredit::kMoney) {
+        if (ledger::Credit(tx, id, c.id, c.amount)) continue;
+        if (ledger::Balance(tx, id, c.id) + c.amount > ledger::kMaxBalance) result = PurchaseResult::kOverflow;
+        return false;
+      }
+      if (!Stmt("vip_points_credit").Bind(id).Bind(c.amount).Run()) return false;
+      if (tx.Changes() != 1) {
+        result = PurchaseResult::kOverflow;
+        return false;
+      }
+    }
+    tx.Changed(id);
+    return true;
+  });
+  return credited ? PurchaseResult::kCredited : result;
+}
+
+int32_t Database::VipPoints(int32_t id) {
+  Statement& s = Stmt("vip_points_get").Bind(id);
+  const int32_t points = s.Step() == SQLITE_ROW ? s.Int(0) : 0;
+  s.Start();
+  return points;
 }
 
 bool Database::AddMoney(int32_t id, int32_t kind, int32_t amount) {

@@ -2,9 +2,9 @@
 // slots each team of a room has), the power levels a slot may take, the
 // heroes (for the start of a new account and the attributes a player's heroes
 // bring into a war), what the treasure skills do to those attributes, the
-// VIP grades' prices and the territory ids class treasures are tied to.
-// Taken from the game's data tables (XmlManager), the same the client loads;
-// a test fills the tables directly.
+// VIP grades' prices, the territory ids class treasures are tied to and what
+// the shop's items hold. Taken from the game's data tables (XmlManager), the
+// same the client loads; a test fills the tables directly.
 #pragma once
 
 #include <array>
@@ -43,6 +43,18 @@ struct VipInfo {
   int32_t dailyPrice = 0;
 };
 
+// One content of a shop item: kind 0 is money of kind `id`, 1 a class
+// treasure, 2 VIP points; `amount` of it.
+struct ShopContent {
+  int32_t kind = 0, id = 0, amount = 0;
+};
+
+// A shop item (xml/buyPayment.xml): what buying it credits.
+struct ShopItem {
+  int32_t id = 0;
+  std::vector<ShopContent> contents;  // by kind, then id
+};
+
 struct GameContent {
   std::map<int32_t, PatternInfo> patterns;
   std::map<int32_t, bool> patternLevels;  // level ids (value unused)
@@ -50,9 +62,11 @@ struct GameContent {
   std::map<int32_t, TreasureSkillInfo> treasureSkills;
   std::map<int32_t, VipInfo> vips;        // by grade
   std::vector<int32_t> territoryIds;      // the territories of the monarch map, ascending
+  std::map<int32_t, ShopItem> shopItems;
 
   const PatternInfo* GetPattern(int32_t id) const;
   const HeroInfo* GetHero(int32_t id) const;
+  const ShopItem* GetShopItem(int32_t id) const;
   // The skill's effect, or an empty one for an unknown id.
   TreasureSkillInfo GetTreasureSkill(int32_t id) const;
   // The summed group cost of the heroes; a hero without a record costs nothing.

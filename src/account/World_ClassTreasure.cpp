@@ -79,7 +79,7 @@ void World_ClassTreasure::FillRow(engine::Widget* row, int id) {
     float factor = 0;
     const ClassTreasureObject* treasure = users->GetClassTreasureQuality(users->GetOwnUserId(), id, grade, factor);
     if (!treasure) return;
-    const engine::Color3B colour = ui_text::QualityColour(grade);
+    const engine::Color3B colour = ui_text::QualityColour(ui_text::ClampQuality(grade));
     list_rows::SetText(row, "Text_code", externToString(treasure->code), colour);
     list_rows::SetText(row, "Text_userId", ui_text::NameWithId(treasure->name, treasure->creator), colour);
     class_treasure_view::SetIcon(row->findByPath("Image_icon"), treasure->skill);

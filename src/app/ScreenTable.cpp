@@ -4,6 +4,7 @@
 #include "account/WorldScreens.h"
 #include "app/ClientFolders.h"
 #include "app/WarRecorder.h"
+#include "common_ui/CommonScreens.h"
 #include "net/Sm_r.h"
 #include "rooms/RoomScreens.h"
 #include "war/session/WarManager.h"
@@ -29,6 +30,7 @@ void RegisterScreens(MainScene::Services& services) {
     RegisterWarViewScreens(services);
     // The city command and army dispatch dialogs (war map kinds 0 to 3).
     RegisterCityDialogScreens();
-    // The monarch scene (event 5), the node menu and the rewards dialog join
-    // here as their screens land.
+    // The node menu, the rewards notice and the shop.
+    RegisterCommonScreens(services);
+    // The monarch scene (event 5) joins here as its screens land.
 }

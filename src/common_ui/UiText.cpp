@@ -32,8 +32,18 @@ engine::Color3B CorpsColour(int corps) {
     return IsCorpsNumber(corps) ? kCorpsColours[corps] : engine::Color3B::White();
 }
 
-int ClampQuality(int grade) { return grade < 0 ? 0 : grade >= kQualityGrades ? kQualityGrades - 1 : grade; }
+std::string CutUtf8(const std::string& text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t n = maxBytes;
+    // Back up over continuation bytes to the start of the character cut in two.
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return text.substr(0, n);
+}
 
-engine::Color3B QualityColour(int grade) { return kQualityColours[ClampQuality(grade)]; }
+engine::Color3B QualityColour(int quality) {
+    return quality >= 0 && quality < kQualityGrades ? kQualityColours[quality] : engine::Color3B::White();
+}
+
+int ClampQuality(int grade) { return grade < 0 ? 0 : grade >= kQualityGrades ? kQualityGrades - 1 : grade; }
 
 } // namespace ui_text

@@ -2,6 +2,7 @@
 // Texts of the text table as the screens show them: by number, formatted
 // with numbers, and the shared forms (a name with its user id, a corps name
 // in its colour, the quality colours).
+#include <cstddef>
 #include <string>
 
 #include "engine/types.h"
@@ -18,11 +19,15 @@ std::string NameWithId(const std::string& name, int userId);
 // number outside 0 to 6 has no name text of its own and is drawn in white.
 std::string CorpsName(int corps);
 engine::Color3B CorpsColour(int corps);
-// The quality colour of a grade (a hero's or a skill's): white, blue, pink
-// and orange for 0 to 3. A grade above 3 (a class treasure of grade 3 seen
-// by its creator) takes the colour of 3, one below 0 that of 0.
+// At most `maxBytes` bytes of UTF-8 text, cut before a character that would
+// not fit whole.
+std::string CutUtf8(const std::string& text, std::size_t maxBytes);
+// The colour of quality grade 0 to 3 (of a hero, a skill, a player's
+// strength); any other grade is drawn in white.
 constexpr int kQualityGrades = 4;
+engine::Color3B QualityColour(int quality);
+// A grade above 3 (a class treasure of grade 3 seen by its creator) is shown
+// as grade 3, one below 0 as grade 0.
 int ClampQuality(int grade);
-engine::Color3B QualityColour(int grade);
 
 } // namespace ui_text
