@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CampaignDesk.h"
 #include "Incoming.h"
 #include "Outgoing.h"
 #include "net/Sm_r.h"
@@ -70,6 +71,7 @@ PlayerStart AccountServer::NewPlayerStart() const {
       start.heroIds.push_back(id);
   }
   start.corpsId = settings_.startCorpsId;
+  start.territories = StartTerritories(settings_.campaign, content_.campaign);
   return start;
 }
 

@@ -130,6 +130,7 @@ struct PlayerStart {
   std::vector<int32_t> heroIds;
   int32_t corpsId = 1;
   std::vector<MailDraft> mail;  // the welcome mail
+  std::vector<TerritoryRow> territories;  // to contest, each at its level
 };
 
 class Database;

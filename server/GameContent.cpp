@@ -78,6 +78,7 @@ bool GameContent::Load(const std::string& dir, GameContent& out, std::string& pr
     for (const auto& [kind, byId] : item.contents)
       for (const auto& [what, amount] : byId) shop.contents.push_back(ShopContent{kind, what, amount});
   }
+  c.campaign = CampaignContent::FromTables(*data);
   out = std::move(c);
   return true;
 }
@@ -86,6 +87,7 @@ GameContent GameContent::Minimal() {
   GameContent c;
   c.patterns[1] = PatternInfo{1, 2, 2};
   for (int32_t level = 1; level <= 80; ++level) c.patternLevels[level] = true;
+  c.campaign = CampaignContent::Minimal();
   return c;
 }
 

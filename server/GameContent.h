@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "CampaignContent.h"
+
 namespace mfserver {
 
 struct PatternInfo {
@@ -63,6 +65,7 @@ struct GameContent {
   std::map<int32_t, VipInfo> vips;        // by grade
   std::vector<int32_t> territoryIds;      // the territories of the monarch map, ascending
   std::map<int32_t, ShopItem> shopItems;
+  CampaignContent campaign;  // the monarch campaign's territories and levels
 
   const PatternInfo* GetPattern(int32_t id) const;
   const HeroInfo* GetHero(int32_t id) const;

@@ -32,11 +32,12 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
       tickets_(tickets),
       sessions_(transport),
       wars_(settings, sessions_, db),
-      rooms_(content, sessions_, db, wars_),
+      rooms_(content, settings.campaign, sessions_, db, wars_),
       limits_(settings, sessions_),
       rankings_(db, content),
       goods_(settings, content, db, sessions_),
-      shop_(settings, content, db, sessions_) {}
+      shop_(settings, content, db, sessions_),
+      campaign_(settings, content, db, sessions_, rooms_, wars_) {}
 
 void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
 
@@ -50,7 +51,10 @@ void GameServer::OnClosed(ConnId id) {
   sessions_.Remove(id);
 }
 
-void GameServer::OnTimer(int64_t nowMs) { wars_.OnTimer(nowMs); }
+void GameServer::OnTimer(int64_t nowMs) {
+  wars_.OnTimer(nowMs);
+  campaign_.OnTimer(nowMs);
+}
 
 void GameServer::DropIdle(int64_t nowMs) {
   for (const auto& [id, s] : sessions_.All())
@@ -161,7 +165,25 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
     case ToServer::kRoomReady:
     case ToServer::kRoomSlot:
     case ToServer::kStartRoomWar:
+    case ToServer::kCreateMonarchRoom:
+    case ToServer::kCampaignSlot:
+    case ToServer::kCampaignCorps:
+    case ToServer::kStartCampaignWar:
+    case ToServer::kHegemonyRoomRequest:
       return rooms_.OnRequest(s, type, r, nowMs);
+    case ToServer::kSettlementRequest:
+    case ToServer::kStationCorps:
+    case ToServer::kTerritoryTreasureHero:
+    case ToServer::kTerritoryHero:
+    case ToServer::kCreateHegemony:
+    case ToServer::kApplyToHegemony:
+    case ToServer::kAcceptApplicant:
+    case ToServer::kOwnHegemonyRequest:
+    case ToServer::kPastHegemoniesRequest:
+    case ToServer::kPastMembersRequest:
+    case ToServer::kIntegralRecordsRequest:
+    case ToServer::kLossRecordsRequest:
+      return campaign_.OnRequest(s, type, r);
     case ToServer::kWarReady:
     case ToServer::kWarOrder:
     case ToServer::kWarLeave:
@@ -187,11 +209,14 @@ bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
   if (r.EndIsErr()) return false;
   std::string_view line = CutUtf8(text, settings_.maxChatBytes);
   if (line.empty() || !IsPlainText(line)) return true;
+  std::vector<int32_t> hegemony;
   if (channel == kChannelHegemony) {
-    // The hegemony hall's channel reaches the members of the sender's
-    // hegemony; no hegemony exists on this server yet, so nobody would hear.
-    sessions_.Notice(s, false, "No hegemony hall is open: nobody hears this channel yet.");
-    return true;
+    // The hegemony hall's channel reaches the members of the sender's hegemony.
+    hegemony = campaign_.HegemonyMembers(s.account);
+    if (hegemony.empty()) {
+      sessions_.Notice(s, false, "You belong to no hegemony: nobody hears this channel.");
+      return true;
+    }
   }
   Out o(ToClient::kChatLine, 64 + static_cast<int>(s.name.size() + line.size()));
   const int32_t now = UnixNow();
@@ -206,6 +231,8 @@ bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
     for (const auto& [account, conn] : sessions_.Online()) sessions_.Net().Send(conn, o.Data(), o.Size());
   } else if (channel == kChannelRoom && s.roomId) {
     for (int32_t account : rooms_.Members(s.roomId)) sessions_.SendToAccount(account, o);
+  } else if (channel == kChannelHegemony) {
+    for (int32_t account : hegemony) sessions_.SendToAccount(account, o);
   } else if (channel == kChannelWar && s.warId) {
     const auto members = wars_.Members(s.warId);
     int32_t team = -1;
@@ -371,7 +398,7 @@ bool GameServer::Administrative(Session& s, uint16_t type, Sm_r& r) {
     return true;
   }
   if (type != ToServer::kAdminWorld) {
-    sessions_.Notice(s, false, "No hegemony contest runs on this server.");
+    campaign_.Administrative(s, type);
     return true;
   }
   const auto& amounts = settings_.adminCreditAmounts;

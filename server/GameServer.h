@@ -4,8 +4,9 @@
 // invitations (105), the master name (113), corps heroes (117), VIP and mail
 // lists (114, 123), the account goods (124, 125, 130, 139: AccountRequests),
 // the five rankings (140 to 144),
-// the rooms (149 to 157), the war relay (1005, 1010, 1011, 1013), the
-// administrative requests (3000, 175 to 177), which only accounts with the
+// the rooms (149 to 162), the war relay (1005, 1010, 1011, 1013), the
+// monarch campaign and the hegemonies (110, 146 to 148, 163 to 173: Campaign),
+// the administrative requests (3000, 175 to 177), which only accounts with the
 // administrator right may use, and the sandbox purchases (178, SandboxShop).
 // Unknown requests are ignored; a body shorter than its request closes the
 // connection. Chat, invitations and the requests
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "AccountRequests.h"
+#include "Campaign.h"
 #include "Database.h"
 #include "GameContent.h"
 #include "LoginTickets.h"
@@ -83,6 +85,7 @@ class GameServer {
   RankingCache rankings_;
   AccountRequests goods_;
   SandboxShop shop_;
+  Campaign campaign_;
   std::deque<ChatLine> worldChat_;
 };
 

@@ -189,6 +189,7 @@ void WarRelay::TryDecide(War& w, bool force) {
   if (present == 0) {
     const int32_t id = w.id;
     wars_.erase(id);
+    if (warOver_) warOver_(id, -1);
     return;
   }
   int reported = votes[0] + votes[1];
@@ -218,6 +219,7 @@ void WarRelay::Finish(War& w, int32_t winningTeam) {
   ReleaseMembers(w);
   const int32_t id = w.id;
   wars_.erase(id);
+  if (warOver_) warOver_(id, winningTeam);
 }
 
 void WarRelay::RecordOutcomes(const std::vector<std::pair<int32_t, bool>>& outcomes) {

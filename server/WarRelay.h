@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ class WarRelay {
 
   void OnTimer(int64_t nowMs);
   int64_t NextTimerMs() const;
+  // Called once a war is over, after its result went out: with the winning
+  // team, or -1 when every member left before it was decided.
+  void OnWarOver(std::function<void(int32_t warId, int32_t winningTeam)> listener) { warOver_ = std::move(listener); }
   // Accounts and teams of the members still in a war.
   std::vector<std::pair<int32_t, int32_t>> Members(int32_t warId) const;
   const WarStats& Stats() const { return stats_; }
@@ -100,6 +104,7 @@ class WarRelay {
   Database& db_;
   std::map<int32_t, War> wars_;
   int32_t nextWarId_ = 1;
+  std::function<void(int32_t, int32_t)> warOver_;
   WarStats stats_;
   // NextTimerMs is asked between any two frames the loop handles: it is kept
   // and worked out again after any of the public calls that change wars.

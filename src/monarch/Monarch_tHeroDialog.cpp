@@ -1,6 +1,5 @@
 #include "monarch/Monarch_tHeroDialog.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@ namespace {
 constexpr int kTextHeroCount = 51010;
 constexpr int kTextUnknownTreasure = 52049;
 constexpr int kShownAttributes = 4;
-constexpr int kTopGrade = 3;
 constexpr engine::Color3B kGreen{0, 255, 0};
 constexpr engine::Color3B kRed{255, 0, 0};
 
@@ -101,6 +99,6 @@ void Monarch_tHeroDialog::FillRow(engine::Node* row, const UserHero& hero) {
         return;
     }
     skill->setString(treasure->skill->name);
-    skill->setTextColor(ui_text::QualityColour(std::min(grade, kTopGrade)));
+    skill->setTextColor(ui_text::QualityColour(ui_text::ClampQuality(grade)));
     ShowFrame(row, "Image_treasureIcon", externToSprintf("treasureIcon/icon_%d.jpg", treasure->skill->value7));
 }

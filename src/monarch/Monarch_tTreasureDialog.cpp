@@ -1,6 +1,5 @@
 #include "monarch/Monarch_tTreasureDialog.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "account/UserManager.h"
@@ -18,7 +17,6 @@
 namespace {
 constexpr int kTextShare = 52147;
 constexpr int kTextExplanation = 52082;
-constexpr int kTopGrade = 3;
 } // namespace
 
 std::shared_ptr<Monarch_tTreasureDialog> Monarch_tTreasureDialog::create() {
@@ -56,7 +54,7 @@ void Monarch_tTreasureDialog::OpenInit() {
         const ClassTreasureObject* treasure = users.GetClassTreasureQuality(owner, share.classTreasureId, grade, factor);
         if (!treasure) continue;
         // The creator's own treasure shows a grade higher, at most the top one.
-        const engine::Color3B colour = ui_text::QualityColour(std::clamp(grade, 0, kTopGrade));
+        const engine::Color3B colour = ui_text::QualityColour(ui_text::ClampQuality(grade));
         engine::Widget* row = list_rows::Add(list_, rowTemplate_, share.classTreasureId);
         if (treasure->skill) {
             if (auto* icon = dynamic_cast<engine::ImageView*>(list_rows::Widget(row, "Image_icon")))
