@@ -12,8 +12,9 @@
 // Every message the server sends must be one whole frame whose length field
 // is its size, and after the stream no balance is negative and no player
 // holds more treasures than allowed; anything else aborts. The players start
-// with money of every kind, a welcome mail and two class treasures to buy,
-// so that the requests that spend and receive goods reach their rows.
+// with money of every kind, a welcome mail, two class treasures to buy and
+// territories to contest and hold, so that the requests that spend and
+// receive goods and the campaign's reach their rows.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -88,6 +89,8 @@ struct Fixture {
     start.heroIds = content.StartHeroes(12);
     start.money = {{0, 1000}, {1, 10}, {2, 500}, {3, 3000}};
     start.mail = {MailDraft{"0,1,500;1,1,2;2,1,30;2,9,1;0,7,5", "Welcome", "", 0}};
+    // Territory 1 to contest, territory 2 held: the campaign requests reach rows.
+    start.territories = {TerritoryRow{1, 2, 0}, TerritoryRow{2, 0, 0}};
     for (ConnId id = 1; id <= 3; ++id) {
       const int32_t account = db->CreateAccount("fuzz" + std::to_string(id), "hash", start);
       if (id == 1) db->SetAdministrator(account, true);
