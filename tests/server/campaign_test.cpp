@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <map>
+#include <unistd.h>
 #include <set>
 #include <string>
 #include <thread>
@@ -198,6 +200,29 @@ TEST(Campaign, ANewAccountContestsTheFirstTierAndAWonWarHoldsItAndOpensItsNeighb
   EXPECT_EQ(held.at(1).value, 0);
   EXPECT_EQ(held.at(2).value, 8);  // tier 2: level 2 + 6
   EXPECT_EQ(held.count(3), 0u);
+}
+
+TEST(Campaign, AWonTerritoryIsHeldAfterARestart) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("mf-campaign-restart-" + std::to_string(getpid()) + ".sqlite"))
+                               .string();
+  std::filesystem::remove(path);
+  {
+    RunningServer server(TestSettings(), path, CampaignContent());
+    TestClient a;
+    ASSERT_NE(a.Enter(server, "keeper", kPass), 0);
+    WinMonarchWar(a, 1);
+    auto after = a.WaitFor(C::kTerritories);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(ReadTerritories(*after).at(1).value, 0);
+  }
+  RunningServer again(TestSettings(), path, CampaignContent());
+  TestClient a;
+  std::vector<Frame> data;
+  ASSERT_NE(a.Enter(again, "keeper", kPass, &data), 0);
+  EXPECT_EQ(TerritoriesOfLogin(data).at(1).value, 0);
+  a.Close();
+  std::filesystem::remove(path);
 }
 
 TEST(Campaign, ALostWarOrAWarEveryoneLeftChangesNothing) {
