@@ -87,7 +87,21 @@ bool Director::initOffscreen() {
 
 bool Director::initWindow(const std::string& title, int width, int height) {
     dropBackend();
-    return useBackend(WindowBackend::create(title, width, height, design_));
+    title_ = title;
+    if (!useBackend(WindowBackend::create(title, width, height, design_))) return false;
+    if (fullscreen_) backend_->setFullscreen(true);
+    return true;
+}
+
+void Director::setWindowTitle(const std::string& title) {
+    if (title == title_) return;
+    title_ = title;
+    if (backend_) backend_->setTitle(title_);
+}
+
+void Director::toggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    if (backend_) backend_->setFullscreen(fullscreen_);
 }
 
 void Director::shutdown() {
@@ -103,6 +117,8 @@ void Director::shutdown() {
     dropBackend();
     animating_ = true;
     quit_ = false;
+    fullscreen_ = false;
+    title_.clear();
     totalTime_ = 0;
     frames_ = 0;
 }
@@ -185,6 +201,10 @@ void Director::touchEnded(int id, Vec2 p) { touches_->ended(id, p); }
 void Director::touchCancelled(int id, Vec2 p) { touches_->cancelled(id, p); }
 
 void Director::keyPressed(KeyCode key, KeyMods mods) {
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT)) {
+        toggleFullscreen();
+        return;
+    }
     if (TextField* f = getFocusedTextField()) {
         NodePtr keep = f->shared_from_this();
         if (key == SDLK_BACKSPACE) f->deleteBackward();

@@ -30,6 +30,13 @@ public:
     Renderer* getRenderer() const { return renderer_.get(); }
     // Drops the scene, every scheduled update and the back end.
     void shutdown();
+    // The window's title (kept, and shown once a window is open).
+    void setWindowTitle(const std::string& title);
+    const std::string& getWindowTitle() const { return title_; }
+    // Full screen on and off; Alt+Enter toggles it. The state is kept
+    // offscreen too, where nothing shows it.
+    void toggleFullscreen();
+    bool isFullscreen() const { return fullscreen_; }
 
     // The design area: every screen is laid out in these units; the back end
     // shows all of it, keeping its aspect ratio (borders fill the rest).
@@ -67,7 +74,7 @@ public:
     void touchMoved(int id, Vec2 p);
     void touchEnded(int id, Vec2 p);
     void touchCancelled(int id, Vec2 p);
-    // Keys go to the focused text field when there is one (Backspace,
+    // Alt+Enter toggles full screen. Other keys go to the focused text field when there is one (Backspace,
     // Enter submits, Escape ends the editing, Tab and Shift+Tab move the
     // focus; every other key is taken too), else to the keyboard listeners,
     // top-most first, until one consumes the key.
@@ -119,6 +126,8 @@ private:
     bool animating_ = true;
     bool displayStats_ = false;
     bool quit_ = false;
+    bool fullscreen_ = false;
+    std::string title_;
     double totalTime_ = 0;
     unsigned long long frames_ = 0;
 };
