@@ -102,6 +102,10 @@ void Application::handleEvents() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setBackground(true);
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED) setBackground(false);
+            // What the window shows must be drawn again.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                d.setNeedsRedraw();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
@@ -160,6 +164,7 @@ int Application::run(unsigned long long maxFrames) {
     Uint64 last = SDL_GetPerformanceCounter();
     unsigned long long frames = 0;
     bool offscreen = d.getBackend() && d.getBackend()->isOffscreen();
+    d.setSkipUnchangedFrames(!offscreen);
     while (!d.isQuitRequested() && (maxFrames == 0 || frames < maxFrames)) {
         handleEvents();
         if (!d.isAnimating()) {

@@ -75,6 +75,7 @@ void Director::dropBackend() {
 
 bool Director::useBackend(std::unique_ptr<Backend> b) {
     if (!b) return false;
+    redraw_ = true;
     renderer_ = std::make_unique<Renderer>(b->renderer(), design_);
     backend_ = std::move(b);
     return true;
@@ -102,6 +103,7 @@ void Director::setWindowTitle(const std::string& title) {
 void Director::toggleFullscreen() {
     fullscreen_ = !fullscreen_;
     if (backend_) backend_->setFullscreen(fullscreen_);
+    redraw_ = true;
 }
 
 void Director::shutdown() {
@@ -119,6 +121,10 @@ void Director::shutdown() {
     quit_ = false;
     fullscreen_ = false;
     title_.clear();
+    skipUnchanged_ = false;
+    redraw_ = true;
+    undrawn_ = 0;
+    drawn_ = 0;
     totalTime_ = 0;
     frames_ = 0;
 }
@@ -142,6 +148,7 @@ void Director::runWithScene(std::shared_ptr<Scene> scene) {
     }
     scene_ = std::move(scene);
     if (scene_) scene_->enterTree();
+    redraw_ = true;
 }
 
 void Director::registerUpdate(Node* node) { updates_.push_back({node->weak_from_this(), node->updateGeneration_}); }
@@ -178,11 +185,14 @@ void Director::step(float dt) {
         return !n || !n->updateScheduled_ || n->updateGeneration_ != s.generation;
     });
 
-    drawScene();
+    if (!skipUnchanged_ || redraw_ || ++undrawn_ >= kMostFramesUndrawn) drawScene();
 }
 
 void Director::drawScene() {
+    redraw_ = false;
+    undrawn_ = 0;
     if (!renderer_ || !backend_) return;
+    ++drawn_;
     renderer_->beginFrame();
     if (scene_) scene_->visit(*renderer_, Transform{}, Color3B::White(), 255);
     renderer_->endFrame();

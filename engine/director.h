@@ -60,6 +60,18 @@ public:
     // drawing. Does nothing while the frame loop is stopped.
     void step(float dt);
     void drawScene();
+    // On (the window's frame loop turns it on), a frame in which nothing on
+    // screen changed is not drawn again, so that an idle client costs next
+    // to nothing; at least one frame in kMostFramesUndrawn still is. Off
+    // (offscreen and on the test driver), every frame is drawn.
+    void setSkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
+    // The next frame is drawn: Node::contentChanged calls this for every
+    // change through the engine's setters; the window does when it was
+    // exposed, resized or switched to full screen.
+    void setNeedsRedraw() { redraw_ = true; }
+    // Frames drawn so far.
+    unsigned long long getDrawnFrameCount() const { return drawn_; }
+    static constexpr int kMostFramesUndrawn = 30;
     // Seconds of frames run so far and their count.
     double getTotalTime() const { return totalTime_; }
     unsigned long long getFrameCount() const { return frames_; }
@@ -127,6 +139,10 @@ private:
     bool displayStats_ = false;
     bool quit_ = false;
     bool fullscreen_ = false;
+    bool skipUnchanged_ = false;
+    bool redraw_ = true;
+    int undrawn_ = 0;
+    unsigned long long drawn_ = 0;
     std::string title_;
     double totalTime_ = 0;
     unsigned long long frames_ = 0;
