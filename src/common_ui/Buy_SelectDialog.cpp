@@ -22,7 +22,9 @@ std::shared_ptr<Buy_SelectDialog> Buy_SelectDialog::create() {
 bool Buy_SelectDialog::init() {
     LoadRoot("comm/Buy_SelectDialog.csb");
     engine::Panel* win = Seek<engine::Panel>("Panel_win");
-    Seek<engine::Button>("Button_ok", win)->addClickEventListener([this](engine::Widget* w) { OnButton_ok(w); });
+    Seek<engine::Button>("Button_ok", win)->addClickEventListener([this](engine::Widget* w) {
+        OnButton_ok(w);
+    });
     Seek<engine::Button>("Button_cancel", win)->addClickEventListener([this](engine::Widget* w) {
         OnButton_cancel(w);
     });
@@ -30,7 +32,8 @@ bool Buy_SelectDialog::init() {
     list_ = Seek<engine::ListView>("ListView_select", b);
     rowTemplate_ = Seek<engine::Panel>("Panel_select", b);
     rowTemplate_->setVisible(false);
-    BindDialogKeys(*this, [this] { OnButton_cancel(nullptr); }, [this] { OnButton_ok(nullptr); });
+    BindDialogKeys(
+        *this, [this] { OnButton_cancel(nullptr); }, [this] { OnButton_ok(nullptr); });
     return true;
 }
 
@@ -53,8 +56,11 @@ std::string Buy_SelectDialog::WayLink(int itemId, int way) {
 void Buy_SelectDialog::OnButton_ok(engine::Widget*) {
     const std::vector<int>& params = GetOpenParams();
     const std::string link = WayLink(params.empty() ? 0 : params[0], way_);
-    if (!link.empty() && !engine::OpenURL(link)) engine::ReportOnce("shop: the payment link could not be opened");
+    if (!link.empty() && !engine::OpenURL(link))
+        engine::ReportOnce("shop: the payment link could not be opened");
     Close();
 }
 
-void Buy_SelectDialog::OnButton_cancel(engine::Widget*) { Close(); }
+void Buy_SelectDialog::OnButton_cancel(engine::Widget*) {
+    Close();
+}

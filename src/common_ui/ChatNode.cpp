@@ -18,7 +18,9 @@ constexpr int kTextSend = 52062;
 constexpr int kWarScopeAllies = 0;
 constexpr int kWarScopeAll = 1;
 
-bool IsChannel(int channel) { return channel >= 0 && channel < ChatNode::kChannelCount; }
+bool IsChannel(int channel) {
+    return channel >= 0 && channel < ChatNode::kChannelCount;
+}
 } // namespace
 
 std::shared_ptr<ChatNode> ChatNode::create() {
@@ -35,7 +37,9 @@ bool ChatNode::init() {
     for (int channel = 0; channel < kChannelCount; ++channel) {
         auto* box = Seek<engine::CheckBox>("CheckBox_select" + std::to_string(channel), panelWin_);
         box->setTag(channel);
-        box->addEventListener([this](engine::CheckBox* sender, engine::CheckBoxEventType) { OnCheckBox_select(sender); });
+        box->addEventListener([this](engine::CheckBox* sender, engine::CheckBoxEventType) {
+            OnCheckBox_select(sender);
+        });
         boxes_[channel] = box;
     }
     field_ = Seek<engine::TextField>("TextField_news", panelWin_);
@@ -54,8 +58,8 @@ const std::deque<ChatNode::_ChatNews>* ChatNode::GetLines(int channel) const {
     return it == lines_.end() ? nullptr : &it->second;
 }
 
-void ChatNode::AddChatNews(int channel, int time, int userId, const std::string& name, const std::string& text,
-                           engine::Color3B colour) {
+void ChatNode::AddChatNews(int channel, int time, int userId, const std::string& name,
+                           const std::string& text, engine::Color3B colour) {
     // Only the four channels are kept: a server naming others cannot make
     // the box hold more than 4 x 30 lines.
     if (!IsChannel(channel)) return;
@@ -71,7 +75,8 @@ void ChatNode::AddShow(const _ChatNews& line) {
     list_->insertCustomItem(row, 0);
     if (list_->getItemCount() > kLinesKept) list_->removeLastItem();
     list_rows::SetText(row.get(), "Text_clockST", externSTToS_year(line.time), line.colour);
-    list_rows::SetText(row.get(), "Text_name", ui_text::NameWithId(line.name, line.userId), line.colour);
+    list_rows::SetText(row.get(), "Text_name", ui_text::NameWithId(line.name, line.userId),
+                       line.colour);
     list_rows::SetText(row.get(), "Text_text", line.text);
 }
 
@@ -82,14 +87,20 @@ void ChatNode::SelectShow(int channel) {
 
 void ChatNode::OnCheckBox_select(engine::CheckBox* sender) {
     channel_ = sender->getTag();
-    for (const auto& [tag, box] : boxes_) box->setSelected(tag == channel_);
+    for (const auto& [tag, box] : boxes_)
+        box->setSelected(tag == channel_);
     list_->removeAllItems();
     if (const std::deque<_ChatNews>* lines = GetLines(channel_))
-        for (const _ChatNews& line : *lines) AddShow(line);
+        for (const _ChatNews& line : *lines)
+            AddShow(line);
     const bool war = channel_ == War;
     send1_->setVisible(war);
     send0_->setTitleText(ui_text::Get(war ? kTextToAllies : kTextSend));
     if (war) send1_->setTitleText(ui_text::Get(kTextToAll));
+}
+
+void ChatNode::EndTyping() {
+    field_->detachWithIME();
 }
 
 std::string ChatNode::TakeLine() {

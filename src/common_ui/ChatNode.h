@@ -42,11 +42,13 @@ public:
     void OpenInit() override { SelectShow(World); }
     // Stores a line of a channel (0 to 3; lines of other channels are
     // dropped) and shows it when its channel is shown.
-    void AddChatNews(int channel, int time, int userId, const std::string& name, const std::string& text,
-                     engine::Color3B colour);
+    void AddChatNews(int channel, int time, int userId, const std::string& name,
+                     const std::string& text, engine::Color3B colour);
     // Shows a channel, as touching its check box does; other numbers are ignored.
     void SelectShow(int channel);
     int GetChannel() const { return channel_; }
+    // The line field stops taking the keyboard (the box is being hidden).
+    void EndTyping();
     const std::deque<_ChatNews>* GetLines(int channel) const;
 
     void OnCheckBox_select(engine::CheckBox* sender);

@@ -8,5 +8,6 @@
 void RegisterCommonScreens(MainScene::Services& services) {
     services.createNodeMenu = [] { return NodeMenu::create(); };
     services.createReceiveDialog = [] { return ReceiveDialog::create(); };
-    MoneyNode::Sons().Set(static_cast<int>(MoneyNode::_Son::Shop), [] { return MoneyNode_Buy::create(); });
+    MoneyNode::Sons().Set(static_cast<int>(MoneyNode::_Son::Shop),
+                          [] { return MoneyNode_Buy::create(); });
 }

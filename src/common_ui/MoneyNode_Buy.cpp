@@ -25,8 +25,12 @@ std::shared_ptr<MoneyNode_Buy> MoneyNode_Buy::create() {
 bool MoneyNode_Buy::init() {
     LoadRoot("comm/MoneyNode_Buy.csb");
     engine::Panel* win = Seek<engine::Panel>("Panel_win");
-    Seek<engine::Button>("Button_back", win)->addClickEventListener([this](engine::Widget* w) { OnButton_back(w); });
-    Seek<engine::Button>("Button_buy", win)->addClickEventListener([this](engine::Widget* w) { OnButton_buy(w); });
+    Seek<engine::Button>("Button_back", win)->addClickEventListener([this](engine::Widget* w) {
+        OnButton_back(w);
+    });
+    Seek<engine::Button>("Button_buy", win)->addClickEventListener([this](engine::Widget* w) {
+        OnButton_buy(w);
+    });
     engine::Panel* b = Seek<engine::Panel>("Panel_b", win);
     list_ = Seek<engine::ListView>("ListView_select", b);
     text_ = Seek<engine::Text>("Text_text", b);
@@ -36,7 +40,8 @@ bool MoneyNode_Buy::init() {
     contentTemplate_ = content->clone();
     contentTemplate_->setVisible(false);
     Seek<engine::ListView>("ListView_money", rowTemplate_)->removeAllItems();
-    BindDialogKeys(*this, [this] { OnButton_back(nullptr); }, [this] { OnButton_buy(nullptr); });
+    BindDialogKeys(
+        *this, [this] { OnButton_back(nullptr); }, [this] { OnButton_buy(nullptr); });
     return true;
 }
 
@@ -59,7 +64,8 @@ void MoneyNode_Buy::FillContents(engine::Node* row, int itemId) {
     contents->removeAllItems();
     for (const auto& [kind, byId] : item->contents)
         for (const auto& [id, amount] : byId)
-            reward_row::Fill(list_rows::Add(contents, contentTemplate_.get(), id), kind, id, amount);
+            reward_row::Fill(list_rows::Add(contents, contentTemplate_.get(), id), kind, id,
+                             amount);
 }
 
 void MoneyNode_Buy::SelectItem(engine::Widget* row) {
@@ -68,14 +74,18 @@ void MoneyNode_Buy::SelectItem(engine::Widget* row) {
     text_->setString(item ? item->text3 : std::string());
 }
 
-void MoneyNode_Buy::OnButton_buy(engine::Widget*) { OpenSon(_Son::Select, {selectedItem_}); }
+void MoneyNode_Buy::OnButton_buy(engine::Widget*) {
+    OpenSon(_Son::Select, {selectedItem_});
+}
 
-void MoneyNode_Buy::OnButton_back(engine::Widget*) { Close(); }
+void MoneyNode_Buy::OnButton_back(engine::Widget*) {
+    Close();
+}
 
 CommonBasisScene* MoneyNode_Buy::OpenSon(_Son son, std::vector<int> params) {
-    return OpenSonWith(static_cast<int>(son), std::move(params), []() -> std::shared_ptr<CommonBasisScene> {
-        return Buy_SelectDialog::create();
-    });
+    return OpenSonWith(
+        static_cast<int>(son), std::move(params),
+        []() -> std::shared_ptr<CommonBasisScene> { return Buy_SelectDialog::create(); });
 }
 
 void MoneyNode_Buy::OnMessage(unsigned short type, Sm_r& reader) {
@@ -89,8 +99,8 @@ void MoneyNode_Buy::OpenPaymentPage(int playerId, int itemId) {
     const xmlBuyPayment* item = XmlManager::Instance()->GetxmlBuyPayment(itemId);
     if (!item) return;
     const NetSettings& settings = workRunSys::Instance()->GetSettings();
-    const std::string address =
-        payment_page::Address(settings.payServer, settings.payAppId, playerId, itemId, item->name, item->price);
+    const std::string address = payment_page::Address(settings.payServer, settings.payAppId,
+                                                      playerId, itemId, item->name, item->price);
     if (address.empty()) {
         engine::ReportOnce("shop: no payment page is configured (--pay-server and --pay-app-id)");
         return;

@@ -23,7 +23,9 @@ bool NodeMenu::init() {
     for (int tab = Collapsed; tab <= Online; ++tab) {
         auto* box = Seek<engine::CheckBox>("CheckBox_select" + std::to_string(tab));
         box->setTag(tab);
-        box->addEventListener([this](engine::CheckBox* sender, engine::CheckBoxEventType) { OnCheckBox_select(sender); });
+        box->addEventListener([this](engine::CheckBox* sender, engine::CheckBoxEventType) {
+            OnCheckBox_select(sender);
+        });
         tabs_[tab] = box;
     }
     // The tabs stay above the two panels they open.
@@ -31,11 +33,16 @@ bool NodeMenu::init() {
     return true;
 }
 
-void NodeMenu::OnCheckBox_select(engine::CheckBox* sender) { SelectTab(sender->getTag()); }
+void NodeMenu::OnCheckBox_select(engine::CheckBox* sender) {
+    SelectTab(sender->getTag());
+}
 
 void NodeMenu::SelectTab(int tab) {
     tab_ = tab;
-    for (const auto& [t, box] : tabs_) box->setSelected(t == tab_);
+    for (const auto& [t, box] : tabs_)
+        box->setSelected(t == tab_);
+    // A hidden chat box takes no more keys, nor sends on Enter.
+    if (tab_ != Chat) chat_->EndTyping();
     chat_->setVisible(false);
     online_->setVisible(false);
     switch (tab_) {
@@ -48,14 +55,18 @@ void NodeMenu::SelectTab(int tab) {
         online_->setVisible(true);
         setPosition(0, 0);
         break;
-    default: setPosition(kCollapsedX, 0); break;
+    default:
+        setPosition(kCollapsedX, 0);
+        break;
     }
 }
 
-void NodeMenu::SelectChatChannel(int channel) { chat_->SelectShow(channel); }
+void NodeMenu::SelectChatChannel(int channel) {
+    chat_->SelectShow(channel);
+}
 
-void NodeMenu::AddChatNews(int channel, int time, int userId, const std::string& name, const std::string& text,
-                           engine::Color3B colour) {
+void NodeMenu::AddChatNews(int channel, int time, int userId, const std::string& name,
+                           const std::string& text, engine::Color3B colour) {
     chat_->AddChatNews(channel, time, userId, name, text, colour);
 }
 
@@ -64,9 +75,11 @@ void NodeMenu::ResetOnline(int total, int page) {
     online_->SetHeader(total, page);
 }
 
-void NodeMenu::AddOnlineNews(int userId, const std::string& name, int value1, int state, int value3, int value4,
-                             int value5) {
+void NodeMenu::AddOnlineNews(int userId, const std::string& name, int value1, int state, int value3,
+                             int value4, int value5) {
     online_->AddOnlineNews(userId, name, value1, state, value3, value4, value5);
 }
 
-void NodeMenu::ShowOnline() { online_->UpShow(); }
+void NodeMenu::ShowOnline() {
+    online_->UpShow();
+}

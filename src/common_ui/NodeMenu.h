@@ -32,11 +32,11 @@ public:
     OnlineNode* GetOnline() const { return online_; }
 
     void SelectChatChannel(int channel) override;
-    void AddChatNews(int channel, int time, int userId, const std::string& name, const std::string& text,
-                     engine::Color3B colour) override;
+    void AddChatNews(int channel, int time, int userId, const std::string& name,
+                     const std::string& text, engine::Color3B colour) override;
     void ResetOnline(int total, int page) override;
-    void AddOnlineNews(int userId, const std::string& name, int value1, int state, int value3, int value4,
-                       int value5) override;
+    void AddOnlineNews(int userId, const std::string& name, int value1, int state, int value3,
+                       int value4, int value5) override;
     void ShowOnline() override;
 
 private:

@@ -34,11 +34,14 @@ bool OnlineNode::init() {
     list_ = Seek<engine::ListView>("ListView_news", panelWin_);
     rowTemplate_ = Seek<engine::Panel>("Panel_news", panelWin_);
     rowTemplate_->setVisible(false);
-    const std::pair<const char*, int> tabs[] = {{"CheckBox_select0", kTabIdle}, {"CheckBox_select1", kTabBusy}};
+    const std::pair<const char*, int> tabs[] = {{"CheckBox_select0", kTabIdle},
+                                                {"CheckBox_select1", kTabBusy}};
     for (const auto& [name, tab] : tabs) {
         auto* box = Seek<engine::CheckBox>(name, panelWin_);
         box->setTag(tab);
-        box->addEventListener([this](engine::CheckBox* sender, engine::CheckBoxEventType) { OnCheckBox_select(sender); });
+        box->addEventListener([this](engine::CheckBox* sender, engine::CheckBoxEventType) {
+            OnCheckBox_select(sender);
+        });
         tabs_[tab] = box;
     }
     const std::pair<const char*, void (OnlineNode::*)(engine::Widget*)> buttons[] = {
@@ -46,28 +49,33 @@ bool OnlineNode::init() {
         {"Button_top", &OnlineNode::OnButton_top},
         {"Button_lower", &OnlineNode::OnButton_lower}};
     for (const auto& [name, handler] : buttons)
-        Seek<engine::Button>(name, panelWin_)->addClickEventListener([this, handler = handler](engine::Widget* w) {
-            (this->*handler)(w);
-        });
+        Seek<engine::Button>(name, panelWin_)
+            ->addClickEventListener(
+                [this, handler = handler](engine::Widget* w) { (this->*handler)(w); });
     info_ = Seek<engine::Text>("Text_info", panelWin_);
     return true;
 }
 
-void OnlineNode::OpenInit() { SelectTab(kTabIdle); }
+void OnlineNode::OpenInit() {
+    SelectTab(kTabIdle);
+}
 
 void OnlineNode::SetHeader(int total, int page) {
     total_ = total;
     page_ = page;
 }
 
-void OnlineNode::AddOnlineNews(int userId, const std::string& name, int value1, int state, int value3, int value4,
-                               int value5) {
+void OnlineNode::AddOnlineNews(int userId, const std::string& name, int value1, int state,
+                               int value3, int value4, int value5) {
     players_[state].push_back(Entry{userId, name, value1, state, value3, value4, value5});
 }
 
 bool OnlineNode::StrengthColour(int strength, engine::Color3B& colour) {
     if (strength < 0) return false;
-    const int grade = strength == 0 ? 0 : strength < kStrengthGrade2 ? 1 : strength < kStrengthGrade3 ? 2 : 3;
+    const int grade = strength == 0                ? 0
+                      : strength < kStrengthGrade2 ? 1
+                      : strength < kStrengthGrade3 ? 2
+                                                   : 3;
     colour = ui_text::QualityColour(grade);
     return true;
 }
@@ -77,8 +85,10 @@ void OnlineNode::UpShow() {
     const UserObject* user = UserManager::Instance()->Get();
     const int ownId = user ? user->userId : 0;
     if (auto it = players_.find(tab_); it != players_.end())
-        for (const Entry& entry : it->second) AddRow(entry, ownId);
-    info_->setString(externToSprintf(ui_text::Get(kTextPage).c_str(), page_, total_ / kPageSize, total_));
+        for (const Entry& entry : it->second)
+            AddRow(entry, ownId);
+    info_->setString(
+        externToSprintf(ui_text::Get(kTextPage).c_str(), page_, total_ / kPageSize, total_));
 }
 
 void OnlineNode::AddRow(const Entry& entry, int ownId) {
@@ -93,19 +103,24 @@ void OnlineNode::AddRow(const Entry& entry, int ownId) {
     invite->addClickEventListener([this](engine::Widget* w) { OnButton_invitation(w); });
     engine::Color3B colour;
     if (StrengthColour(entry.value3, colour))
-        for (const char* name : kColouredTexts) list_rows::Text(row, name)->setTextColor(colour);
+        for (const char* name : kColouredTexts)
+            list_rows::Text(row, name)->setTextColor(colour);
 }
 
 void OnlineNode::SelectTab(int tab) {
     tab_ = tab;
-    for (const auto& [t, box] : tabs_) box->setSelected(t == tab_);
+    for (const auto& [t, box] : tabs_)
+        box->setSelected(t == tab_);
     UpShow();
 }
 
-void OnlineNode::OnCheckBox_select(engine::CheckBox* sender) { SelectTab(sender->getTag()); }
+void OnlineNode::OnCheckBox_select(engine::CheckBox* sender) {
+    SelectTab(sender->getTag());
+}
 
 void OnlineNode::RequestPage() {
-    SendUser(net::kRouteWorld, net::ToServer::kOnlineListRequest, [&](Sm_w& w) { return w.WriteBuff32(page_) != 0; });
+    SendUser(net::kRouteWorld, net::ToServer::kOnlineListRequest,
+             [&](Sm_w& w) { return w.WriteBuff32(page_) != 0; });
 }
 
 void OnlineNode::OnButton_first(engine::Widget*) {
@@ -127,5 +142,6 @@ void OnlineNode::OnButton_lower(engine::Widget*) {
 
 void OnlineNode::OnButton_invitation(engine::Widget* sender) {
     const int userId = sender->getTag();
-    SendUser(net::kRouteWorld, net::ToServer::kInvitePlayer, [&](Sm_w& w) { return w.WriteBuff32(userId) != 0; });
+    SendUser(net::kRouteWorld, net::ToServer::kInvitePlayer,
+             [&](Sm_w& w) { return w.WriteBuff32(userId) != 0; });
 }

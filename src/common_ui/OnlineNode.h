@@ -44,8 +44,8 @@ public:
     // Message 104's header: the number of players online and the page it gives.
     void SetHeader(int total, int page);
     void ClearEntries() { players_.clear(); }
-    void AddOnlineNews(int userId, const std::string& name, int value1, int state, int value3, int value4,
-                       int value5);
+    void AddOnlineNews(int userId, const std::string& name, int value1, int state, int value3,
+                       int value4, int value5);
     void UpShow();
     int GetPage() const { return page_; }
     int GetTab() const { return tab_; }

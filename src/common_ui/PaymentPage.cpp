@@ -5,8 +5,8 @@ namespace payment_page {
 namespace {
 // The unreserved characters, in ASCII whatever the locale.
 bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 } // namespace
 
@@ -30,9 +30,10 @@ std::string Address(const std::string& server, const std::string& appId, int pla
                     const std::string& goodsName, int price) {
     if (server.empty() || appId.empty()) return std::string();
     const std::int64_t hundredths = static_cast<std::int64_t>(price) * 100;
-    return server + kPath + "?playerId=" + std::to_string(playerId) + "&appId=" + PercentEncode(appId) +
-           "&goodsId=" + std::to_string(goodsId) + "&goodsName=" + PercentEncode(goodsName) +
-           "&goodsPrice=" + std::to_string(hundredths) + "&wx=1&alipay=1&succOpenUrl=bb";
+    return server + kPath + "?playerId=" + std::to_string(playerId) +
+           "&appId=" + PercentEncode(appId) + "&goodsId=" + std::to_string(goodsId) +
+           "&goodsName=" + PercentEncode(goodsName) + "&goodsPrice=" + std::to_string(hundredths) +
+           "&wx=1&alipay=1&succOpenUrl=bb";
 }
 
 } // namespace payment_page

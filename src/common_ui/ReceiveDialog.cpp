@@ -24,7 +24,8 @@ bool ReceiveDialog::init() {
     list_ = Seek<engine::ListView>("ListView_receive", b);
     rowTemplate_ = Seek<engine::Panel>("Panel_receive", b);
     rowTemplate_->setVisible(false);
-    BindDialogKeys(*this, [this] { OnButton_cancel(nullptr); }, [this] { OnButton_cancel(nullptr); });
+    BindDialogKeys(
+        *this, [this] { OnButton_cancel(nullptr); }, [this] { OnButton_cancel(nullptr); });
     return true;
 }
 
@@ -34,7 +35,8 @@ void ReceiveDialog::OnMessage(unsigned short type, Sm_r& reader) {
     int count = 0;
     if (!in.Int(count)) return;
     // Every entry read whole counts; a cut message ends the list there.
-    for (int i = 0, kind = 0, id = 0, amount = 0; i < count && in.Int(kind) && in.Int(id) && in.Int(amount); ++i)
+    for (int i = 0, kind = 0, id = 0, amount = 0;
+         i < count && in.Int(kind) && in.Int(id) && in.Int(amount); ++i)
         received_[kind][id] = amount;
     ShowRows();
 }
@@ -46,4 +48,6 @@ void ReceiveDialog::ShowRows() {
             reward_row::Fill(list_rows::Add(list_, rowTemplate_, id), kind, id, amount);
 }
 
-void ReceiveDialog::OnButton_cancel(engine::Widget*) { Close(); }
+void ReceiveDialog::OnButton_cancel(engine::Widget*) {
+    Close();
+}

@@ -21,7 +21,9 @@ engine::ImageView* Icon(engine::Node* row) {
 void Fill(engine::Node* row, int kind, int id, int amount) {
     switch (kind) {
     case kMoney:
-        if (auto* icon = Icon(row)) icon->loadTexture(externToSprintf("mMoney%d.png", id), engine::TextureResType::SpriteFrame);
+        if (auto* icon = Icon(row))
+            icon->loadTexture(externToSprintf("mMoney%d.png", id),
+                              engine::TextureResType::SpriteFrame);
         list_rows::SetText(row, "Text_num", externToString(amount));
         break;
     case kClassTreasure: {
@@ -41,7 +43,8 @@ void Fill(engine::Node* row, int kind, int id, int amount) {
         if (auto* icon = Icon(row)) icon->loadTexture("vip.png");
         list_rows::SetText(row, "Text_num", externToString(amount));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -12,16 +12,28 @@
 #include "engine/text.h"
 #include "net/MessageNumber.h"
 
-SocialHarness::SocialHarness() : ScreenHarness([](MainScene::Services& services) { RegisterCommonScreens(services); }) {
+SocialHarness::SocialHarness()
+    : ScreenHarness([](MainScene::Services& services) { RegisterCommonScreens(services); }) {
     UserManager& users = *UserManager::Instance();
     users.SetOwnUserId(kPlayer);
     users.Add(kPlayer);
-    Deliver(Frame(net::ToClient::kPlayerInfo).Str("Aldo").I32(0).I32(1'000'000'000).I32(1'000'086'400).Bytes());
+    Deliver(Frame(net::ToClient::kPlayerInfo)
+                .Str("Aldo")
+                .I32(0)
+                .I32(1'000'000'000)
+                .I32(1'000'086'400)
+                .Bytes());
 }
 
-NodeMenu* SocialHarness::Menu() const { return dynamic_cast<NodeMenu*>(Root()->GetNodeMenu()); }
-ChatNode* SocialHarness::Chat() const { return Menu()->GetChat(); }
-OnlineNode* SocialHarness::Online() const { return Menu()->GetOnline(); }
+NodeMenu* SocialHarness::Menu() const {
+    return dynamic_cast<NodeMenu*>(Root()->GetNodeMenu());
+}
+ChatNode* SocialHarness::Chat() const {
+    return Menu()->GetChat();
+}
+OnlineNode* SocialHarness::Online() const {
+    return Menu()->GetOnline();
+}
 
 void SocialHarness::Deliver(const std::vector<uint8_t>& frame) {
     server.Send(frame);
@@ -44,7 +56,8 @@ Request SocialHarness::NextRequestOfType(unsigned short type, float seconds) {
 std::vector<Request> SocialHarness::RequestsWithin(float seconds) {
     Frames(static_cast<int>(seconds * 30));
     std::vector<Request> out;
-    for (Request r = NextRequest(0); r.route >= 0; r = NextRequest(0)) out.push_back(r);
+    for (Request r = NextRequest(0); r.route >= 0; r = NextRequest(0))
+        out.push_back(r);
     return out;
 }
 
@@ -59,7 +72,8 @@ std::vector<std::pair<std::string, engine::Color3B>> SocialHarness::GlobalTips()
 
 std::string SocialHarness::Screenshot(const std::string& name) {
     std::filesystem::create_directories("screenshots");
-    const std::string path = (std::filesystem::current_path() / "screenshots" / (name + ".png")).string();
+    const std::string path =
+        (std::filesystem::current_path() / "screenshots" / (name + ".png")).string();
     EXPECT_TRUE(driver.screenshot(path)) << path;
     return path;
 }

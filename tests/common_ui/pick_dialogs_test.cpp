@@ -9,8 +9,10 @@
 #include <string>
 
 #include "SocialHarness.h"
+#include "common_ui/CorpsDialog.h"
 #include "common_ui/HeroDialog.h"
 #include "common_ui/ReceiveDialog.h"
+#include "data/XmlManager.h"
 #include "engine/list_view.h"
 #include "engine/text.h"
 #include "engine/widget.h"
@@ -31,10 +33,12 @@ struct Hero {
 void GiveCorps(SocialHarness& h, const std::vector<Hero>& heroes) {
     Frame owned(C::kHeroes);
     owned.I32(static_cast<int>(heroes.size()));
-    for (const Hero& hero : heroes) owned.I32(hero.id).I32(0).I32(kCorps).I32(hero.work);
+    for (const Hero& hero : heroes)
+        owned.I32(hero.id).I32(0).I32(kCorps).I32(hero.work);
     Frame corps(C::kCorps);
     corps.I32(1).I32(kCorps).I32(static_cast<int>(heroes.size()));
-    for (const Hero& hero : heroes) corps.U16(static_cast<unsigned short>(hero.id));
+    for (const Hero& hero : heroes)
+        corps.U16(static_cast<unsigned short>(hero.id));
     corps.I32(0);
     h.Deliver(owned.Bytes());
     h.Deliver(corps.Bytes());
@@ -42,7 +46,8 @@ void GiveCorps(SocialHarness& h, const std::vector<Hero>& heroes) {
 
 std::vector<int> Tags(engine::ListView* list) {
     std::vector<int> tags;
-    for (engine::Node* row : list->getItems()) tags.push_back(row->getTag());
+    for (engine::Node* row : list->getItems())
+        tags.push_back(row->getTag());
     return tags;
 }
 
@@ -57,9 +62,12 @@ protected:
         return h.OpenSon(HeroDialog::create(), std::move(params), 4);
     }
     engine::ListView* HeroList(CommonBasisScene* d) {
-        return dynamic_cast<engine::ListView*>(d->GetRootNode()->findByPath("Panel_win/Panel_b/ListView_select"));
+        return dynamic_cast<engine::ListView*>(
+            d->GetRootNode()->findByPath("Panel_win/Panel_b/ListView_select"));
     }
-    bool Tap(CommonBasisScene* d, const std::string& path) { return h.driver.tap(d->GetRootNode()->findByPath(path)); }
+    bool Tap(CommonBasisScene* d, const std::string& path) {
+        return h.driver.tap(d->GetRootNode()->findByPath(path));
+    }
 
     SocialHarness h;
 };
@@ -128,6 +136,30 @@ TEST_F(PickDialogTest, TheHeroDialogAnswersTheCorpsAndTheChosenHero) {
     }
 }
 
+TEST_F(PickDialogTest, ACorpsNumberOutsideTheSevenCorpsColoursIsWhite) {
+    Frame corps(C::kCorps);
+    const int ids[] = {6, 7, 250};
+    corps.I32(static_cast<int>(std::size(ids)));
+    for (int id : ids)
+        corps.I32(id).I32(0).I32(0);
+    h.Deliver(corps.Bytes());
+    CommonBasisScene* d = h.OpenSon(CorpsDialog::create(), {}, 4);
+    auto* list = dynamic_cast<engine::ListView*>(
+        d->GetRootNode()->findByPath("Panel_win/Panel_b/ListView_heroGroup"));
+    ASSERT_EQ(Tags(list), (std::vector<int>{6, 7, 250}));
+    const struct {
+        std::size_t row;
+        std::string name;
+        engine::Color3B colour;
+    } rows[] = {{0, XmlManager::Instance()->GetText(52146), {0, 255, 255}},
+                {1, "7", {255, 255, 255}},
+                {2, "250", {255, 255, 255}}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(TextIn(list->getItem(r.row), "Text_corps")->getString(), r.name);
+        EXPECT_EQ(TextIn(list->getItem(r.row), "Text_corps")->getTextColor(), r.colour);
+    }
+}
+
 // An opener that answers a hero pick by opening the next pick at once, so
 // that the answering dialog is removed while its button handler still runs.
 class ChainingOpener : public CommonBasisScene {
@@ -165,21 +197,34 @@ TEST_F(PickDialogTest, ADialogItsOpenerReplacesWhileAnsweringClosesNothingElse) 
 
 class RewardsTest : public PickDialogTest {
 protected:
-    ReceiveDialog* Notice() const { return dynamic_cast<ReceiveDialog*>(h.Root()->GetReceiveDialog()); }
+    ReceiveDialog* Notice() const {
+        return dynamic_cast<ReceiveDialog*>(h.Root()->GetReceiveDialog());
+    }
     engine::ListView* Rows() const {
-        return dynamic_cast<engine::ListView*>(Notice()->GetRootNode()->findByPath("Panel_win/Panel_b/ListView_receive"));
+        return dynamic_cast<engine::ListView*>(
+            Notice()->GetRootNode()->findByPath("Panel_win/Panel_b/ListView_receive"));
     }
     static std::vector<uint8_t> Rewards(const std::vector<std::array<int, 3>>& entries) {
         Frame f(C::kRewards);
         f.I32(static_cast<int>(entries.size()));
-        for (const auto& e : entries) f.I32(e[0]).I32(e[1]).I32(e[2]);
+        for (const auto& e : entries)
+            f.I32(e[0]).I32(e[1]).I32(e[2]);
         return f.Bytes();
     }
 };
 
 TEST_F(RewardsTest, OneRowPerKindAndIdWithTheLastAmountAndTheRightIcon) {
     // Class treasure 40 (skill 2, icon 2) is in the player's records; 999 is not.
-    h.Deliver(Frame(C::kClassTreasures).I32(1).I32(40).I32(0).I32(2).I32(7001).Str("Fan").I32(3).I32(0).Bytes());
+    h.Deliver(Frame(C::kClassTreasures)
+                  .I32(1)
+                  .I32(40)
+                  .I32(0)
+                  .I32(2)
+                  .I32(7001)
+                  .Str("Fan")
+                  .I32(3)
+                  .I32(0)
+                  .Bytes());
     h.Deliver(Rewards({{2, 0, 100}, {0, 1, 50}, {1, 999, 1}, {0, 2, 60}, {1, 40, 2}, {0, 1, 70}}));
     ReceiveDialog* notice = Notice();
     ASSERT_NE(notice, nullptr);
@@ -227,7 +272,8 @@ TEST_F(RewardsTest, ANewNoticeReplacesTheOldAndACutOneShowsTheWholeEntriesBefore
     EXPECT_EQ(Tags(Rows()), (std::vector<int>{0}));
     // Only one notice is ever on the root layer.
     int notices = 0;
-    for (const auto& child : h.Root()->getChildren()) notices += dynamic_cast<ReceiveDialog*>(child.get()) != nullptr;
+    for (const auto& child : h.Root()->getChildren())
+        notices += dynamic_cast<ReceiveDialog*>(child.get()) != nullptr;
     EXPECT_EQ(notices, 1);
     // A count that lies shows what the message holds; no count shows nothing.
     h.Deliver(Frame(C::kRewards).I32(1000000).I32(0).I32(2).I32(9).Bytes());

@@ -53,7 +53,8 @@ public:
         for (int i = 0; i < 100; ++i) {
             lines.clear();
             std::ifstream in(log_);
-            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
             if (lines.size() >= count) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -68,7 +69,8 @@ class ShopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::UserDefault::Instance().setBoolForKey(StoreKeys::kLimitUnlock, false);
-        h.Deliver(Frame(C::kMoney).I32(3).I32(0).I32(20000).I32(1).I32(500).I32(2).I32(100).Bytes());
+        h.Deliver(
+            Frame(C::kMoney).I32(3).I32(0).I32(20000).I32(1).I32(500).I32(2).I32(100).Bytes());
     }
     void TearDown() override { workRunSys::Instance()->SetSettings(NetSettings{}); }
 
@@ -90,7 +92,8 @@ protected:
         return dynamic_cast<MoneyNode_Buy*>(strip_->GetSon());
     }
     engine::ListView* Items(MoneyNode_Buy* shop) const {
-        return dynamic_cast<engine::ListView*>(shop->GetRootNode()->findByPath("Panel_win/Panel_b/ListView_select"));
+        return dynamic_cast<engine::ListView*>(
+            shop->GetRootNode()->findByPath("Panel_win/Panel_b/ListView_select"));
     }
     std::string Description(MoneyNode_Buy* shop) const {
         return TextIn(shop->GetRootNode(), "Panel_win/Panel_b/Text_text")->getString();
@@ -113,7 +116,8 @@ TEST_F(ShopTest, TheBuyButtonShowsOnKindTwoOnlyWhilePurchasesAreNotHidden) {
         OpenStrip();
         ASSERT_EQ(StripList()->getItemCount(), 3u);
         for (int kind : {0, 1, 2})
-            EXPECT_EQ(StripRow(kind)->findByPath("Button_buy")->isVisible(), kind == 2 && !hidden) << kind;
+            EXPECT_EQ(StripRow(kind)->findByPath("Button_buy")->isVisible(), kind == 2 && !hidden)
+                << kind;
     }
     engine::UserDefault::Instance().setBoolForKey(StoreKeys::kLimitUnlock, false);
     OpenStrip();
@@ -148,7 +152,9 @@ TEST_F(ShopTest, TheShopListsEveryPaymentItemWithItsPriceAndContents) {
         ASSERT_EQ(contents->getItemCount(), 1u);
         engine::Node* content = contents->getItem(0);
         EXPECT_TRUE(content->isVisible());
-        EXPECT_EQ(dynamic_cast<engine::ImageView*>(content->findByPath("Image_icon"))->getTextureName(), r.icon);
+        EXPECT_EQ(
+            dynamic_cast<engine::ImageView*>(content->findByPath("Image_icon"))->getTextureName(),
+            r.icon);
         EXPECT_EQ(TextIn(content, "Text_num")->getString(), r.amount);
     }
     // The first item is selected at open; a touch selects another.
@@ -171,13 +177,16 @@ TEST_F(ShopTest, TheShopListsEveryPaymentItemWithItsPriceAndContents) {
 
 TEST_F(ShopTest, AClassTreasureThePlayerDoesNotHoldShowsInRed) {
     ASSERT_TRUE(XmlManager::Instance()->load_xmlBuyPaymentData(
-        "<buyPayments><buyPayment id=\"7\" name=\"Lost relic\" description=\"?\" price=\"3\" contents=\"1,999,1\" "
-        "link0=\"https://pay.example.test/a\" link1=\"https://pay.example.test/b\"/></buyPayments>"));
+        "<buyPayments><buyPayment id=\"7\" name=\"Lost relic\" description=\"?\" price=\"3\" "
+        "contents=\"1,999,1\" "
+        "link0=\"https://pay.example.test/a\" "
+        "link1=\"https://pay.example.test/b\"/></buyPayments>"));
     MoneyNode_Buy* shop = OpenShop();
     ASSERT_NE(shop, nullptr);
     engine::Node* row = Items(shop)->getItem(6);
     ASSERT_NE(row, nullptr);
-    engine::Node* content = dynamic_cast<engine::ListView*>(row->findByPath("ListView_money"))->getItem(0);
+    engine::Node* content =
+        dynamic_cast<engine::ListView*>(row->findByPath("ListView_money"))->getItem(0);
     EXPECT_FALSE(content->findByPath("Image_icon")->isVisible());
     EXPECT_EQ(TextIn(content, "Text_num")->getString(), "Unknown treasure");
     EXPECT_EQ(TextIn(content, "Text_num")->getTextColor(), engine::Color3B(255, 0, 0));
@@ -196,7 +205,8 @@ TEST_F(ShopTest, ThePaymentWaysHandExactlyTheItemsLinksToTheOpener) {
         auto* ways = dynamic_cast<Buy_SelectDialog*>(shop->GetSon());
         ASSERT_NE(ways, nullptr);
         EXPECT_EQ(ways->GetOpenParams(), std::vector<int>{2});
-        auto* list = dynamic_cast<engine::ListView*>(ways->GetRootNode()->findByPath("Panel_win/Panel_b/ListView_select"));
+        auto* list = dynamic_cast<engine::ListView*>(
+            ways->GetRootNode()->findByPath("Panel_win/Panel_b/ListView_select"));
         ASSERT_EQ(list->getItemCount(), 2u);
         EXPECT_EQ(TextIn(list->getItem(0), "Text_table")->getString(), "Mobile wallet");
         EXPECT_EQ(TextIn(list->getItem(1), "Text_table")->getString(), "Bank card");
@@ -220,8 +230,10 @@ TEST_F(ShopTest, ThePaymentWaysHandExactlyTheItemsLinksToTheOpener) {
 
 TEST_F(ShopTest, MessageOneSeventyFourOpensThePaymentPageBuiltFromTheSettings) {
     ASSERT_TRUE(XmlManager::Instance()->load_xmlBuyPaymentData(
-        "<buyPayments><buyPayment id=\"8\" name=\"Kings &amp; Queens = 100%\" description=\"x\" price=\"2147483647\" "
-        "contents=\"0,2,1\" link0=\"https://pay.example.test/a\" link1=\"https://pay.example.test/b\"/></buyPayments>"));
+        "<buyPayments><buyPayment id=\"8\" name=\"Kings &amp; Queens = 100%\" description=\"x\" "
+        "price=\"2147483647\" "
+        "contents=\"0,2,1\" link0=\"https://pay.example.test/a\" "
+        "link1=\"https://pay.example.test/b\"/></buyPayments>"));
     StandInOpener opener(h.driver.tempDir());
     OpenStrip();
     // Without the shop open, 174 opens nothing; nor without the settings.
@@ -229,16 +241,19 @@ TEST_F(ShopTest, MessageOneSeventyFourOpensThePaymentPageBuiltFromTheSettings) {
     ASSERT_NE(OpenShop(), nullptr);
     h.Deliver(Frame(C::kPurchaseResult).I32(5).I32(3).Bytes());
     Configure("https://pay.example.test", kAppId);
-    const std::string base = std::string("https://pay.example.test/pay-page/vorlo.html?playerId=5&appId=") + kAppId;
+    const std::string base =
+        std::string("https://pay.example.test/pay-page/vorlo.html?playerId=5&appId=") + kAppId;
     h.Deliver(Frame(C::kPurchaseResult).I32(5).I32(3).Bytes());
     ASSERT_EQ(opener.Opened(1).size(), 1u); // each opener runs on its own: one at a time
-    h.Deliver(Frame(C::kPurchaseResult).I32(5).I32(99).Bytes());  // no such item
-    h.Deliver(Frame(C::kPurchaseResult).I32(5).I32(8).Cut(8));     // cut short
+    h.Deliver(Frame(C::kPurchaseResult).I32(5).I32(99).Bytes()); // no such item
+    h.Deliver(Frame(C::kPurchaseResult).I32(5).I32(8).Cut(8));   // cut short
     h.Deliver(Frame(C::kPurchaseResult).I32(7001).I32(8).Bytes());
     const std::vector<std::string> expected = {
-        base + "&goodsId=3&goodsName=Chest%20of%20crowns&goodsPrice=6800&wx=1&alipay=1&succOpenUrl=bb",
+        base +
+            "&goodsId=3&goodsName=Chest%20of%20crowns&goodsPrice=6800&wx=1&alipay=1&succOpenUrl=bb",
         "https://pay.example.test/pay-page/vorlo.html?playerId=7001&appId=" + std::string(kAppId) +
-            "&goodsId=8&goodsName=Kings%20%26%20Queens%20%3D%20100%25&goodsPrice=214748364700&wx=1&alipay=1&"
+            "&goodsId=8&goodsName=Kings%20%26%20Queens%20%3D%20100%25&goodsPrice=214748364700&wx=1&"
+            "alipay=1&"
             "succOpenUrl=bb",
     };
     EXPECT_EQ(opener.Opened(expected.size() + 1), expected);
@@ -255,14 +270,17 @@ TEST(PaymentPage, EncodesEveryValueAndNeedsBothSettings) {
         {"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(payment_page::PercentEncode(c.text), c.encoded) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(payment_page::PercentEncode(c.text), c.encoded) << c.text;
     EXPECT_EQ(payment_page::Address("", kAppId, 1, 1, "a", 1), "");
     EXPECT_EQ(payment_page::Address("https://pay.example.test", "", 1, 1, "a", 1), "");
     EXPECT_EQ(payment_page::Address("http://127.0.0.1:8080", "app", 5, 3, "a b", 6),
-              "http://127.0.0.1:8080/pay-page/vorlo.html?playerId=5&appId=app&goodsId=3&goodsName=a%20b&goodsPrice=600"
+              "http://127.0.0.1:8080/pay-page/"
+              "vorlo.html?playerId=5&appId=app&goodsId=3&goodsName=a%20b&goodsPrice=600"
               "&wx=1&alipay=1&succOpenUrl=bb");
     EXPECT_EQ(payment_page::Address("https://p.test", "app", -1, 3, "a", INT_MIN),
-              "https://p.test/pay-page/vorlo.html?playerId=-1&appId=app&goodsId=3&goodsName=a&goodsPrice=-214748364800"
+              "https://p.test/pay-page/"
+              "vorlo.html?playerId=-1&appId=app&goodsId=3&goodsName=a&goodsPrice=-214748364800"
               "&wx=1&alipay=1&succOpenUrl=bb");
 }
 

@@ -24,7 +24,9 @@ namespace C = net::ToClient;
 namespace S = net::ToServer;
 constexpr int kLineTime = 1'700'000'000;
 
-engine::Node* In(CommonBasisScene* screen, const std::string& path) { return screen->GetRootNode()->findByPath(path); }
+engine::Node* In(CommonBasisScene* screen, const std::string& path) {
+    return screen->GetRootNode()->findByPath(path);
+}
 
 engine::ListView* List(CommonBasisScene* screen) {
     return dynamic_cast<engine::ListView*>(In(screen, "Panel_win/ListView_news"));
@@ -40,21 +42,27 @@ std::string RowString(CommonBasisScene* screen, std::size_t row, const std::stri
     return t ? t->getString() : "<none>";
 }
 
-std::vector<uint8_t> ChatLine(int channel, int userId, const std::string& name, const std::string& text) {
+std::vector<uint8_t> ChatLine(int channel, int userId, const std::string& name,
+                              const std::string& text) {
     return Frame(C::kChatLine).I32(channel).I32(kLineTime).I32(userId).Str(name).Str(text).Bytes();
 }
 
 class SideMenuTest : public ::testing::Test {
 protected:
     void SetUp() override { h.DropRequests(); }
-    bool TapMenuTab(int tab) { return h.driver.tap(In(h.Menu(), "CheckBox_select" + std::to_string(tab))); }
+    bool TapMenuTab(int tab) {
+        return h.driver.tap(In(h.Menu(), "CheckBox_select" + std::to_string(tab)));
+    }
     bool TapChannel(int channel) {
         return h.driver.tap(In(h.Chat(), "Panel_win/CheckBox_select" + std::to_string(channel)));
     }
     engine::Button* ChatButton(int n) {
-        return dynamic_cast<engine::Button*>(In(h.Chat(), "Panel_win/Button_send" + std::to_string(n)));
+        return dynamic_cast<engine::Button*>(
+            In(h.Chat(), "Panel_win/Button_send" + std::to_string(n)));
     }
-    engine::TextField* Field() { return dynamic_cast<engine::TextField*>(In(h.Chat(), "Panel_win/TextField_news")); }
+    engine::TextField* Field() {
+        return dynamic_cast<engine::TextField*>(In(h.Chat(), "Panel_win/TextField_news"));
+    }
 
     SocialHarness h;
 };
@@ -67,7 +75,10 @@ TEST_F(SideMenuTest, TabsSlideTheMenuShowOnePanelAndTheOnlineTabAsksForItsPage) 
         int tab;
         float x;
         bool chat, online;
-    } cases[] = {{1, 0, true, false}, {2, 0, false, true}, {0, NodeMenu::kCollapsedX, false, false}, {1, 0, true, false}};
+    } cases[] = {{1, 0, true, false},
+                 {2, 0, false, true},
+                 {0, NodeMenu::kCollapsedX, false, false},
+                 {1, 0, true, false}};
     // Collapsed at first, with the tabs still on the screen at its left edge.
     EXPECT_EQ(menu->getPosition(), engine::Vec2(NodeMenu::kCollapsedX, 0));
     const float tabX = h.driver.worldCentre(In(menu, "CheckBox_select1")).x;
@@ -82,8 +93,10 @@ TEST_F(SideMenuTest, TabsSlideTheMenuShowOnePanelAndTheOnlineTabAsksForItsPage) 
         EXPECT_EQ(h.Chat()->isVisible(), c.chat);
         EXPECT_EQ(h.Online()->isVisible(), c.online);
         for (int t = 0; t < 3; ++t)
-            EXPECT_EQ(dynamic_cast<engine::CheckBox*>(In(menu, "CheckBox_select" + std::to_string(t)))->isSelected(),
-                      t == c.tab);
+            EXPECT_EQ(
+                dynamic_cast<engine::CheckBox*>(In(menu, "CheckBox_select" + std::to_string(t)))
+                    ->isSelected(),
+                t == c.tab);
         const std::vector<Request> sent = h.RequestsWithin(0.2f);
         ASSERT_EQ(sent.size(), c.tab == NodeMenu::Online ? 1u : 0u);
         if (c.tab == NodeMenu::Online) {
@@ -92,6 +105,12 @@ TEST_F(SideMenuTest, TabsSlideTheMenuShowOnePanelAndTheOnlineTabAsksForItsPage) 
             EXPECT_EQ(sent[0].Body().ReadBuff32(), 0);
         }
     }
+    // Leaving the chat box while typing ends the typing: Enter sends nothing.
+    ASSERT_TRUE(h.driver.type("**/Panel_win/TextField_news", "half a line"));
+    ASSERT_TRUE(TapMenuTab(NodeMenu::Collapsed));
+    h.driver.key(SDLK_RETURN);
+    EXPECT_TRUE(h.RequestsWithin(0.2f).empty());
+    EXPECT_FALSE(Field()->isAttached());
     // The online tab asks for the page the server last answered with.
     h.Deliver(Frame(C::kOnlineList).I32(400).I32(3).I32(0).Bytes());
     ASSERT_TRUE(TapMenuTab(NodeMenu::Online));
@@ -101,7 +120,8 @@ TEST_F(SideMenuTest, TabsSlideTheMenuShowOnePanelAndTheOnlineTabAsksForItsPage) 
 
 TEST_F(SideMenuTest, AChannelKeepsItsThirtyNewestLinesNewestOnTopAndOtherChannelsWaitUntilShown) {
     ASSERT_TRUE(TapMenuTab(NodeMenu::Chat));
-    for (int i = 1; i <= 31; ++i) h.server.Send(ChatLine(1, 12, "Bob", "line " + std::to_string(i)));
+    for (int i = 1; i <= 31; ++i)
+        h.server.Send(ChatLine(1, 12, "Bob", "line " + std::to_string(i)));
     h.Frames(3);
     ChatNode* chat = h.Chat();
     ASSERT_EQ(chat->GetLines(1)->size(), 30u);
@@ -152,8 +172,9 @@ TEST_F(SideMenuTest, TheSendButtonsTitlesAndRoutesFollowTheChannel) {
         int route;
         std::vector<int> values; // before the text
     } cases[] = {
-        {0, 0, net::kRouteWorld, {0}}, {1, 0, net::kRouteWorld, {1}}, {3, 0, net::kRouteWorld, {3}},
-        {2, 0, net::kRouteWar, {0, 2}}, {2, 1, net::kRouteWar, {1, 2}},
+        {0, 0, net::kRouteWorld, {0}},  {1, 0, net::kRouteWorld, {1}},
+        {3, 0, net::kRouteWorld, {3}},  {2, 0, net::kRouteWar, {0, 2}},
+        {2, 1, net::kRouteWar, {1, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "channel " << c.channel << " button " << c.button);
@@ -171,7 +192,8 @@ TEST_F(SideMenuTest, TheSendButtonsTitlesAndRoutesFollowTheChannel) {
         ASSERT_EQ(r.type, S::kChatLine);
         EXPECT_EQ(r.route, c.route);
         Sm_r body = r.Body();
-        for (int v : c.values) EXPECT_EQ(body.ReadBuff32(), v);
+        for (int v : c.values)
+            EXPECT_EQ(body.ReadBuff32(), v);
         EXPECT_EQ(body.ReadString(), "hi there");
         EXPECT_FALSE(body.EndIsErr());
     }
@@ -196,7 +218,8 @@ TEST_F(SideMenuTest, ALineIsCappedAtTwoHundredBytesOnACharacterBoundary) {
     h.DropRequests();
     auto repeat = [](const std::string& s, int n) {
         std::string out;
-        for (int i = 0; i < n; ++i) out += s;
+        for (int i = 0; i < n; ++i)
+            out += s;
         return out;
     };
     const struct {
@@ -236,13 +259,20 @@ TEST_F(SideMenuTest, TheOnlineListGroupsByStateHidesInvitationsItCannotSendAndCo
         int state, strength;
     };
     const Player players[] = {
-        {11, "Ann", 2, 0},     {12, "Ben", 2, 14999}, {13, "Cid", 2, 15000}, {14, "Dot", 2, 34999},
-        {15, "Eve", 2, 35000}, {16, "Fay", 2, -1},    {SocialHarness::kPlayer, "Aldo", 2, 1},
-        {17, "Gus", 10, 20},   {18, "Hal", 3, 20},
+        {11, "Ann", 2, 0},
+        {12, "Ben", 2, 14999},
+        {13, "Cid", 2, 15000},
+        {14, "Dot", 2, 34999},
+        {15, "Eve", 2, 35000},
+        {16, "Fay", 2, -1},
+        {SocialHarness::kPlayer, "Aldo", 2, 1},
+        {17, "Gus", 10, 20},
+        {18, "Hal", 3, 20},
     };
     Frame list(C::kOnlineList);
     list.I32(120).I32(1).I32(static_cast<int>(std::size(players)));
-    for (const Player& p : players) list.I32(p.id).Str(p.name).I32(p.id % 5).I32(p.state).I32(p.strength).I32(4).I32(5);
+    for (const Player& p : players)
+        list.I32(p.id).Str(p.name).I32(p.id % 5).I32(p.state).I32(p.strength).I32(4).I32(5);
     h.Deliver(list.Bytes());
     OnlineNode* online = h.Online();
     const engine::Color3B layoutColour =
@@ -253,8 +283,12 @@ TEST_F(SideMenuTest, TheOnlineListGroupsByStateHidesInvitationsItCannotSendAndCo
         bool invitation;
         engine::Color3B colour;
     } rows[] = {
-        {0, 11, true, {255, 255, 255}}, {1, 12, true, {100, 100, 255}}, {2, 13, true, {255, 0, 203}},
-        {3, 14, true, {255, 0, 203}},   {4, 15, true, {255, 127, 0}},   {5, 16, true, layoutColour},
+        {0, 11, true, {255, 255, 255}},
+        {1, 12, true, {100, 100, 255}},
+        {2, 13, true, {255, 0, 203}},
+        {3, 14, true, {255, 0, 203}},
+        {4, 15, true, {255, 127, 0}},
+        {5, 16, true, layoutColour},
         {6, SocialHarness::kPlayer, false, {100, 100, 255}},
     };
     ASSERT_EQ(List(online)->getItemCount(), std::size(rows));
@@ -270,7 +304,8 @@ TEST_F(SideMenuTest, TheOnlineListGroupsByStateHidesInvitationsItCannotSendAndCo
     EXPECT_EQ(RowString(online, 1, "Text_blocks"), "2");
     EXPECT_EQ(RowString(online, 1, "Text_fire"), "14999");
     EXPECT_EQ(RowString(online, 1, "Text_winNing"), "4 W / 5 L");
-    EXPECT_EQ(dynamic_cast<engine::Text*>(In(online, "Panel_win/Text_info"))->getString(), "Page 1 of 2, 120 online");
+    EXPECT_EQ(dynamic_cast<engine::Text*>(In(online, "Panel_win/Text_info"))->getString(),
+              "Page 1 of 2, 120 online");
 
     // An invitation names the row's player.
     ASSERT_TRUE(h.driver.tap(List(online)->getItem(0)->findByPath("Button_invitation")));
@@ -292,7 +327,8 @@ TEST_F(SideMenuTest, TheOnlineListGroupsByStateHidesInvitationsItCannotSendAndCo
     // A new page replaces every entry, even with none.
     h.Deliver(Frame(C::kOnlineList).I32(3).I32(0).I32(0).Bytes());
     EXPECT_EQ(List(online)->getItemCount(), 0u);
-    EXPECT_EQ(dynamic_cast<engine::Text*>(In(online, "Panel_win/Text_info"))->getString(), "Page 0 of 0, 3 online");
+    EXPECT_EQ(dynamic_cast<engine::Text*>(In(online, "Panel_win/Text_info"))->getString(),
+              "Page 0 of 0, 3 online");
 }
 
 TEST_F(SideMenuTest, PagingAsksForTheFirstThePreviousAndTheNextPage) {
@@ -302,7 +338,11 @@ TEST_F(SideMenuTest, PagingAsksForTheFirstThePreviousAndTheNextPage) {
     const struct {
         const char* button;
         int page;
-    } steps[] = {{"Button_top", 0}, {"Button_lower", 1}, {"Button_lower", 2}, {"Button_top", 1}, {"Button_first", 0}};
+    } steps[] = {{"Button_top", 0},
+                 {"Button_lower", 1},
+                 {"Button_lower", 2},
+                 {"Button_top", 1},
+                 {"Button_first", 0}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.button);
         ASSERT_TRUE(h.driver.tap(In(online, std::string("Panel_win/") + s.button)));
@@ -311,15 +351,36 @@ TEST_F(SideMenuTest, PagingAsksForTheFirstThePreviousAndTheNextPage) {
         EXPECT_EQ(r.Body().ReadBuff32(), s.page);
     }
     // The page shown is the page the server answered with.
-    h.Deliver(Frame(C::kOnlineList).I32(60).I32(1).I32(1).I32(21).Str("Ivy").I32(0).I32(2).I32(9).I32(0).I32(0).Bytes());
+    h.Deliver(Frame(C::kOnlineList)
+                  .I32(60)
+                  .I32(1)
+                  .I32(1)
+                  .I32(21)
+                  .Str("Ivy")
+                  .I32(0)
+                  .I32(2)
+                  .I32(9)
+                  .I32(0)
+                  .I32(0)
+                  .Bytes());
     EXPECT_EQ(online->GetPage(), 1);
     ASSERT_TRUE(h.driver.tap(In(online, "Panel_win/Button_lower")));
     EXPECT_EQ(h.NextRequest().Body().ReadBuff32(), 2);
     // A cut list keeps the entries read whole before the cut.
     h.Deliver(Frame(C::kOnlineList)
-                  .I32(60).I32(0).I32(2)
-                  .I32(22).Str("Jo").I32(0).I32(2).I32(9).I32(0).I32(0)
-                  .I32(23).Str("Kit").I32(0)
+                  .I32(60)
+                  .I32(0)
+                  .I32(2)
+                  .I32(22)
+                  .Str("Jo")
+                  .I32(0)
+                  .I32(2)
+                  .I32(9)
+                  .I32(0)
+                  .I32(0)
+                  .I32(23)
+                  .Str("Kit")
+                  .I32(0)
                   .Bytes());
     ASSERT_EQ(List(online)->getItemCount(), 1u);
     EXPECT_EQ(List(online)->getItem(0)->getTag(), 22);
@@ -327,13 +388,15 @@ TEST_F(SideMenuTest, PagingAsksForTheFirstThePreviousAndTheNextPage) {
 
 TEST_F(SideMenuTest, ScreenshotOfTheChatBox) {
     ASSERT_TRUE(TapMenuTab(NodeMenu::Chat));
-    const char* lines[][2] = {{"Bob", "Anyone up for a two against two on the river map?"},
-                              {"Aldo", "Yes, give me a minute to fix my corps."},
-                              {"Cid", "I will bring the cavalry. Last time the archers on the hill cost us the "
-                                      "whole western flank, so this time we hold the bridge first and then push."}};
+    const char* lines[][2] = {
+        {"Bob", "Anyone up for a two against two on the river map?"},
+        {"Aldo", "Yes, give me a minute to fix my corps."},
+        {"Cid", "I will bring the cavalry. Last time the archers on the hill cost us the "
+                "whole western flank, so this time we hold the bridge first and then push."}};
     int id = 12;
     for (const auto& l : lines)
-        h.server.Send(ChatLine(1, std::string(l[0]) == "Aldo" ? SocialHarness::kPlayer : id++, l[0], l[1]));
+        h.server.Send(
+            ChatLine(1, std::string(l[0]) == "Aldo" ? SocialHarness::kPlayer : id++, l[0], l[1]));
     h.Frames(3);
     ASSERT_TRUE(TapChannel(1));
     ASSERT_TRUE(h.driver.type("**/Panel_win/TextField_news", "On my way"));

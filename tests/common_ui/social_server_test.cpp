@@ -11,11 +11,11 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <functional>
-#include <optional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <list>
+#include <optional>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -75,7 +75,9 @@ void ResetClient() {
     MainScene::GetServices() = MainScene::Services{};
 }
 
-std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
+std::string Repeat(char c, std::size_t n) {
+    return std::string(n, c);
+}
 
 class RealServerTest : public ::testing::Test {
 protected:
@@ -107,15 +109,17 @@ protected:
 
     void StartServer() {
         server_.reset();
-        server_ = std::make_unique<mftest::ServerProcess>(MARCHFOLD_SERVER_PATH, driver.tempDir(), accountPort_,
-                                                         gamePort_,
-                                                         std::vector<std::string>{"--sandbox-purchases", "on"});
+        server_ = std::make_unique<mftest::ServerProcess>(
+            MARCHFOLD_SERVER_PATH, driver.tempDir(), accountPort_, gamePort_,
+            std::vector<std::string>{"--sandbox-purchases", "on"});
         ASSERT_TRUE(server_->Started());
         ASSERT_TRUE(mftest::WaitUntilListening(accountPort_));
         ASSERT_TRUE(mftest::WaitUntilListening(gamePort_));
     }
 
-    MainScene* Root() const { return dynamic_cast<MainScene*>(driver.scene()->getChildren().at(0).get()); }
+    MainScene* Root() const {
+        return dynamic_cast<MainScene*>(driver.scene()->getChildren().at(0).get());
+    }
     NodeMenu* Menu() const { return dynamic_cast<NodeMenu*>(Root()->GetNodeMenu()); }
     WorldScene* World() const { return dynamic_cast<WorldScene*>(Root()->GetCurrentScene()); }
 
@@ -136,14 +140,17 @@ protected:
     // Signs in through the connect scene (a first sign-in makes the account)
     // and waits for the world menu.
     bool LogIn(const std::string& name) {
-        if (!RunUntil([&] { return dynamic_cast<ConnectScene*>(Root()->GetCurrentScene()) != nullptr; })) return false;
+        if (!RunUntil(
+                [&] { return dynamic_cast<ConnectScene*>(Root()->GetCurrentScene()) != nullptr; }))
+            return false;
         auto* account = driver.findAs<engine::TextField>("**/TextField_0");
         auto* password = driver.findAs<engine::TextField>("**/TextField_1");
         if (!account || !password) return false;
         account->setString(name);
         password->setString(kPassword);
         driver.tap("**/Button_0");
-        return RunUntil([&] { return World() != nullptr && UserManager::Instance()->Get() != nullptr; }, 10);
+        return RunUntil(
+            [&] { return World() != nullptr && UserManager::Instance()->Get() != nullptr; }, 10);
     }
     int OwnId() const { return UserManager::Instance()->GetOwnUserId(); }
 
@@ -166,7 +173,8 @@ protected:
         RunUntil([&] {
             for (const auto& child : Root()->getChildren())
                 if (child->getName() == "Panel_tips")
-                    if (auto* t = engine::FindAs<engine::Text>(child.get(), "Text_tips"); t && t->getString() == text)
+                    if (auto* t = engine::FindAs<engine::Text>(child.get(), "Text_tips");
+                        t && t->getString() == text)
                         colour = t->getTextColor();
             return colour.has_value();
         });
@@ -185,7 +193,9 @@ protected:
         }
         return false;
     }
-    engine::Node* InChat(const std::string& path) const { return Menu()->GetChat()->GetRootNode()->findByPath(path); }
+    engine::Node* InChat(const std::string& path) const {
+        return Menu()->GetChat()->GetRootNode()->findByPath(path);
+    }
     // Types a line into the chat box and presses a send button.
     bool Say(const std::string& text, int button = 0) {
         // The world menu has a Panel_win too: reach the chat box's field itself.
@@ -220,7 +230,8 @@ TEST_F(RealServerTest, OwnLinesComeBackGreenOthersYellowWithATipOnTheRoomAndWarC
     // The world channel: lines, no tips.
     auto bobSays = [&](int route, std::vector<int32_t> values, const std::string& text) {
         auto w = mftest::Request(S::kChatLine);
-        for (int32_t v : values) w->WriteBuff32(v);
+        for (int32_t v : values)
+            w->WriteBuff32(v);
         w->WriteString(text);
         bob.SendWrapped(route, *w);
     };
@@ -291,14 +302,17 @@ TEST_F(RealServerTest, InvitationsArriveAsGreenNoticesBothWays) {
     const int32_t daveRoom = mftest::EnteredRoom(dave);
     ASSERT_NE(daveRoom, 0);
     dave.SendWrapped(net::kRouteWorld, *mftest::Request(S::kInvitePlayer, {OwnId()}));
-    EXPECT_EQ(Tip("Player " + std::to_string(daveId) + " invites you to room " + std::to_string(daveRoom) + "."), kGreen);
+    EXPECT_EQ(Tip("Player " + std::to_string(daveId) + " invites you to room " +
+                  std::to_string(daveRoom) + "."),
+              kGreen);
 
     // Carol makes a room and invites Erin from the online list.
     Send(S::kCreateRoom, {1});
     ASSERT_TRUE(RunUntil([] { return RoomManager::Instance()->Get() != nullptr; }));
     ASSERT_TRUE(driver.tap(Menu()->GetRootNode()->findByPath("CheckBox_select2")));
     OnlineNode* online = Menu()->GetOnline();
-    auto* list = dynamic_cast<engine::ListView*>(online->GetRootNode()->findByPath("Panel_win/ListView_news"));
+    auto* list = dynamic_cast<engine::ListView*>(
+        online->GetRootNode()->findByPath("Panel_win/ListView_news"));
     engine::Node* erinRow = nullptr;
     ASSERT_TRUE(RunUntil([&] {
         for (engine::Node* row : list->getItems())
@@ -307,7 +321,8 @@ TEST_F(RealServerTest, InvitationsArriveAsGreenNoticesBothWays) {
     }));
     // Everyone but Carol herself can be invited (nobody is at war).
     for (engine::Node* row : list->getItems())
-        EXPECT_EQ(row->findByPath("Button_invitation")->isVisible(), row->getTag() != OwnId()) << row->getTag();
+        EXPECT_EQ(row->findByPath("Button_invitation")->isVisible(), row->getTag() != OwnId())
+            << row->getTag();
     driver.screenshot(driver.tempDir() + "/online_real_server.png");
     ASSERT_TRUE(driver.tap(erinRow->findByPath("Button_invitation")));
     auto notice = erin.WaitFor(C::kNoticeGreen);
@@ -329,11 +344,13 @@ protected:
         RunFor(0.1);
     }
     engine::ListView* Strip() const {
-        return dynamic_cast<engine::ListView*>(World()->GetMoneyNode()->GetRootNode()->findByPath("ListView_money"));
+        return dynamic_cast<engine::ListView*>(
+            World()->GetMoneyNode()->GetRootNode()->findByPath("ListView_money"));
     }
     std::string Crowns() const {
         for (engine::Node* row : Strip()->getItems())
-            if (row->getTag() == 2) return dynamic_cast<engine::Text*>(row->findByPath("Text_num"))->getString();
+            if (row->getTag() == 2)
+                return dynamic_cast<engine::Text*>(row->findByPath("Text_num"))->getString();
         return "";
     }
     std::vector<std::array<int, 2>> NoticeRows() const {
@@ -341,12 +358,14 @@ protected:
         auto* notice = dynamic_cast<ReceiveDialog*>(Root()->GetReceiveDialog());
         if (!notice) return rows;
         for (const auto& [kind, items] : notice->GetReceived())
-            for (const auto& [id, amount] : items) rows.push_back({kind * 1000 + id, amount});
+            for (const auto& [id, amount] : items)
+                rows.push_back({kind * 1000 + id, amount});
         return rows;
     }
     void GrantAdministrator(const std::string& name) {
-        const std::string command = std::string("'") + MARCHFOLD_SERVER_PATH + "' --db '" + driver.tempDir() +
-                                    "/server.sqlite' --grant-admin " + name + " >/dev/null 2>&1";
+        const std::string command = std::string("'") + MARCHFOLD_SERVER_PATH + "' --db '" +
+                                    driver.tempDir() + "/server.sqlite' --grant-admin " + name +
+                                    " >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
     static void Buy(int item, const std::string& purchaseId) {
@@ -355,7 +374,8 @@ protected:
     }
 };
 
-TEST_F(ShopServerTest, TheAdministrativeCreditAndASandboxPurchaseReachTheStripTheNoticeAndThePaymentPage) {
+TEST_F(ShopServerTest,
+       TheAdministrativeCreditAndASandboxPurchaseReachTheStripTheNoticeAndThePaymentPage) {
     ASSERT_TRUE(LogIn("frank"));
     GrantAdministrator("frank");
     ShowPurchases();
@@ -368,7 +388,8 @@ TEST_F(ShopServerTest, TheAdministrativeCreditAndASandboxPurchaseReachTheStripTh
     ASSERT_TRUE(RunUntil([&] { return Crowns() == "160"; }));
     ASSERT_TRUE(RunUntil([&] { return !NoticeRows().empty(); }));
     EXPECT_EQ(NoticeRows(), (std::vector<std::array<int, 2>>{{2, 60}}));
-    ASSERT_TRUE(driver.tap(Root()->GetReceiveDialog()->GetRootNode()->findByPath("Panel_win/Button_cancel")));
+    ASSERT_TRUE(driver.tap(
+        Root()->GetReceiveDialog()->GetRootNode()->findByPath("Panel_win/Button_cancel")));
 
     // The shop, the payment page's settings and a stand-in for the browser.
     const std::string log = driver.tempDir() + "/opened.txt";
@@ -399,7 +420,8 @@ TEST_F(ShopServerTest, TheAdministrativeCreditAndASandboxPurchaseReachTheStripTh
         return !page.empty();
     });
     EXPECT_EQ(page, "http://127.0.0.1:9/pay-page/vorlo.html?playerId=" + std::to_string(OwnId()) +
-                        "&appId=sandboxApp01&goodsId=1&goodsName=Pouch%20of%20crowns&goodsPrice=600&wx=1&alipay=1&"
+                        "&appId=sandboxApp01&goodsId=1&goodsName=Pouch%20of%20crowns&goodsPrice="
+                        "600&wx=1&alipay=1&"
                         "succOpenUrl=bb");
     Buy(1, "sandbox-order-1");
     EXPECT_EQ(Tip("That purchase was credited before."), kGreen);
