@@ -31,6 +31,9 @@ inline constexpr int kTitleWar = 59045;
 inline constexpr int kTitleRoomHall = 59046;
 inline constexpr int kTitleLobby = 59047;
 inline constexpr int kTitleSettings = 59048;
+inline constexpr int kTitleBattle = 59049;
+inline constexpr int kTitleWarEnd = 59053;
+inline constexpr int kTitlePowers = 59054;
 
 // The text `id` with its placeholders filled by `a` and `b`.
 std::string Format(int id, const std::string& a = "", const std::string& b = "");
