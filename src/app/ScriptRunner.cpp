@@ -217,8 +217,9 @@ bool ScriptRunner::RunStep(Step& step) {
         return true;
     }
     if (auto added = AddedVerbs().find(v); added != AddedVerbs().end()) {
-        if (const std::string why = added->second.run(step.words); !why.empty()) Fail(step, why);
-        return true;
+        const Outcome outcome = added->second.run(step.words, waited_);
+        if (!outcome.failure.empty()) Fail(step, outcome.failure);
+        return outcome.done || !outcome.failure.empty();
     }
     if (v == "key") {
         const int key = SDL_GetKeyFromName(step.path.c_str());

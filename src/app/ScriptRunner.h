@@ -42,11 +42,15 @@ public:
 
     // A step another area adds. Both get the words after the verb. `check`
     // runs when the script is read and gives why the words make no step
-    // (empty: they do); `run` does the step in one frame and gives why it
-    // failed (empty: done).
+    // (empty: they do). `run` is called once a frame, with the frames spent
+    // on the step so far, until it is done or fails.
+    struct Outcome {
+        bool done = true;
+        std::string failure; // not empty: the step failed, and why
+    };
     struct Verb {
         std::function<std::string(const std::vector<std::string>& words)> check;
-        std::function<std::string(const std::vector<std::string>& words)> run;
+        std::function<Outcome(const std::vector<std::string>& words, int waitedFrames)> run;
     };
     // Adds or replaces the step `name`; scripts read afterwards may use it.
     static void AddVerb(const std::string& name, Verb verb);

@@ -17,6 +17,9 @@ namespace {
 
 enum class Side { Own, Ally, Enemy };
 
+// Script time runs in frames of the normal interval.
+constexpr int kFramesPerSecond = 30;
+
 bool ReadSide(const std::string& word, Side& side) {
     if (word == "own") side = Side::Own;
     else if (word == "ally") side = Side::Ally;
@@ -84,7 +87,7 @@ const WarCity* NamedCity(const WarObject& war, const std::vector<std::string>& w
     return nullptr;
 }
 
-std::string TapCity(const std::vector<std::string>& words) {
+std::string TapCityNow(const std::vector<std::string>& words) {
     BackgroundScene* map = ShownMap();
     WarObject* war = WarManager::Instance()->Get();
     if (!map || !war) return "no war map is shown";
@@ -103,7 +106,7 @@ XY MarchStart(WarObject& war) {
     return unit ? XY{unit->x, unit->y} : XY{-1, -1};
 }
 
-std::string TapBeyond(const std::vector<std::string>& words) {
+std::string TapBeyondNow(const std::vector<std::string>& words) {
     BackgroundScene* map = ShownMap();
     WarObject* war = WarManager::Instance()->Get();
     if (!map || !war) return "no war map is shown";
@@ -127,9 +130,34 @@ std::string TapBeyond(const std::vector<std::string>& words) {
     return "no road beyond that city leads through it";
 }
 
+// A step done in one frame: its failure, if any.
+ScriptRunner::Verb OneFrame(std::string (*check)(const std::vector<std::string>&),
+                            std::string (*run)(const std::vector<std::string>&)) {
+    return {check, [run](const std::vector<std::string>& words, int) { return ScriptRunner::Outcome{true, run(words)}; }};
+}
+
+std::string CheckWarFrame(const std::vector<std::string>& words) {
+    int frame = 0, seconds = 0;
+    if (words.size() != 2 || !ReadCount(words[0], frame) || !ReadCount(words[1], seconds))
+        return "wait-war-frame needs a frame number and the seconds to wait at most";
+    return {};
+}
+
+ScriptRunner::Outcome WaitWarFrame(const std::vector<std::string>& words, int waited) {
+    int frame = 0, seconds = 0;
+    ReadCount(words[0], frame);
+    ReadCount(words[1], seconds);
+    const WarObject* war = WarManager::Instance()->Get();
+    if (war && war->frameNum >= frame) return {};
+    if (waited >= seconds * kFramesPerSecond)
+        return {true, war ? "the war is at frame " + std::to_string(war->frameNum) : std::string("no war runs")};
+    return {false, {}};
+}
+
 } // namespace
 
 void RegisterWarScriptSteps() {
-    ScriptRunner::AddVerb("tap-city", {CheckSideAndNumber, TapCity});
-    ScriptRunner::AddVerb("tap-beyond", {CheckSideAndNumber, TapBeyond});
+    ScriptRunner::AddVerb("tap-city", OneFrame(CheckSideAndNumber, TapCityNow));
+    ScriptRunner::AddVerb("tap-beyond", OneFrame(CheckSideAndNumber, TapBeyondNow));
+    ScriptRunner::AddVerb("wait-war-frame", {CheckWarFrame, WaitWarFrame});
 }

@@ -12,6 +12,9 @@
 //                     that the march leads through it: against a hostile
 //                     city it ends there and attacks. The first tap shows
 //                     the path, a second sends the order.
+//   wait-war-frame N SECONDS
+//                     until the war has run N frames (its frame ticks from
+//                     the server), at most SECONDS.
 //
 // A step fails when no war map is shown, the side has no such city, or (for
 // tap-beyond) no march is being chosen or no road beyond the city leads

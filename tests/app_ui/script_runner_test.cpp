@@ -21,21 +21,28 @@ TEST(ScriptRunnerTest, AnAddedStepIsCheckedWhenReadAndRunsInItsTurn) {
     ScriptRunner::AddVerb("knock", {[](const std::vector<std::string>& w) {
                                         return w.size() == 1 ? std::string() : std::string("knock needs one door");
                                     },
-                                    [&](const std::vector<std::string>& w) {
+                                    [&](const std::vector<std::string>& w, int waited) {
                                         ran.push_back(w);
-                                        return w[0] == "locked" ? std::string("the door is locked") : std::string();
+                                        ScriptRunner::Outcome o;
+                                        // "slow" answers on its third frame.
+                                        o.done = w[0] != "slow" || waited >= 2;
+                                        if (w[0] == "locked") o.failure = "the door is locked";
+                                        return o;
                                     }});
     ScriptRunner script;
     std::string error;
     EXPECT_FALSE(script.Parse("bad.script", "frames 1\nknock\n", error));
     EXPECT_NE(error.find("bad.script:2: knock: knock needs one door"), std::string::npos) << error;
 
-    ASSERT_TRUE(script.Parse("good.script", "knock front\nframes 1\nknock locked\nknock never\n", error)) << error;
+    ASSERT_TRUE(script.Parse("good.script", "knock front\nknock slow\nknock locked\nknock never\n", error)) << error;
     script.RunFrame();
-    EXPECT_EQ(ran, (std::vector<std::vector<std::string>>{{"front"}}));
+    EXPECT_EQ(ran, (std::vector<std::vector<std::string>>{{"front"}, {"slow"}}));
     script.RunFrame();
-    script.RunFrame();
-    EXPECT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran.size(), 3u);
+    EXPECT_FALSE(script.Failed());
+    script.RunFrame(); // slow is done; locked fails in the same frame
+    EXPECT_EQ(ran.size(), 5u);
+    EXPECT_EQ(ran.back(), (std::vector<std::string>{"locked"}));
     EXPECT_TRUE(script.Failed());
     EXPECT_EQ(script.ExitCode(), 1);
     EXPECT_TRUE(engine::Director::Instance().isQuitRequested());
