@@ -40,6 +40,11 @@ struct Mask {
 
 // Parts of a picture that follow the server's clock rather than the play.
 const Mask kMasks[] = {
+    // The war's first frame comes after as many client frames as the
+    // server's clock allows, and these animate with the client's frames.
+    {"war_map.png", {528, 318, 226, 100}, "the selection ring around the player's city turns"},
+    {"war_map.png", {562, 262, 70, 46}, "the flag over the player's city waves"},
+    {"war_map.png", {586, 612, 70, 60}, "the flag of the city below waves"},
     {"end_screen.png", {0, 0, 1280, 46},
      "the war's top line under the end screen shows the notice of whichever tick came last"},
     {"end_screen.png", {1080, 46, 200, 230},
