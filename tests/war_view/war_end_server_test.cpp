@@ -157,6 +157,18 @@ TEST_F(WarEndServerTest, TheOtherPlayerLeavesThenThisOneSurrendersAndIsBackInThe
         return false;
     }, 5)) << "no tip: " << left;
     EXPECT_EQ(rival->state, 3);
+    // The HUD's power list marks him from its next tick on, and only him;
+    // the power details mark him too.
+    auto marks = [&] {
+        std::vector<int32_t> marked;
+        for (std::size_t i = 0; i < driver.itemCount("**/ListView_powerCity"); ++i) {
+            const std::string row = "**/ListView_powerCity[" + std::to_string(i) + "]";
+            if (driver.isShown(row + "/Text_surrender")) marked.push_back(driver.find(row)->getTag());
+        }
+        return marked;
+    };
+    EXPECT_TRUE(Until([&] { return marks() == std::vector<int32_t>{rival->id}; }, 3))
+        << "the HUD does not mark the player who left";
     ASSERT_TRUE(driver.tap("**/Button_powerInfo"));
     driver.frames(1);
     ASSERT_NE(dynamic_cast<UiScene_PowerInfo*>(Map()->GetSon()), nullptr);
