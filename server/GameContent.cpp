@@ -14,6 +14,11 @@ const HeroInfo* GameContent::GetHero(int32_t id) const {
   return it == heroes.end() ? nullptr : &it->second;
 }
 
+const ShopItem* GameContent::GetShopItem(int32_t id) const {
+  auto it = shopItems.find(id);
+  return it == shopItems.end() ? nullptr : &it->second;
+}
+
 TreasureSkillInfo GameContent::GetTreasureSkill(int32_t id) const {
   auto it = treasureSkills.find(id);
   return it == treasureSkills.end() ? TreasureSkillInfo{} : it->second;
@@ -64,6 +69,12 @@ bool GameContent::Load(const std::string& dir, GameContent& out, std::string& pr
     c.heroes[id] = info;
   }
   for (const auto& [id, skill] : data->TreasureSkills()) c.treasureSkills[id] = TreasureSkillInfo{skill.value8, skill.value9};
+  for (const auto& [id, item] : data->BuyPayments()) {
+    ShopItem& shop = c.shopItems[id];
+    shop.id = id;
+    for (const auto& [kind, byId] : item.contents)
+      for (const auto& [what, amount] : byId) shop.contents.push_back(ShopContent{kind, what, amount});
+  }
   out = std::move(c);
   return true;
 }

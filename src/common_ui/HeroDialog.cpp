@@ -14,11 +14,6 @@
 #include "engine/widget.h"
 
 namespace {
-constexpr engine::Color3B kQualityColours[4] = {{255, 255, 255}, {100, 100, 255}, {255, 0, 203}, {255, 127, 0}};
-engine::Color3B QualityColour(int quality) {
-    return quality >= 0 && quality < 4 ? kQualityColours[quality] : engine::Color3B::White();
-}
-
 struct Candidate {
     const UserHero* hero;
     int value;
@@ -36,7 +31,8 @@ std::vector<Candidate> Candidates(const UserCorps& corps, int index) {
             out.push_back({hero, attributes[static_cast<std::size_t>(index)]});
     }
     // The heroes come in ascending id; a stable sort keeps that order for ties.
-    std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
     return out;
 }
 } // namespace
@@ -50,14 +46,17 @@ bool HeroDialog::init() {
     LoadRoot("comm/HeroDialog.csb");
     engine::Panel* win = Seek<engine::Panel>("Panel_win");
     engine::Panel* b = Seek<engine::Panel>("Panel_b", win);
-    Seek<engine::Button>("Button_ok", win)->addClickEventListener([this](engine::Widget* w) { OnButton_ok(w); });
+    Seek<engine::Button>("Button_ok", win)->addClickEventListener([this](engine::Widget* w) {
+        OnButton_ok(w);
+    });
     Seek<engine::Button>("Button_cancel", win)->addClickEventListener([this](engine::Widget* w) {
         OnButton_cancel(w);
     });
     list_ = Seek<engine::ListView>("ListView_select", b);
     rowTemplate_ = Seek<engine::Panel>("Panel_select", b);
     rowTemplate_->setVisible(false);
-    BindDialogKeys(*this, [this] { OnButton_cancel(nullptr); }, [this] { OnButton_ok(nullptr); });
+    BindDialogKeys(
+        *this, [this] { OnButton_cancel(nullptr); }, [this] { OnButton_ok(nullptr); });
     return true;
 }
 
@@ -72,8 +71,10 @@ void HeroDialog::OpenInit() {
     const auto select = [this](engine::Widget* row) { selectedHero_ = row->getTag(); };
     for (const Candidate& c : Candidates(*corps, params[1])) {
         engine::Widget* row = list_rows::Add(list_, rowTemplate_, c.hero->heroId, select);
-        const engine::Color3B colour = QualityColour(c.hero->hero ? c.hero->hero->quality : 0);
-        list_rows::SetText(row, "Text_table0", c.hero->hero ? c.hero->hero->name : externToString(c.hero->heroId),
+        const engine::Color3B colour =
+            ui_text::QualityColour(c.hero->hero ? c.hero->hero->quality : 0);
+        list_rows::SetText(row, "Text_table0",
+                           c.hero->hero ? c.hero->hero->name : externToString(c.hero->heroId),
                            colour);
         list_rows::SetText(row, "Text_table1", externToString(c.value), colour);
     }
@@ -82,11 +83,9 @@ void HeroDialog::OpenInit() {
 
 void HeroDialog::OnButton_ok(engine::Widget*) {
     const std::vector<int>& params = GetOpenParams();
-    ReportToOpener(DialogResult::Confirm({params.empty() ? 0 : params[0], selectedHero_}));
-    Close();
+    AnswerAndClose(DialogResult::Confirm({params.empty() ? 0 : params[0], selectedHero_}));
 }
 
 void HeroDialog::OnButton_cancel(engine::Widget*) {
-    ReportToOpener(DialogResult::Cancel());
-    Close();
+    AnswerAndClose(DialogResult::Cancel());
 }

@@ -9,6 +9,7 @@
 #include "engine/widget.h"
 #include "war/session/WarManager.h"
 #include "war/WarObject.h"
+#include "war/WarOrders.h"
 #include "war/WarRecords.h"
 #include "war_view/UiSceneManager.h"
 #include "war_view/WarDialogs.h"
@@ -152,9 +153,10 @@ void BackgroundScene::OnSonResult(int code, const DialogResult& result) {
     UiSceneManager* orders = UiSceneManager::Instance();
     switch (code) {
     case WarDialogs::CityOutArmy0: {
-        // The army's make-up is chosen: the player now picks its target.
-        if (!result.confirmed || result.values.empty()) return;
-        std::vector<std::int32_t> makeUp(result.values.begin() + 1, result.values.end());
+        // The army's make-up is chosen (city id, then the make-up): the
+        // player now picks its target.
+        war::ArmyMakeUp makeUp;
+        if (!result.confirmed || !war::ArmyMakeUp::Read(result.values, 1, makeUp)) return;
         orders->BeginCityMarch(result.values[0], std::move(makeUp));
         OpenSon(WarDialogs::ArmyMove, {});
         return;
