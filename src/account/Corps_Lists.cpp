@@ -15,7 +15,6 @@ namespace corps_lists {
 
 namespace {
 constexpr int kTextPlus = 52063;
-constexpr engine::Color3B kQualityColours[4] = {{255, 255, 255}, {100, 100, 255}, {255, 0, 203}, {255, 127, 0}};
 constexpr engine::Color3B kGreen{0, 255, 0};
 constexpr engine::Color3B kYellow{255, 255, 0};
 constexpr engine::Color3B kRed{255, 0, 0};
@@ -33,7 +32,7 @@ void OnScrolledToBottom(engine::ListView* list, std::function<void()> more) {
     });
 }
 
-engine::Color3B QualityColour(int grade) { return kQualityColours[grade < 0 ? 0 : grade > 3 ? 3 : grade]; }
+engine::Color3B QualityColour(int grade) { return ui_text::QualityColour(grade < 0 ? 0 : grade > 3 ? 3 : grade); }
 
 engine::Color3B FillColour(float ratio) {
     if (ratio <= 0.4f) return kGreen;

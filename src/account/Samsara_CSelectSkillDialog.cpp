@@ -46,11 +46,9 @@ void Samsara_CSelectSkillDialog::LVSelectItem(engine::Widget* row) {
 }
 
 void Samsara_CSelectSkillDialog::OnButton_ok(engine::Widget*) {
-    ReportToOpener(DialogResult::Confirm({selectedSkill_}));
-    Close();
+    AnswerAndClose(DialogResult::Confirm({selectedSkill_}));
 }
 
 void Samsara_CSelectSkillDialog::OnButton_cancel(engine::Widget*) {
-    ReportToOpener(DialogResult::Cancel());
-    Close();
+    AnswerAndClose(DialogResult::Cancel());
 }
