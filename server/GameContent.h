@@ -53,6 +53,7 @@ struct GameContent {
   std::map<int32_t, bool> patternLevels;  // level ids (value unused)
   std::map<int32_t, HeroInfo> heroes;
   std::map<int32_t, TreasureSkillInfo> treasureSkills;
+  std::map<int32_t, bool> samsaraSkills;  // skill ids (value unused)
   std::map<int32_t, ShopItem> shopItems;
 
   const PatternInfo* GetPattern(int32_t id) const;
@@ -66,6 +67,9 @@ struct GameContent {
   // The level of a slot that has not been graded: the lowest level from 1 on
   // (level 0 is the neutral power's).
   int32_t DefaultLevel() const;
+  bool HasSamsaraSkill(int32_t id) const { return samsaraSkills.count(id) != 0; }
+  // The ids of the hero index (the heroes a player can own), ascending.
+  std::vector<int32_t> IndexedHeroes() const;
   // The first count heroes of the hero index, in id order.
   std::vector<int32_t> StartHeroes(int count) const;
 
