@@ -77,6 +77,9 @@ bool GameContent::Load(const std::string& dir, GameContent& out, std::string& pr
   }
   for (const auto& [id, skill] : data->TreasureSkills()) c.treasureSkills[id] = TreasureSkillInfo{skill.value8, skill.value9};
   for (const auto& [id, skill] : data->SamsaraSkills()) c.samsaraSkills[id] = true;
+  for (const auto& [grade, vip] : data->Vips())
+    if (vip.reward.size() == 1) c.vips[grade] = VipInfo{vip.reward.begin()->first, vip.reward.begin()->second};
+  for (const auto& [id, territory] : data->Territories()) c.territoryIds.push_back(id);
   for (const auto& [id, item] : data->BuyPayments()) {
     ShopItem& shop = c.shopItems[id];
     shop.id = id;

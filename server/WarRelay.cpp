@@ -3,7 +3,9 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <ctime>
 
+#include "PlayerMessages.h"
 #include "net/Sm_r.h"
 #include "war/session/WarPowerWire.h"
 
@@ -219,10 +221,17 @@ void WarRelay::Finish(War& w, int32_t winningTeam) {
 }
 
 void WarRelay::RecordOutcomes(const std::vector<std::pair<int32_t, bool>>& outcomes) {
-  if (!db_.RecordWarResults(outcomes)) return;
+  // Each winner's share of the spoils arrives as mail, in the same transaction.
+  const MailDraft* spoils = settings_.warWinnerMail.title.empty() ? nullptr : &settings_.warWinnerMail;
+  if (!db_.RecordWarResults(outcomes, spoils, static_cast<int32_t>(time(nullptr)))) return;
   // The online list shows the counts of the players' sessions.
-  for (const auto& [account, won] : outcomes)
-    if (Session* s = sessions_.ByAccount(account)) ++(won ? s->wins : s->losses);
+  for (const auto& [account, won] : outcomes) {
+    Session* s = sessions_.ByAccount(account);
+    if (!s) continue;
+    ++(won ? s->wins : s->losses);
+    if (won && spoils)
+      if (auto p = db_.LoadPlayer(account)) sessions_.SendTo(*s, MailMessage(*p));
+  }
 }
 
 void WarRelay::ReleaseMembers(War& w) {
