@@ -147,7 +147,7 @@ void Corps_HeroGroupDialog::UpdateGroup() {
         const auto hero = user->heroes.find(heroId);
         const xmlHero* record = hero != user->heroes.end() ? hero->second.hero : nullptr;
         list_rows::SetText(row, "Text_name", corps_lists::HeroName(heroId),
-                           corps_lists::QualityColour(record ? record->quality : 0));
+                           ui_text::QualityColour(record ? record->quality : 0));
         list_rows::SetText(row, "Text_groupLevel", externToString(record ? record->groupCost : 0));
     }
     CommonUiManager::Instance()->ListViewSet(reserve_, groupList_);

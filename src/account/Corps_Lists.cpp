@@ -32,8 +32,6 @@ void OnScrolledToBottom(engine::ListView* list, std::function<void()> more) {
     });
 }
 
-engine::Color3B QualityColour(int grade) { return ui_text::QualityColour(grade < 0 ? 0 : grade > 3 ? 3 : grade); }
-
 engine::Color3B FillColour(float ratio) {
     if (ratio <= 0.4f) return kGreen;
     if (ratio <= 0.8f) return kYellow;
@@ -57,7 +55,7 @@ void SetHeroIcon(engine::Node* row, int heroId) {
 
 void FillHeroItem(engine::Node* row, const UserHero& hero) {
     SetHeroIcon(row, hero.heroId);
-    list_rows::SetText(row, "Text_name", HeroName(hero), QualityColour(hero.hero ? hero.hero->quality : 0));
+    list_rows::SetText(row, "Text_name", HeroName(hero), ui_text::QualityColour(hero.hero ? hero.hero->quality : 0));
     list_rows::SetText(row, "Text_groupLevel", externToString(hero.hero ? hero.hero->groupCost : 0));
     const std::vector<short> attribute = hero.GetAttribute();
     for (int i = 0; i < 4; ++i) {

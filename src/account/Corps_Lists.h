@@ -35,9 +35,6 @@ bool LastTag(const engine::ListView* list, int& tag);
 // Calls `more` each time the list reports that it was scrolled to its bottom end.
 void OnScrolledToBottom(engine::ListView* list, std::function<void()> more);
 
-// The colour of quality grade 0 to 3; grades above 3 take grade 3's colour
-// and grades below 0 grade 0's.
-engine::Color3B QualityColour(int grade);
 // A count out of a capacity by its fill ratio r: green up to 0.4, yellow up
 // to 0.8, red beyond.
 engine::Color3B FillColour(float ratio);

@@ -1,5 +1,6 @@
 #include "account/Corps_TreasureItem.h"
 
+#include "account/ClassTreasureView.h"
 #include "account/Corps_Lists.h"
 #include "account/UserManager.h"
 #include "app/ExternFormat.h"
@@ -36,30 +37,20 @@ TreasureGrade FillTreasureItem(engine::Node* row, const UserObject& user, const 
         list_rows::SetText(row, "Text_skillName", "");
         if (icon) icon->setVisible(false);
     } else {
-        const engine::Color3B colour = QualityColour(g.grade);
+        const engine::Color3B colour = ui_text::QualityColour(ui_text::ClampQuality(g.grade));
         list_rows::SetText(row, "Text_code", externToString(classTreasure->code), colour);
         list_rows::SetText(row, "Text_userId", ui_text::NameWithId(classTreasure->name, classTreasure->creator), colour);
         list_rows::SetText(row, "Text_skillName", g.skill ? g.skill->name : "", colour);
-        if (icon && g.skill)
-            icon->loadTexture(externToSprintf("treasureIcon/icon_%d.jpg", g.skill->value7),
-                              engine::TextureResType::SpriteFrame);
+        class_treasure_view::SetIcon(icon, g.skill);
     }
     const int carrierId = user.GetTreasureHero(treasure.id);
     const auto carrier = user.heroes.find(carrierId);
     if (carrierId != 0 && carrier != user.heroes.end())
         list_rows::SetText(row, "Text_hero", HeroName(carrier->second),
-                           QualityColour(carrier->second.hero ? carrier->second.hero->quality : 0));
+                           ui_text::QualityColour(carrier->second.hero ? carrier->second.hero->quality : 0));
     else
         list_rows::SetText(row, "Text_hero", "");
     return g;
-}
-
-std::string GradeDescription(const xmlTreasureSkill* skill, int grade) {
-    if (!skill) return std::string();
-    if (grade >= 3) return skill->tips;
-    if (grade == 2) return skill->text4;
-    if (grade == 1) return skill->text5;
-    return skill->text6;
 }
 
 } // namespace corps_lists

@@ -23,8 +23,5 @@ struct TreasureGrade {
 TreasureGrade GradeOf(const UserObject& user, const UserTreasure& treasure);
 // Fills the row; an unknown class treasure shows code 999 and text 52049 in red.
 TreasureGrade FillTreasureItem(engine::Node* row, const UserObject& user, const UserTreasure& treasure);
-// The skill's description for a grade: grade 3 (and above) its tips, 2, 1
-// and 0 its other three texts.
-std::string GradeDescription(const xmlTreasureSkill* skill, int grade);
 
 } // namespace corps_lists

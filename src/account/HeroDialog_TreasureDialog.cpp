@@ -1,5 +1,6 @@
 #include "account/HeroDialog_TreasureDialog.h"
 
+#include "account/ClassTreasureView.h"
 #include "account/Corps_Lists.h"
 #include "account/Corps_TreasureItem.h"
 #include "account/UserManager.h"
@@ -74,7 +75,7 @@ void HeroDialog_TreasureDialog::LVSelectItem(engine::Widget* row) {
     const UserTreasure* treasure = user ? user->GetTreasure(static_cast<unsigned>(row->getTag())) : nullptr;
     if (!treasure) return;
     const corps_lists::TreasureGrade g = corps_lists::GradeOf(*user, *treasure);
-    tips_->setString(corps_lists::GradeDescription(g.skill, g.grade));
+    tips_->setString(class_treasure_view::Description(g.skill, g.grade));
 }
 
 void HeroDialog_TreasureDialog::OnButton_go(int treasureId) {

@@ -5,6 +5,7 @@
 #include "app/ExternFormat.h"
 #include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
+#include "common_ui/UiText.h"
 #include "engine/controls.h"
 #include "engine/list_view.h"
 #include "engine/widget.h"
@@ -39,7 +40,7 @@ void Samsara_Daily::OpenInit() {
     int position = 0;
     for (const UserDaily::_Entry& e : user->daily.entries) {
         engine::Widget* row = list_rows::Add(list_, rowTemplate_, position++);
-        const engine::Color3B colour = corps_lists::QualityColour(ScoreGrade(e.score));
+        const engine::Color3B colour = ui_text::QualityColour(ScoreGrade(e.score));
         list_rows::SetText(row, "Text_level", externToString(e.level), colour);
         list_rows::SetText(row, "Text_force", externToString(e.force), colour);
         list_rows::SetText(row, "Text_interior", externToString(e.interior), colour);

@@ -52,7 +52,7 @@ void FillHeroCell(engine::Node* cell, const UserObject& user, int heroId) {
     const xmlHero* record = XmlManager::Instance()->GetXmlHero(heroId);
     const bool shown = own != user.heroes.end() && own->second.state == 0;
     list_rows::SetText(cell, "Text_name", corps_lists::HeroName(heroId),
-                       shown ? corps_lists::QualityColour(record ? record->quality : 0) : kBusy);
+                       shown ? ui_text::QualityColour(record ? record->quality : 0) : kBusy);
 }
 
 int Overlap(const UserCorps& corps, const std::map<int, int>& heroes) {

@@ -76,7 +76,7 @@ void World_Samsara::CreateLVSellSamsara() {
     for (const auto& [id, offer] : users.samsaraShop) {
         engine::Widget* row = list_rows::Add(shop_, rowTemplate_, id);
         const int heroes = static_cast<int>(offer.heroes.size());
-        const engine::Color3B grade = corps_lists::QualityColour(UserManager::GetSamsaraQuality(heroes));
+        const engine::Color3B grade = ui_text::QualityColour(UserManager::GetSamsaraQuality(heroes));
         list_rows::SetText(row, "Text_samsaraName", offer.skill ? offer.skill->name : "",
                            CommonUiManager::Instance()->QualityText(offer.quality));
         list_rows::SetText(row, "Text_user", ui_text::NameWithId(offer.sellerName, offer.sellerId), grade);
