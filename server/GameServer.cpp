@@ -36,7 +36,8 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
       limits_(settings, sessions_),
       rankings_(db, content),
       goods_(settings, content, db, sessions_),
-      shop_(settings, content, db, sessions_) {}
+      shop_(settings, content, db, sessions_),
+      corps_(settings, content, db, sessions_) {}
 
 void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
 
@@ -118,7 +119,10 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
   ok.w.WriteBuff32(0);
   ok.w.WriteBuff32(account);
   sessions_.SendTo(s, ok);
-  SendPlayerData(sessions_.Net(), s.conn, *player, db_.LoadClassTreasures(), UnixNow());
+  const int32_t now = UnixNow();
+  corps_.ReturnEndedOffers(now);
+  if (auto fresh = db_.LoadPlayer(account)) player = std::move(fresh);
+  SendPlayerData(sessions_.Net(), s.conn, *player, db_.LoadClassTreasures(), db_.LoadSamsaraShop(now), now);
   SendChatHistory(s);
 }
 
@@ -143,6 +147,20 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
     case ToServer::kBuyClassTreasure:
     case ToServer::kBuyVip:
       return goods_.OnRequest(s, type, r, UnixNow());
+    case ToServer::kGiveTreasureToHero:
+    case ToServer::kSellCorpsTreasure:
+    case ToServer::kCleanCorpsTreasures:
+    case ToServer::kTakeTreasureFromHero:
+    case ToServer::kBindSamsaraToCorps:
+    case ToServer::kSellSamsara:
+    case ToServer::kCleanSamsara:
+    case ToServer::kUnbindCorpsSamsara:
+    case ToServer::kNewSamsaraCandidates:
+    case ToServer::kRefreshSamsaraCreation:
+    case ToServer::kCreateSamsara:
+    case ToServer::kBuySamsaraOffer:
+    case ToServer::kCorpsFundsAction:
+      return corps_.OnRequest(s, type, r, UnixNow());
     case ToServer::kInvitePlayer:
       return Invite(s, r, nowMs);
     case ToServer::kRankingRequest0:

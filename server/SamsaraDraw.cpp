@@ -6,13 +6,14 @@
 
 namespace mfserver {
 
-std::vector<int32_t> DrawSamsaraCandidates(const std::vector<int32_t>& pool, std::mt19937& random) {
-  std::uniform_int_distribution<int> count(kFewestSamsaraCandidates, corps_rules::kMaxSamsaraCandidates);
-  const size_t n = std::min(pool.size(), static_cast<size_t>(count(random)));
-  std::vector<int32_t> drawn;
-  std::sample(pool.begin(), pool.end(), std::back_inserter(drawn), n, random);
-  std::sort(drawn.begin(), drawn.end());
-  return drawn;
+std::vector<int32_t> DrawSamsaraCandidates(std::vector<int32_t> pool, const Uniform& uniform) {
+  const uint32_t spread = corps_rules::kMaxSamsaraCandidates - kFewestSamsaraCandidates + 1;
+  const size_t n = std::min(pool.size(), static_cast<size_t>(kFewestSamsaraCandidates + uniform(spread)));
+  // The first n picks of a shuffle.
+  for (size_t i = 0; i < n; ++i) std::swap(pool[i], pool[i + uniform(static_cast<uint32_t>(pool.size() - i))]);
+  pool.resize(n);
+  std::sort(pool.begin(), pool.end());
+  return pool;
 }
 
 }  // namespace mfserver

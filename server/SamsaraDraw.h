@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
+#include <functional>
 #include <vector>
 
 namespace mfserver {
@@ -11,9 +11,12 @@ namespace mfserver {
 // The fewest candidates a draw gives (fewer when the pool is smaller).
 constexpr int kFewestSamsaraCandidates = 8;
 
+// A uniform draw below n (n > 0).
+using Uniform = std::function<uint32_t(uint32_t n)>;
+
 // Between kFewestSamsaraCandidates and corps_rules::kMaxSamsaraCandidates
 // distinct heroes of `pool`, in ascending id; all of the pool when it is no
 // larger than the number drawn.
-std::vector<int32_t> DrawSamsaraCandidates(const std::vector<int32_t>& pool, std::mt19937& random);
+std::vector<int32_t> DrawSamsaraCandidates(std::vector<int32_t> pool, const Uniform& uniform);
 
 }  // namespace mfserver
