@@ -142,9 +142,13 @@ int32_t AddSamsara(Transaction& tx, int32_t player, const SamsaraRow& skill) {
 }
 
 bool DeleteSamsara(Transaction& tx, int32_t player, int32_t samsaraId) {
-  if (!tx.Sql("DELETE FROM samsara WHERE player = ? AND id = ?").Bind(player).Bind(samsaraId).Run() || tx.Changes() != 1)
-    return false;
-  return tx.Sql("DELETE FROM samsara_hero WHERE samsara = ?").Bind(samsaraId).Run();
+  // The heroes first: they refer to the skill.
+  return tx.Sql("DELETE FROM samsara_hero WHERE samsara IN (SELECT id FROM samsara WHERE player = ? AND id = ?)")
+             .Bind(player)
+             .Bind(samsaraId)
+             .Run() &&
+         tx.Sql("DELETE FROM samsara WHERE player = ? AND id = ?").Bind(player).Bind(samsaraId).Run() &&
+         tx.Changes() == 1;
 }
 
 std::vector<int32_t> Candidates(Transaction& tx, int32_t player) {
@@ -190,8 +194,9 @@ std::optional<SamsaraOfferRow> FindOffer(Transaction& tx, int32_t offerId) {
 }
 
 bool DeleteOffer(Transaction& tx, int32_t offerId) {
-  if (!tx.Sql("DELETE FROM samsara_offer WHERE id = ?").Bind(offerId).Run() || tx.Changes() != 1) return false;
-  return tx.Sql("DELETE FROM samsara_offer_hero WHERE offer = ?").Bind(offerId).Run();
+  // The heroes first: they refer to the offer.
+  return tx.Sql("DELETE FROM samsara_offer_hero WHERE offer = ?").Bind(offerId).Run() &&
+         tx.Sql("DELETE FROM samsara_offer WHERE id = ?").Bind(offerId).Run() && tx.Changes() == 1;
 }
 
 std::optional<std::vector<int32_t>> ReturnEndedOffers(Transaction& tx, int32_t now) {
