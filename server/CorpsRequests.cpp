@@ -35,10 +35,38 @@ constexpr int32_t kFundsStepDivisor = 10;
 constexpr int kFundsUp = 0, kFundsDown = 1;
 
 const char* const kFailed = "That could not be saved.";
+const char* const kNoSuchHero = "Choose one of your heroes.";
+const char* const kNoSuchTreasure = "That treasure is not in your store.";
+const char* const kNoSuchCorps = "You have no such corps.";
+const char* const kNoSuchSamsara = "You have no such samsara skill.";
+std::string SkillsFull() {
+  return "You hold " + std::to_string(corps_rules::kMaxSamsaraSkills) + " samsara skills already.";
+}
 
 uint32_t SodiumUniform(uint32_t n) { return randombytes_uniform(n); }
 
 }  // namespace
+
+bool CorpsRequests::Handles(uint16_t type) {
+  switch (type) {
+    case ToServer::kGiveTreasureToHero:
+    case ToServer::kSellCorpsTreasure:
+    case ToServer::kCleanCorpsTreasures:
+    case ToServer::kTakeTreasureFromHero:
+    case ToServer::kBindSamsaraToCorps:
+    case ToServer::kSellSamsara:
+    case ToServer::kCleanSamsara:
+    case ToServer::kUnbindCorpsSamsara:
+    case ToServer::kNewSamsaraCandidates:
+    case ToServer::kRefreshSamsaraCreation:
+    case ToServer::kCreateSamsara:
+    case ToServer::kBuySamsaraOffer:
+    case ToServer::kCorpsFundsAction:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool CorpsRequests::OnRequest(Session& s, uint16_t type, Sm_r& r, int32_t now) {
   switch (type) {
@@ -79,9 +107,13 @@ bool CorpsRequests::CorpsMayChange(const Session& s) {
   return false;
 }
 
-bool CorpsRequests::Run(const Session& s, const std::function<bool(Transaction&, std::string& reason)>& work) {
+bool CorpsRequests::Run(const Session& s, const std::function<bool(Transaction&, const Refuse& refuse)>& work) {
   std::string reason;
-  if (db_.Atomically([&](Transaction& tx) { return work(tx, reason); })) return true;
+  const Refuse refuse = [&](std::string why) {
+    reason = std::move(why);
+    return false;
+  };
+  if (db_.Atomically([&](Transaction& tx) { return work(tx, refuse); })) return true;
   sessions_.Notice(s, false, reason.empty() ? kFailed : reason);
   return false;
 }
@@ -121,15 +153,9 @@ bool CorpsRequests::GiveTreasure(Session& s, Sm_r& r) {
   const int32_t heroId = r.ReadBuff32();
   if (r.EndIsErr()) return false;
   if (!CorpsMayChange(s)) return true;
-  if (Run(s, [&](Transaction& tx, std::string& reason) {
-        if (heroId == 0 || !store::FindHero(tx, s.account, heroId)) {
-          reason = "Choose one of your heroes.";
-          return false;
-        }
-        if (!store::FindTreasure(tx, s.account, treasureId)) {
-          reason = "That treasure is not in your store.";
-          return false;
-        }
+  if (Run(s, [&](Transaction& tx, const Refuse& refuse) {
+        if (heroId == 0 || !store::FindHero(tx, s.account, heroId)) return refuse(kNoSuchHero);
+        if (!store::FindTreasure(tx, s.account, treasureId)) return refuse(kNoSuchTreasure);
         return store::GiveTreasure(tx, s.account, treasureId, heroId);
       }))
     Send(s, kTreasures);
@@ -140,11 +166,8 @@ bool CorpsRequests::TakeOffTreasure(Session& s, Sm_r& r) {
   const int32_t heroId = r.ReadBuff32();
   if (r.EndIsErr()) return false;
   if (!CorpsMayChange(s)) return true;
-  if (Run(s, [&](Transaction& tx, std::string& reason) {
-        if (heroId == 0 || !store::FindHero(tx, s.account, heroId)) {
-          reason = "Choose one of your heroes.";
-          return false;
-        }
+  if (Run(s, [&](Transaction& tx, const Refuse& refuse) {
+        if (heroId == 0 || !store::FindHero(tx, s.account, heroId)) return refuse(kNoSuchHero);
         return store::TakeOffHero(tx, s.account, heroId);
       }))
     Send(s, kTreasures);
@@ -152,7 +175,7 @@ bool CorpsRequests::TakeOffTreasure(Session& s, Sm_r& r) {
 }
 
 bool CorpsRequests::CleanTreasures(Session& s) {
-  if (CorpsMayChange(s) && Run(s, [&](Transaction& tx, std::string&) { return store::TakeOffAll(tx, s.account); }))
+  if (CorpsMayChange(s) && Run(s, [&](Transaction& tx, const Refuse&) { return store::TakeOffAll(tx, s.account); }))
     Send(s, kTreasures);
   return true;
 }
@@ -160,25 +183,16 @@ bool CorpsRequests::CleanTreasures(Session& s) {
 bool CorpsRequests::SellTreasure(Session& s, Sm_r& r) {
   const int32_t treasureId = r.ReadBuff32();
   if (r.EndIsErr()) return false;
-  if (Run(s, [&](Transaction& tx, std::string& reason) {
+  if (Run(s, [&](Transaction& tx, const Refuse& refuse) {
         const auto treasure = store::FindTreasure(tx, s.account, treasureId);
-        if (!treasure) {
-          reason = "That treasure is not in your store.";
-          return false;
-        }
-        if (treasure->heroId != 0 && (s.roomId || s.warId)) {
-          reason = "A hero of yours carries that treasure into a room or a war.";
-          return false;
-        }
+        if (!treasure) return refuse(kNoSuchTreasure);
+        if (treasure->heroId != 0 && (s.roomId || s.warId)) return refuse("A hero of yours carries that treasure into a room or a war.");
         const auto classTreasure = treasury::Find(tx, treasure->classTreasureId);
         const int32_t price =
             classTreasure ? corps_rules::TreasureSellPrice(classTreasure->grade + (classTreasure->creator == s.account ? 1 : 0))
                           : 0;
         if (!store::DeleteTreasure(tx, s.account, treasureId)) return false;
-        if (!ledger::Credit(tx, s.account, corps_rules::kTradeMoneyKind, price)) {
-          reason = "Your purse cannot hold the price.";
-          return false;
-        }
+        if (!ledger::Credit(tx, s.account, corps_rules::kTradeMoneyKind, price)) return refuse("Your purse cannot hold the price.");
         return true;
       }))
     Send(s, kTreasures | kMoney);
@@ -192,15 +206,9 @@ bool CorpsRequests::BindSamsara(Session& s, Sm_r& r) {
   const int32_t corpsId = r.ReadBuff32();
   if (r.EndIsErr()) return false;
   if (!CorpsMayChange(s)) return true;
-  if (Run(s, [&](Transaction& tx, std::string& reason) {
-        if (!store::HasCorps(tx, s.account, corpsId)) {
-          reason = "You have no such corps.";
-          return false;
-        }
-        if (!store::FindSamsara(tx, s.account, samsaraId)) {
-          reason = "You have no such samsara skill.";
-          return false;
-        }
+  if (Run(s, [&](Transaction& tx, const Refuse& refuse) {
+        if (!store::HasCorps(tx, s.account, corpsId)) return refuse(kNoSuchCorps);
+        if (!store::FindSamsara(tx, s.account, samsaraId)) return refuse(kNoSuchSamsara);
         return store::BindSamsara(tx, s.account, samsaraId, corpsId);
       }))
     Send(s, kSamsara);
@@ -211,13 +219,13 @@ bool CorpsRequests::UnbindSamsara(Session& s, Sm_r& r) {
   const int32_t corpsId = r.ReadBuff32();
   if (r.EndIsErr()) return false;
   if (CorpsMayChange(s) &&
-      Run(s, [&](Transaction& tx, std::string&) { return store::UnbindCorps(tx, s.account, corpsId); }))
+      Run(s, [&](Transaction& tx, const Refuse&) { return store::UnbindCorps(tx, s.account, corpsId); }))
     Send(s, kSamsara);
   return true;
 }
 
 bool CorpsRequests::CleanSamsara(Session& s) {
-  if (CorpsMayChange(s) && Run(s, [&](Transaction& tx, std::string&) { return store::UnbindAll(tx, s.account); }))
+  if (CorpsMayChange(s) && Run(s, [&](Transaction& tx, const Refuse&) { return store::UnbindAll(tx, s.account); }))
     Send(s, kSamsara);
   return true;
 }
@@ -225,16 +233,10 @@ bool CorpsRequests::CleanSamsara(Session& s) {
 bool CorpsRequests::OfferSamsara(Session& s, Sm_r& r, int32_t now) {
   const int32_t samsaraId = r.ReadBuff32();
   if (r.EndIsErr()) return false;
-  if (Run(s, [&](Transaction& tx, std::string& reason) {
+  if (Run(s, [&](Transaction& tx, const Refuse& refuse) {
         const auto skill = store::FindSamsara(tx, s.account, samsaraId);
-        if (!skill) {
-          reason = "You have no such samsara skill.";
-          return false;
-        }
-        if (skill->corpsId != 0 && (s.roomId || s.warId)) {
-          reason = "A corps of yours brings that skill into a room or a war.";
-          return false;
-        }
+        if (!skill) return refuse(kNoSuchSamsara);
+        if (skill->corpsId != 0 && (s.roomId || s.warId)) return refuse("A corps of yours brings that skill into a room or a war.");
         const int64_t end = static_cast<int64_t>(now) + std::max(1, settings_.samsaraOfferSeconds);
         return store::AddOffer(tx, s.account, *skill, static_cast<int32_t>(std::min<int64_t>(end, INT32_MAX))) != 0 &&
                store::DeleteSamsara(tx, s.account, samsaraId);
@@ -251,7 +253,7 @@ bool CorpsRequests::DrawCandidates(Session& s, bool notice) {
     sessions_.Notice(s, false, "There are no heroes to draw samsara candidates from.");
     return true;
   }
-  if (!Run(s, [&](Transaction& tx, std::string&) { return store::SetCandidates(tx, s.account, drawn); })) return true;
+  if (!Run(s, [&](Transaction& tx, const Refuse&) { return store::SetCandidates(tx, s.account, drawn); })) return true;
   Send(s, kCandidates);
   if (notice) sessions_.SendTo(s, NoticeMessage(true, "New samsara candidates were drawn for you.", kNoticeCandidates));
   return true;
@@ -260,31 +262,16 @@ bool CorpsRequests::DrawCandidates(Session& s, bool notice) {
 bool CorpsRequests::CreateSamsara(Session& s, Sm_r& r) {
   const int32_t skillId = r.ReadBuff32();
   if (r.EndIsErr()) return false;
-  if (Run(s, [&](Transaction& tx, std::string& reason) {
-        if (!content_.HasSamsaraSkill(skillId)) {
-          reason = "There is no such samsara skill.";
-          return false;
-        }
+  if (Run(s, [&](Transaction& tx, const Refuse& refuse) {
+        if (!content_.HasSamsaraSkill(skillId)) return refuse("There is no such samsara skill.");
         SamsaraRow skill;
         skill.skillId = skillId;
         skill.heroes = store::Candidates(tx, s.account);
         const int n = static_cast<int>(skill.heroes.size());
-        if (n == 0) {
-          reason = "Draw samsara candidates first.";
-          return false;
-        }
-        if (n > corps_rules::kMaxSamsaraCandidates) {
-          reason = "A samsara skill takes at most " + std::to_string(corps_rules::kMaxSamsaraCandidates) + " heroes.";
-          return false;
-        }
-        if (content_.GroupCost(skill.heroes) > corps_rules::kGroupCostLimit) {
-          reason = "These candidates cost more than " + std::to_string(corps_rules::kGroupCostLimit) + ".";
-          return false;
-        }
-        if (store::SamsaraHeld(tx, s.account) >= corps_rules::kMaxSamsaraSkills) {
-          reason = "You hold " + std::to_string(corps_rules::kMaxSamsaraSkills) + " samsara skills already.";
-          return false;
-        }
+        if (n == 0) return refuse("Draw samsara candidates first.");
+        if (n > corps_rules::kMaxSamsaraCandidates) return refuse("A samsara skill takes at most " + std::to_string(corps_rules::kMaxSamsaraCandidates) + " heroes.");
+        if (content_.GroupCost(skill.heroes) > corps_rules::kGroupCostLimit) return refuse("These candidates cost more than " + std::to_string(corps_rules::kGroupCostLimit) + ".");
+        if (store::SamsaraHeld(tx, s.account) >= corps_rules::kMaxSamsaraSkills) return refuse(SkillsFull());
         skill.quality = kQualityText[UserManager::GetSamsaraQuality(n)];
         skill.level = UserManager::GetSamsaraEffect(n);
         return store::AddSamsara(tx, s.account, skill) != 0 && store::SetCandidates(tx, s.account, {});
@@ -297,35 +284,16 @@ bool CorpsRequests::BuySamsara(Session& s, Sm_r& r, int32_t now) {
   const int32_t offerId = r.ReadBuff32();
   if (r.EndIsErr()) return false;
   int32_t seller = 0;
-  if (!Run(s, [&](Transaction& tx, std::string& reason) {
+  if (!Run(s, [&](Transaction& tx, const Refuse& refuse) {
         const auto offer = store::FindOffer(tx, offerId);
-        if (!offer) {
-          reason = "That offer is gone.";
-          return false;
-        }
-        if (offer->endTime <= now) {
-          reason = "That offer has ended.";
-          return false;
-        }
-        if (offer->seller == s.account) {
-          reason = "That is your own offer.";
-          return false;
-        }
-        if (store::SamsaraHeld(tx, s.account) >= corps_rules::kMaxSamsaraSkills) {
-          reason = "You hold " + std::to_string(corps_rules::kMaxSamsaraSkills) + " samsara skills already.";
-          return false;
-        }
+        if (!offer) return refuse("That offer is gone.");
+        if (offer->endTime <= now) return refuse("That offer has ended.");
+        if (offer->seller == s.account) return refuse("That is your own offer.");
+        if (store::SamsaraHeld(tx, s.account) >= corps_rules::kMaxSamsaraSkills) return refuse(SkillsFull());
         const int32_t price =
             corps_rules::SamsaraBuyPrice(offer->endTime, now, static_cast<int>(offer->heroes.size()));
-        if (!ledger::Debit(tx, s.account, corps_rules::kTradeMoneyKind, price)) {
-          reason = "You cannot pay " + std::to_string(price) + " of money kind " +
-                   std::to_string(corps_rules::kTradeMoneyKind) + ".";
-          return false;
-        }
-        if (!ledger::Credit(tx, offer->seller, corps_rules::kTradeMoneyKind, price)) {
-          reason = "The seller's purse cannot hold the price.";
-          return false;
-        }
+        if (!ledger::Debit(tx, s.account, corps_rules::kTradeMoneyKind, price)) return refuse("You cannot pay " + std::to_string(price) + " of money kind " + std::to_string(corps_rules::kTradeMoneyKind) + ".");
+        if (!ledger::Credit(tx, offer->seller, corps_rules::kTradeMoneyKind, price)) return refuse("The seller's purse cannot hold the price.");
         SamsaraRow skill;
         skill.skillId = offer->skillId;
         skill.quality = offer->quality;
@@ -363,27 +331,14 @@ bool CorpsRequests::WorkFunds(Session& s, Sm_r& r) {
   const std::vector<short> attribute = MeasureHero(content_, *owner, db_.LoadClassTreasures(), heroId);
   const int entry = direction == kFundsUp ? 2 : 0;
   const int32_t step = std::max<int32_t>(1, attribute.size() > 3 ? attribute[entry] / kFundsStepDivisor : 0);
-  if (Run(s, [&](Transaction& tx, std::string& reason) {
+  if (Run(s, [&](Transaction& tx, const Refuse& refuse) {
         const auto level = store::FundsLevel(tx, s.account, corpsId);
         const auto hero = store::FindHero(tx, s.account, heroId);
-        if (!level) {
-          reason = "You have no such corps.";
-          return false;
-        }
-        if (!hero || !store::IsCorpsHero(tx, s.account, corpsId, heroId) || hero->work == 0) {
-          reason = "Only a hero of the corps at work can work its funds.";
-          return false;
-        }
+        if (!level) return refuse(kNoSuchCorps);
+        if (!hero || !store::IsCorpsHero(tx, s.account, corpsId, heroId) || hero->work == 0) return refuse("Only a hero of the corps at work can work its funds.");
         const int32_t next = std::clamp(direction == kFundsUp ? *level + step : *level - step, 0, corps_rules::kMaxFundsLevel);
-        if (next == *level) {
-          reason = "The funds of this corps cannot go further that way.";
-          return false;
-        }
-        if (!ledger::Debit(tx, s.account, corps_rules::kFundsMoneyKind, corps_rules::kFundsPrice)) {
-          reason = "A step of the funds costs " + std::to_string(corps_rules::kFundsPrice) + " of money kind " +
-                   std::to_string(corps_rules::kFundsMoneyKind) + ".";
-          return false;
-        }
+        if (next == *level) return refuse("The funds of this corps cannot go further that way.");
+        if (!ledger::Debit(tx, s.account, corps_rules::kFundsMoneyKind, corps_rules::kFundsPrice)) return refuse("A step of the funds costs " + std::to_string(corps_rules::kFundsPrice) + " of money kind " + std::to_string(corps_rules::kFundsMoneyKind) + ".");
         return store::SetFundsLevel(tx, s.account, corpsId, next);
       }))
     Send(s, kCorps | kMoney);

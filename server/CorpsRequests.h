@@ -25,6 +25,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "Database.h"
 #include "GameContent.h"
@@ -40,6 +42,8 @@ class CorpsRequests {
   CorpsRequests(const ServerSettings& settings, const GameContent& content, Database& db, Sessions& sessions)
       : settings_(settings), content_(content), db_(db), sessions_(sessions) {}
 
+  // Whether the request is one of those above.
+  static bool Handles(uint16_t type);
   // One of the requests above; false when its body was malformed.
   bool OnRequest(Session& s, uint16_t type, Sm_r& r, int32_t now);
   // The offers that ended go back to their sellers; those online hear of it.
@@ -63,10 +67,11 @@ class CorpsRequests {
 
   // Refuses with a notice while the player is in a room or a war.
   bool CorpsMayChange(const Session& s);
-  // Runs the work in one transaction; on refusal the notice says why.
-  // `reason` is set by the work when it refuses; a failure without one is
-  // reported as a failed save.
-  bool Run(const Session& s, const std::function<bool(Transaction&, std::string& reason)>& work);
+  // Says why the work refuses, and returns false for it to return.
+  using Refuse = std::function<bool(std::string why)>;
+  // Runs the work in one transaction; on refusal the notice says why (a
+  // failure the work did not explain is reported as a failed save).
+  bool Run(const Session& s, const std::function<bool(Transaction&, const Refuse&)>& work);
   // The player's changed data, from the stored record.
   void Send(const Session& s, unsigned changed);
   void SendShopToAll(int32_t now);

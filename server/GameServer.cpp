@@ -127,6 +127,7 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
 }
 
 bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int64_t nowMs) {
+  if (CorpsRequests::Handles(type)) return corps_.OnRequest(s, type, r, UnixNow());
   switch (type) {
     case ToServer::kChatLine:
       return Chat(s, route, r);
@@ -147,20 +148,6 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
     case ToServer::kBuyClassTreasure:
     case ToServer::kBuyVip:
       return goods_.OnRequest(s, type, r, UnixNow());
-    case ToServer::kGiveTreasureToHero:
-    case ToServer::kSellCorpsTreasure:
-    case ToServer::kCleanCorpsTreasures:
-    case ToServer::kTakeTreasureFromHero:
-    case ToServer::kBindSamsaraToCorps:
-    case ToServer::kSellSamsara:
-    case ToServer::kCleanSamsara:
-    case ToServer::kUnbindCorpsSamsara:
-    case ToServer::kNewSamsaraCandidates:
-    case ToServer::kRefreshSamsaraCreation:
-    case ToServer::kCreateSamsara:
-    case ToServer::kBuySamsaraOffer:
-    case ToServer::kCorpsFundsAction:
-      return corps_.OnRequest(s, type, r, UnixNow());
     case ToServer::kInvitePlayer:
       return Invite(s, r, nowMs);
     case ToServer::kRankingRequest0:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CorpsRequests.h"
 #include "net/MessageNumber.h"
 
 namespace mfserver {
@@ -9,6 +10,7 @@ namespace mfserver {
 using namespace net;
 
 LimitKind LimitOf(uint16_t request) {
+  if (CorpsRequests::Handles(request)) return LimitKind::kDatabase;
   switch (request) {
     case ToServer::kChatLine:
       return LimitKind::kChat;
@@ -22,19 +24,6 @@ LimitKind LimitOf(uint16_t request) {
     case ToServer::kCreateClassTreasure:
     case ToServer::kBuyClassTreasure:
     case ToServer::kBuyVip:
-    case ToServer::kGiveTreasureToHero:
-    case ToServer::kSellCorpsTreasure:
-    case ToServer::kCleanCorpsTreasures:
-    case ToServer::kTakeTreasureFromHero:
-    case ToServer::kBindSamsaraToCorps:
-    case ToServer::kSellSamsara:
-    case ToServer::kCleanSamsara:
-    case ToServer::kUnbindCorpsSamsara:
-    case ToServer::kNewSamsaraCandidates:
-    case ToServer::kRefreshSamsaraCreation:
-    case ToServer::kCreateSamsara:
-    case ToServer::kBuySamsaraOffer:
-    case ToServer::kCorpsFundsAction:
     case ToServer::kRankingRequest0:
     case ToServer::kRankingRequest1:
     case ToServer::kRankingRequest2:
