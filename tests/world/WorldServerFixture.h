@@ -34,7 +34,9 @@ protected:
     virtual void RegisterMore() {}
 
     std::string Db() const { return folder_ + "/server.sqlite"; }
-    void StartServer(const std::vector<std::string>& extra = {});
+    // Starts the server with `serverArgs_`, or with the given options.
+    void StartServer() { StartServer(serverArgs_); }
+    void StartServer(const std::vector<std::string>& extra);
     // Stops the server; the client falls back to the connect scene.
     void StopServer();
     // Both, with the client back in the world menu as `name`.
@@ -68,6 +70,7 @@ protected:
     void Shot(const std::string& name);
 
     engine::TestDriver driver_;
+    std::vector<std::string> serverArgs_;
     std::string folder_;
     int accountPort_ = 0, gamePort_ = 0;
     std::unique_ptr<mftest::ServerProcess> server_;
