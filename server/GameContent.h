@@ -64,6 +64,8 @@ struct GameContent {
   std::map<int32_t, VipInfo> vips;        // by grade
   std::vector<int32_t> territoryIds;      // the territories of the monarch map, ascending
   std::map<int32_t, ShopItem> shopItems;
+  // The names computer powers go by in a war, in the data's order.
+  std::vector<std::string> computerNames;
 
   const PatternInfo* GetPattern(int32_t id) const;
   const HeroInfo* GetHero(int32_t id) const;
@@ -79,6 +81,10 @@ struct GameContent {
   bool HasSamsaraSkill(int32_t id) const { return samsaraSkills.count(id) != 0; }
   // The ids of the hero index (the heroes a player can own), ascending.
   std::vector<int32_t> IndexedHeroes() const;
+  // The name of the computer power with this id: the names are taken in
+  // turn by power id, so that the computers of one war differ while the list
+  // lasts; "Computer <id>" without a list.
+  std::string ComputerName(int32_t powerId) const;
   // The first count heroes of the hero index, in id order.
   std::vector<int32_t> StartHeroes(int count) const;
 

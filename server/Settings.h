@@ -30,6 +30,9 @@ struct ServerSettings {
   int clientVersion = 30;     // the only client version the account server accepts
   int framePeriodMs = 300;    // pace of the war frame ticks
   int randTableSize = 1024;   // values sent in message 1001
+  // Nonzero: each war's random table is drawn from this seed and the war id,
+  // so that the same wars come out of the same play (tests, demonstrations).
+  uint32_t warSeed = 0;
   int64_t readyWaitMs = 10'000;   // ticks start when all humans are ready, or after this
   int64_t resultWindowMs = 5'000; // after a first result report, the others have this long
   int maxOrderValues = 256;       // values of one relayed order
