@@ -233,6 +233,7 @@ bool CorpsRequests::CleanSamsara(Session& s) {
 bool CorpsRequests::OfferSamsara(Session& s, Sm_r& r, int32_t now) {
   const int32_t samsaraId = r.ReadBuff32();
   if (r.EndIsErr()) return false;
+  ReturnEndedOffers(now);
   if (Run(s, [&](Transaction& tx, const Refuse& refuse) {
         const auto skill = store::FindSamsara(tx, s.account, samsaraId);
         if (!skill) return refuse(kNoSuchSamsara);
@@ -283,6 +284,7 @@ bool CorpsRequests::CreateSamsara(Session& s, Sm_r& r) {
 bool CorpsRequests::BuySamsara(Session& s, Sm_r& r, int32_t now) {
   const int32_t offerId = r.ReadBuff32();
   if (r.EndIsErr()) return false;
+  ReturnEndedOffers(now);
   int32_t seller = 0;
   if (!Run(s, [&](Transaction& tx, const Refuse& refuse) {
         const auto offer = store::FindOffer(tx, offerId);

@@ -7,7 +7,8 @@
 //   131 a skill to a corps (the corps's old one unbound), 134 the corps's
 //       skill unbound, 133 every skill unbound: 121;
 //   132 a skill into the samsara shop for samsaraOfferSeconds: 121, and 109
-//       to everyone online;
+//       to everyone online (offers that ended go back to their sellers at
+//       their login, and before any offer is made or bought);
 //   135 and 136 new samsara candidates (at most 27 heroes of the hero
 //       index): 122, with notice 307 for 135;
 //   137 a skill of the candidates (at most 27 of them, costing at most 2150,

@@ -551,3 +551,34 @@ TEST_F(CorpsServerTest, WarResultsMakeTheDailyRecordAndTheDailyRanking) {
   EXPECT_EQ(r.ReadBuff32(), StandingOf(pa->daily).total);
   EXPECT_EQ(r.ReadBuff32(), StandingOf(pa->daily).level);
 }
+
+TEST_F(CorpsServerTest, AWarsResultSendsEachPlayerHisNewDailyRecord) {
+  TestClient a, b;
+  Enter(a, "wina");
+  Enter(b, "losb");
+  a.SendWrapped(1, *Request(S::kCreateRoom, {2}));  // one against one
+  const int32_t room = EnteredRoom(a);
+  ASSERT_NE(room, 0);
+  b.SendWrapped(1, *Request(S::kJoinRoom, {room}));
+  ASSERT_NE(EnteredRoom(b), 0);
+  b.SendWrapped(1, *Request(S::kRoomReady));
+  ASSERT_TRUE(StartRoomWar(a));
+  ASSERT_TRUE(a.WaitFor(C::kWarStart));
+  ASSERT_TRUE(b.WaitFor(C::kWarStart));
+  a.SendWrapped(2, *Request(S::kWarResult, {0}));
+  b.SendWrapped(2, *Request(S::kWarResult, {0}));
+  const struct {
+    TestClient* client;
+    int32_t level, force;
+  } players[] = {{&a, 110, 50}, {&b, 90, 0}};
+  for (const auto& p : players) {
+    auto daily = p.client->WaitFor(C::kDaily);
+    ASSERT_TRUE(daily);
+    Sm_r r = BodyOf(*daily);
+    ASSERT_EQ(r.ReadBuff32(), 1);
+    EXPECT_EQ(r.ReadBuff32(), DayOf(Now()));
+    EXPECT_EQ(r.ReadBuff32(), p.level);
+    EXPECT_EQ(r.ReadBuff32(), p.force);
+    EXPECT_EQ(r.ReadBuff32(), 50);  // one war
+  }
+}

@@ -116,6 +116,7 @@ TEST_F(SamsaraScreenTest, ThePickerChoosesTheSkillAndTheDialogSendsItAndCloses) 
     ASSERT_TRUE(h.driver.tap(picked + "Panel_b/ListView_select[1]"));
     EXPECT_EQ(h.driver.textOf(picked + "Panel_b/Text_tips"),
               UserManager::GetSamsaraTips(&std::next(skills.begin())->second, 3));
+    Shot("samsara_skill_picker");
     ASSERT_TRUE(h.driver.tap(picked + "Button_ok"));
     h.Frames(1);
     EXPECT_FALSE(create->IsSon());
