@@ -416,9 +416,8 @@ TEST_F(CorpsServerTest, AnOfferIsBoughtOnceForItsPriceAndTheOfferIsGoneForEveryo
   // His own offer he cannot buy.
   Send(seller, S::kBuySamsaraOffer, {o.id});
   ExpectRefused(seller, "own offer");
-  const int32_t price = corps_rules::SamsaraBuyPrice(o.end, Now(), 10);
-  EXPECT_EQ(price, 21);  // seven days of 3 x 10 x 0.1
   const int32_t buyerBefore = MoneyOf(buyerId), sellerBefore = MoneyOf(sellerId);
+  const int32_t asked = Now();
   Send(buyer, S::kBuySamsaraOffer, {o.id});
   auto gone = third.WaitFor(C::kSamsaraShop);
   ASSERT_TRUE(gone);
@@ -426,7 +425,13 @@ TEST_F(CorpsServerTest, AnOfferIsBoughtOnceForItsPriceAndTheOfferIsGoneForEveryo
   auto paid = buyer.WaitFor(C::kMoney);
   ASSERT_TRUE(paid);
   ASSERT_TRUE(buyer.WaitFor(C::kSamsaraSkills));
-  EXPECT_EQ(Money(*paid)[0], buyerBefore - price);
+  // Priced by the server's clock when the request arrived: 3 x 10 x 0.1 a
+  // whole day left, seven days or (once a second has passed) six.
+  const int32_t price = buyerBefore - Money(*paid)[0];
+  EXPECT_TRUE(price == corps_rules::SamsaraBuyPrice(o.end, asked, 10) ||
+              price == corps_rules::SamsaraBuyPrice(o.end, Now(), 10))
+      << price;
+  EXPECT_TRUE(price == 21 || price == 18) << price;
   auto earned = seller.WaitFor(C::kMoney);
   ASSERT_TRUE(earned);
   EXPECT_EQ(Money(*earned)[0], sellerBefore + price);

@@ -5,6 +5,7 @@
 // and the creations the server refuses.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 
 #include "ServerHarness.h"
@@ -337,14 +338,22 @@ TEST_F(CorpsServerTest, AnOfferOfOnePlayerIsBoughtByAnotherOnceAndIsGoneForEvery
     const SellSamsaraObject& offer = UserManager::Instance()->samsaraShop.begin()->second;
     const int offerId = offer.id;
     EXPECT_EQ(offer.sellerId, sellerId);
-    const int price = UserManager::Instance()->GetSamsaraBuyMoney(offer.endTime, static_cast<int>(offer.heroes.size()));
-    EXPECT_EQ(TextIn(samsara, "Panel_win/Panel_b/ListView_sellSamsara[0]/Text_buMoney"), N(price));
+    const int heroCount = static_cast<int>(offer.heroes.size());
+    const int shown = UserManager::Instance()->GetSamsaraBuyMoney(offer.endTime, heroCount);
+    EXPECT_EQ(TextIn(samsara, "Panel_win/Panel_b/ListView_sellSamsara[0]/Text_buMoney"), N(shown));
     Shot("corps_server_samsara_shop");
     const int before = Money(0);
+    const int offerEnd = offer.endTime;
+    const int asked = static_cast<int>(time(nullptr));
     ASSERT_TRUE(TapIn(samsara, "Panel_win/Panel_b/ListView_sellSamsara[0]/Button_buy"));
     ASSERT_TRUE(Confirm(samsara));
     ASSERT_TRUE(RunUntil([&] { return User().samsaras.size() == 1; }));
-    ASSERT_TRUE(RunUntil([&] { return Money(0) == before - price; }));
+    ASSERT_TRUE(RunUntil([&] { return Money(0) < before; }));
+    // The server prices it by its own clock when the request arrives.
+    const int price = before - Money(0);
+    EXPECT_TRUE(price == corps_rules::SamsaraBuyPrice(offerEnd, asked, heroCount) ||
+                price == corps_rules::SamsaraBuyPrice(offerEnd, time(nullptr), heroCount))
+        << price;
     EXPECT_EQ(List(samsara, "Panel_win/Panel_b/ListView_sellSamsara")->getItemCount(), 0u);
     // The seller is paid, and his shop is empty too.
     bool paid = false, emptied = false;
