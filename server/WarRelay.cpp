@@ -6,6 +6,7 @@
 #include <ctime>
 #include <random>
 
+#include "CorpsMessages.h"
 #include "PlayerMessages.h"
 #include "net/Sm_r.h"
 #include "war/session/WarPowerWire.h"
@@ -230,13 +231,16 @@ void WarRelay::RecordOutcomes(const std::vector<std::pair<int32_t, bool>>& outco
   // Each winner's share of the spoils arrives as mail, in the same transaction.
   const MailDraft* spoils = settings_.warWinnerMail.title.empty() ? nullptr : &settings_.warWinnerMail;
   if (!db_.RecordWarResults(outcomes, spoils, static_cast<int32_t>(time(nullptr)))) return;
-  // The online list shows the counts of the players' sessions.
+  // The online list shows the counts of the players' sessions; the daily
+  // record (and a winner's mail) changed.
   for (const auto& [account, won] : outcomes) {
     Session* s = sessions_.ByAccount(account);
     if (!s) continue;
     ++(won ? s->wins : s->losses);
-    if (won && spoils)
-      if (auto p = db_.LoadPlayer(account)) sessions_.SendTo(*s, MailMessage(*p));
+    auto p = db_.LoadPlayer(account);
+    if (!p) continue;
+    sessions_.SendTo(*s, DailyMessage(p->daily));
+    if (won && spoils) sessions_.SendTo(*s, MailMessage(*p));
   }
 }
 
