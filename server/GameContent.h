@@ -62,9 +62,12 @@ struct GameContent {
   std::map<int32_t, bool> patternLevels;  // level ids (value unused)
   std::map<int32_t, HeroInfo> heroes;
   std::map<int32_t, TreasureSkillInfo> treasureSkills;
+  std::map<int32_t, bool> samsaraSkills;  // skill ids (value unused)
   std::map<int32_t, VipInfo> vips;        // by grade
   std::vector<int32_t> territoryIds;      // the territories of the monarch map, ascending
   std::map<int32_t, ShopItem> shopItems;
+  // The names computer powers go by in a war, in the data's order.
+  std::vector<std::string> computerNames;
   CampaignContent campaign;  // the monarch campaign's territories and levels
 
   const PatternInfo* GetPattern(int32_t id) const;
@@ -78,6 +81,13 @@ struct GameContent {
   // The level of a slot that has not been graded: the lowest level from 1 on
   // (level 0 is the neutral power's).
   int32_t DefaultLevel() const;
+  bool HasSamsaraSkill(int32_t id) const { return samsaraSkills.count(id) != 0; }
+  // The ids of the hero index (the heroes a player can own), ascending.
+  std::vector<int32_t> IndexedHeroes() const;
+  // The name of the computer power with this id: the names are taken in
+  // turn by power id, so that the computers of one war differ while the list
+  // lasts; "Computer <id>" without a list.
+  std::string ComputerName(int32_t powerId) const;
   // The first count heroes of the hero index, in id order.
   std::vector<int32_t> StartHeroes(int count) const;
 

@@ -10,6 +10,7 @@
 #include "CampaignSettings.h"
 #include "Database.h"
 #include "RateLimit.h"
+#include "account/CorpsRules.h"
 
 namespace mfserver {
 
@@ -30,6 +31,9 @@ struct ServerSettings {
   int clientVersion = 30;     // the only client version the account server accepts
   int framePeriodMs = 300;    // pace of the war frame ticks
   int randTableSize = 1024;   // values sent in message 1001
+  // Nonzero: each war's random table is drawn from this seed and the war id,
+  // so that the same wars come out of the same play (tests, demonstrations).
+  uint32_t warSeed = 0;
   int64_t readyWaitMs = 10'000;   // ticks start when all humans are ready, or after this
   int64_t resultWindowMs = 5'000; // after a first result report, the others have this long
   int maxOrderValues = 256;       // values of one relayed order
@@ -98,7 +102,8 @@ struct ServerSettings {
   MailDraft warWinnerMail{"0,0,300", "Spoils of war", "Your side carried the field. Your share of the spoils.",
                           30 * 86400};
   int32_t moneyKinds = 4;    // money kinds 0 to moneyKinds - 1 exist
-  int32_t maxTreasures = 200; // treasures one player may hold
+  int32_t maxTreasures = corps_rules::kMaxTreasures;  // treasures one player may hold
+  int32_t samsaraOfferSeconds = 7 * 86400;  // how long a samsara offer stays in the shop
   // How a new class treasure's grade is drawn: the weights of grades 0 to 3.
   std::vector<int32_t> classTreasureGradeWeights = {50, 30, 15, 5};
   int32_t classTreasureTerritories = 3;  // territories drawn for a new class treasure

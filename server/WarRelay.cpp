@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <random>
 
+#include "CorpsMessages.h"
 #include "PlayerMessages.h"
 #include "net/Sm_r.h"
 #include "war/session/WarPowerWire.h"
@@ -85,7 +87,12 @@ int32_t WarRelay::Start(int32_t patternId, int32_t warKind, const std::vector<Wa
 
   const int n = std::clamp(settings_.randTableSize, 1, (kMessageCapacity - 16) / 2);
   std::vector<int16_t> table(static_cast<size_t>(n));
-  randombytes_buf(table.data(), table.size() * sizeof(int16_t));
+  if (settings_.warSeed != 0) {
+    std::mt19937 draw(settings_.warSeed ^ (static_cast<uint32_t>(w.id) * 2654435761u));
+    for (int16_t& v : table) v = static_cast<int16_t>(draw() & 0xFFFF);
+  } else {
+    randombytes_buf(table.data(), table.size() * sizeof(int16_t));
+  }
   Out rand(ToClient::kWarRandTable, Fit(4 + 2 * table.size()));
   rand.w.WriteBuff32(n);
   for (int16_t v : table) rand.w.WriteBuff16(v);
@@ -226,13 +233,16 @@ void WarRelay::RecordOutcomes(const std::vector<std::pair<int32_t, bool>>& outco
   // Each winner's share of the spoils arrives as mail, in the same transaction.
   const MailDraft* spoils = settings_.warWinnerMail.title.empty() ? nullptr : &settings_.warWinnerMail;
   if (!db_.RecordWarResults(outcomes, spoils, static_cast<int32_t>(time(nullptr)))) return;
-  // The online list shows the counts of the players' sessions.
+  // The online list shows the counts of the players' sessions; the daily
+  // record (and a winner's mail) changed.
   for (const auto& [account, won] : outcomes) {
     Session* s = sessions_.ByAccount(account);
     if (!s) continue;
     ++(won ? s->wins : s->losses);
-    if (won && spoils)
-      if (auto p = db_.LoadPlayer(account)) sessions_.SendTo(*s, MailMessage(*p));
+    auto p = db_.LoadPlayer(account);
+    if (!p) continue;
+    sessions_.SendTo(*s, DailyMessage(p->daily));
+    if (won && spoils) sessions_.SendTo(*s, MailMessage(*p));
   }
 }
 

@@ -84,7 +84,6 @@ mfserver::GameContent ContentWithTreasures() {
 // The first twelve indexed heroes of a new account are 101 to 112, in corps 1.
 void GiveSecondCorps(const RunningServer& server, int32_t player) {
   Sql(server, "INSERT INTO hero(player, hero, corps) VALUES(" + std::to_string(player) + ", 201, 2);"
-              "INSERT INTO corps(player, corps) VALUES(" + std::to_string(player) + ", 2);"
               "INSERT INTO corps_hero(player, corps, position, hero) VALUES(" + std::to_string(player) +
               ", 2, 0, 201), (" + std::to_string(player) + ", 2, 1, 101);");
 }
@@ -151,6 +150,7 @@ TEST(RoomSetup, ASlotAndTheWarCarryTheCorpsTreasuresSamsaraAndRealAttributes) {
   EXPECT_EQ(mine.heroes[1].second, (std::vector<int16_t>{101, 36, 44, 52}));
   EXPECT_EQ(p.at(2).powerType, 3);
   EXPECT_TRUE(p.at(2).heroes.empty());
+  EXPECT_EQ(p.at(2).name, "Computer 2");  // the test content has no name list
 }
 
 TEST(RoomSetup, ACorpsTakesOnePlaceInARoom) {
