@@ -15,7 +15,7 @@ constexpr int32_t kTeamOfThePlayers = 0;
 
 Campaign::Campaign(const ServerSettings& settings, const GameContent& content, Database& db, Sessions& sessions,
                    RoomHall& rooms, WarRelay& wars)
-    : desk_(settings, content, db, sessions), council_(settings, content, db, sessions), rooms_(rooms) {
+    : desk_(settings, content, db, sessions), council_(settings, db, sessions), rooms_(rooms) {
   CampaignHooks hooks;
   hooks.contestLevel = [this](int32_t player, int32_t territory) { return desk_.ContestLevel(player, territory); };
   hooks.hegemonyOf = [this](int32_t player) { return council_.HegemonyOf(player); };

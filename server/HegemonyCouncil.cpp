@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "CampaignStore.h"
+#include "DailyRecord.h"
 #include "MailBox.h"
 #include "PlayerMessages.h"
 #include "Statement.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr const char* kEpochKey = "epoch";
 constexpr const char* kStartedKey = "started_season";
 constexpr const char* kEndedKey = "ended_season";
-// A member's level: every player counts the same, so a full hegemony reaches 1500.
-constexpr int32_t kMemberLevel = MemberStanding::kDefaultLevel;
 constexpr int32_t kWarWon = 1, kWarLost = 0;
 constexpr int32_t kRewardMailKeepSeconds = 30 * 86400;
 
@@ -32,6 +31,15 @@ struct Member {
 struct Summary {
   int32_t id = 0, master = 0, integral = 0, members = 0;
 };
+
+// A member's standing: that of his latest daily entry, or level 100 with
+// force and interior 0, as the screens read it.
+MemberStanding StandingOf(Database& db, int32_t player) {
+  auto p = db.LoadPlayer(player);
+  if (!p || p->daily.empty()) return MemberStanding{};
+  const DailyEntry& latest = p->daily.back();
+  return MemberStanding{latest.level, latest.force, latest.interior};
+}
 
 template <class T> Out Message(MessageNumber type, const T& body) {
   Out o(type, Fit(monarch_wire::WireSize(body) + 4));
@@ -87,9 +95,8 @@ std::optional<int64_t> LatestSeason(Transaction& tx) {
 
 }  // namespace
 
-HegemonyCouncil::HegemonyCouncil(const ServerSettings& settings, const GameContent& content, Database& db,
-                                 Sessions& sessions)
-    : settings_(settings), content_(content), db_(db), sessions_(sessions), schedule_(settings.campaign) {
+HegemonyCouncil::HegemonyCouncil(const ServerSettings& settings, Database& db, Sessions& sessions)
+    : settings_(settings), db_(db), sessions_(sessions), schedule_(settings.campaign) {
   const int64_t now = time(nullptr);
   db_.Atomically([&](Transaction& tx) {
     const std::optional<int64_t> epoch = campaign_store::ContestValue(tx, kEpochKey);
@@ -252,24 +259,30 @@ bool HegemonyCouncil::Accept(Session& s, int32_t applicant, int32_t now) {
   return true;
 }
 
-void HegemonyCouncil::SendList(const Session& s, int32_t now) {
+Out HegemonyCouncil::ListMessage(int32_t now) {
   const ContestMoment m = schedule_.At(now);
   HegemonyListMessage list;
   list.stage = m.stage;
   list.clock = static_cast<int32_t>(std::min<int64_t>(m.stageEnd, INT32_MAX));
   db_.Atomically([&](Transaction& tx) {
     int32_t ranking = 0;
-    for (const Summary& h : Ranked(tx))
-      list.hegemonies.push_back(HegemonySummary{h.id, ++ranking, h.members * kMemberLevel, h.integral, h.members,
-                                                h.master, campaign_store::PlayerName(tx, h.master)});
+    for (const Summary& h : Ranked(tx)) {
+      int32_t level = 0;
+      for (const Member& member : MembersOf(tx, h.id)) level += StandingOf(db_, member.player).level;
+      list.hegemonies.push_back(
+          HegemonySummary{h.id, ++ranking, level, h.integral, h.members, h.master, campaign_store::PlayerName(tx, h.master)});
+    }
     return true;
   });
-  sessions_.SendTo(s, Message(ToClient::kHegemonyList, list));
+  return Message(ToClient::kHegemonyList, list);
 }
 
+void HegemonyCouncil::SendList(const Session& s, int32_t now) { sessions_.SendTo(s, ListMessage(now)); }
+
 void HegemonyCouncil::BroadcastList(int32_t now) {
+  const Out list = ListMessage(now);
   for (const auto& [account, conn] : sessions_.Online())
-    if (const Session* s = sessions_.ByConn(conn)) SendList(*s, now);
+    if (const Session* s = sessions_.ByConn(conn)) sessions_.SendTo(*s, list);
 }
 
 void HegemonyCouncil::SendOwn(const Session& s) {
@@ -282,11 +295,10 @@ void HegemonyCouncil::SendOwn(const Session& s) {
     own.masterId = MasterOf(tx, own.id);
     const auto standing = [&](int32_t player, auto& entry) {
       entry.name = campaign_store::PlayerName(tx, player);
-      entry.level = kMemberLevel;
-      if (auto p = db_.LoadPlayer(player)) {
-        for (const CorpsRow& c : p->corps) entry.force = std::max(entry.force, content_.GroupCost(c.heroes));
-        for (const TerritoryRow& t : p->territories) entry.interior += t.value == 0 ? 1 : 0;
-      }
+      const MemberStanding st = StandingOf(db_, player);
+      entry.level = st.level;
+      entry.force = st.force;
+      entry.interior = st.interior;
     };
     for (const Member& m : MembersOf(tx, own.id)) {
       HegemonyMember entry;
@@ -451,6 +463,8 @@ void HegemonyCouncil::EndSeason(int64_t season, int32_t now) {
     for (const Summary& h : Ranked(tx)) {
       ++ranking;
       const std::vector<Member> members = MembersOf(tx, h.id);
+      int32_t level = 0;
+      for (const Member& m : members) level += StandingOf(db_, m.player).level;
       const int32_t reward = rules.seasonRewards.empty()
                                  ? 0
                                  : rules.seasonRewards[std::min<size_t>(static_cast<size_t>(ranking - 1),
@@ -464,7 +478,7 @@ void HegemonyCouncil::EndSeason(int64_t season, int32_t now) {
                      .Bind(campaign_store::PlayerName(tx, h.master))
                      .Bind(h.integral)
                      .Bind(h.members)
-                     .Bind(h.members * kMemberLevel)
+                     .Bind(level)
                      .Run();
       if (reward > 0)
         ok = ok && tx.Sql("INSERT OR REPLACE INTO past_hegemony_reward(season, hegemony, kind, amount) VALUES(?, ?, ?, ?)")
@@ -474,13 +488,16 @@ void HegemonyCouncil::EndSeason(int64_t season, int32_t now) {
                        .Bind(reward)
                        .Run();
       for (const Member& m : members) {
+        const MemberStanding standing = StandingOf(db_, m.player);
         ok = ok && tx.Sql("INSERT OR REPLACE INTO past_member(season, hegemony, player, name, level, force, interior, "
-                          "a_integral, d_integral) VALUES(?, ?, ?, ?, ?, 0, 0, ?, ?)")
+                          "a_integral, d_integral) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)")
                        .Bind(season)
                        .Bind(h.id)
                        .Bind(m.player)
                        .Bind(campaign_store::PlayerName(tx, m.player))
-                       .Bind(kMemberLevel)
+                       .Bind(standing.level)
+                       .Bind(standing.force)
+                       .Bind(standing.interior)
                        .Bind(m.aIntegral)
                        .Bind(m.dIntegral)
                        .Run();

@@ -31,7 +31,6 @@
 
 #include "ContestSchedule.h"
 #include "Database.h"
-#include "GameContent.h"
 #include "Sessions.h"
 #include "Settings.h"
 
@@ -41,7 +40,7 @@ namespace mfserver {
 
 class HegemonyCouncil {
  public:
-  HegemonyCouncil(const ServerSettings& settings, const GameContent& content, Database& db, Sessions& sessions);
+  HegemonyCouncil(const ServerSettings& settings, Database& db, Sessions& sessions);
 
   // Starts the wars of the hegemony rooms (the room hall gives it).
   void OnDeadline(std::function<void()> startWars) { startWars_ = std::move(startWars); }
@@ -73,6 +72,9 @@ class HegemonyCouncil {
   void SendPastMembers(const Session& s);
   void SendIntegralRecords(const Session& s);
   void SendLog(const Session& s);
+  // The hegemony list (166), with each hegemony's level: the sum of its
+  // members' levels, each that of his latest daily entry (100 without one).
+  Out ListMessage(int32_t now);
   void BroadcastList(int32_t now);
   void TellMembers(int32_t hegemony);
   void EndSeason(int64_t season, int32_t now);
@@ -80,7 +82,6 @@ class HegemonyCouncil {
   void MoveScheduleTo(int64_t moment, int32_t now);
 
   const ServerSettings& settings_;
-  const GameContent& content_;
   Database& db_;
   Sessions& sessions_;
   ContestSchedule schedule_;

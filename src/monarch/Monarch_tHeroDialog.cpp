@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "account/Corps_Lists.h"
 #include "account/UserManager.h"
 #include "app/ExternFormat.h"
 #include "common_ui/DialogKeys.h"
@@ -17,8 +18,6 @@
 namespace {
 constexpr int kTextHeroCount = 51010;
 constexpr int kTextUnknownTreasure = 52049;
-constexpr int kShownAttributes = 4;
-constexpr engine::Color3B kGreen{0, 255, 0};
 constexpr engine::Color3B kRed{255, 0, 0};
 
 void ShowFrame(engine::Node* row, const std::string& name, const std::string& frame) {
@@ -62,21 +61,12 @@ void Monarch_tHeroDialog::OpenInit() {
 }
 
 void Monarch_tHeroDialog::FillRow(engine::Node* row, const UserHero& hero) {
+    // The hero list item of the corps lists, every value in the hero's quality colour.
+    corps_lists::FillHeroItem(row, hero);
     const xmlHero* record = hero.hero;
     const engine::Color3B colour = ui_text::QualityColour(record ? record->quality : 0);
-    list_rows::SetText(row, "Text_name", record ? record->name : externToString(hero.heroId), colour);
-    ShowFrame(row, "Image_typeIcon", externToSprintf("hero%d.png", record ? record->type : 0));
-    const std::vector<short> attributes = hero.GetAttribute();
-    for (int i = 0; i < kShownAttributes; ++i) {
-        const std::string n = std::to_string(i);
-        list_rows::SetText(row, "Text_attribute" + n, externToString(attributes[UserHero::kFinal0 + i]), colour);
-        const int bonus = attributes[UserHero::kBonus0 + i];
-        engine::Text* add = list_rows::Text(row, "Text_attribute" + n + "Add");
-        add->setVisible(bonus != 0);
-        add->setString(externToString(bonus));
-        add->setTextColor(bonus > 0 ? kGreen : kRed);
-    }
-    list_rows::SetText(row, "Text_groupLevel", externToString(record ? record->groupCost : 0), colour);
+    for (const char* value : {"Text_groupLevel", "Text_attribute0", "Text_attribute1", "Text_attribute2", "Text_attribute3"})
+        list_rows::Text(row, value)->setTextColor(colour);
     const std::vector<int> kinds = record ? record->soldierKinds : std::vector<int>{};
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         const std::string image = "Image_" + std::to_string(i);
