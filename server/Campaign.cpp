@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "monarch/MonarchWire.h"
 #include "net/MessageNumber.h"
 
 namespace mfserver {
@@ -27,6 +28,10 @@ Campaign::Campaign(const ServerSettings& settings, const GameContent& content, D
   rooms_.SetCampaignHooks(std::move(hooks));
   council_.OnDeadline([this] { rooms_.StartHegemonyWars(nowMs_); });
   wars.OnWarOver([this](int32_t warId, int32_t winningTeam) { WarOver(warId, winningTeam); });
+}
+
+bool Campaign::Handles(uint16_t type) {
+  return MonarchRequest::ValueCount(type) >= 0 && !MonarchRequest::IsAdministrative(type);
 }
 
 bool Campaign::OnRequest(Session& s, uint16_t type, Sm_r& r) {

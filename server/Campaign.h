@@ -23,8 +23,9 @@ class Campaign {
   Campaign(const ServerSettings& settings, const GameContent& content, Database& db, Sessions& sessions,
            RoomHall& rooms, WarRelay& wars);
 
-  // Requests 110, 146 to 148, 163 to 165, 167 and 170 to 173; false when a
-  // body was malformed.
+  // Whether the request is one of 110, 146 to 148, 163 to 165, 167 and 170 to 173.
+  static bool Handles(uint16_t type);
+  // One of those requests; false when its body was malformed.
   bool OnRequest(Session& s, uint16_t type, Sm_r& r);
   // Requests 175 to 177 of an administrator.
   void Administrative(Session& s, uint16_t type);

@@ -132,6 +132,7 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
 
 bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int64_t nowMs) {
   if (CorpsRequests::Handles(type)) return corps_.OnRequest(s, type, r, UnixNow());
+  if (Campaign::Handles(type)) return campaign_.OnRequest(s, type, r);
   switch (type) {
     case ToServer::kChatLine:
       return Chat(s, route, r);
@@ -176,19 +177,6 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
     case ToServer::kStartCampaignWar:
     case ToServer::kHegemonyRoomRequest:
       return rooms_.OnRequest(s, type, r, nowMs);
-    case ToServer::kSettlementRequest:
-    case ToServer::kStationCorps:
-    case ToServer::kTerritoryTreasureHero:
-    case ToServer::kTerritoryHero:
-    case ToServer::kCreateHegemony:
-    case ToServer::kApplyToHegemony:
-    case ToServer::kAcceptApplicant:
-    case ToServer::kOwnHegemonyRequest:
-    case ToServer::kPastHegemoniesRequest:
-    case ToServer::kPastMembersRequest:
-    case ToServer::kIntegralRecordsRequest:
-    case ToServer::kLossRecordsRequest:
-      return campaign_.OnRequest(s, type, r);
     case ToServer::kWarReady:
     case ToServer::kWarOrder:
     case ToServer::kWarLeave:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CorpsRequests.h"
+#include "monarch/MonarchWire.h"
 #include "net/MessageNumber.h"
 
 namespace mfserver {
@@ -30,22 +31,11 @@ LimitKind LimitOf(uint16_t request) {
     case ToServer::kRankingRequest3:
     case ToServer::kRankingRequest4:
     case ToServer::kSandboxPurchase:
-    case ToServer::kSettlementRequest:
-    case ToServer::kStationCorps:
-    case ToServer::kTerritoryTreasureHero:
-    case ToServer::kTerritoryHero:
     case ToServer::kCreateMonarchRoom:
-    case ToServer::kCreateHegemony:
-    case ToServer::kApplyToHegemony:
-    case ToServer::kAcceptApplicant:
-    case ToServer::kOwnHegemonyRequest:
-    case ToServer::kPastHegemoniesRequest:
-    case ToServer::kPastMembersRequest:
-    case ToServer::kIntegralRecordsRequest:
-    case ToServer::kLossRecordsRequest:
       return LimitKind::kDatabase;
     default:
-      return LimitKind::kNone;
+      // The monarch campaign's and the hegemonies' requests read and write the database.
+      return MonarchRequest::ValueCount(request) >= 0 ? LimitKind::kDatabase : LimitKind::kNone;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
+#include "net/ValueBody.h"
 
 namespace {
 
@@ -148,21 +149,20 @@ int MonarchRequest::ValueCount(uint16_t type) {
     }
 }
 
+bool MonarchRequest::IsAdministrative(uint16_t type) {
+    namespace S = net::ToServer;
+    return type == S::kAdminHegemony0 || type == S::kAdminHegemony1 || type == S::kAdminHegemony2;
+}
+
 bool MonarchRequest::Read(uint16_t type, Sm_r& reader, MonarchRequest& out) {
     const int n = ValueCount(type);
     if (n < 0) return false;
     out.type = type;
-    out.values.clear();
-    for (int i = 0; i < n; ++i) out.values.push_back(reader.ReadBuff32());
-    return !reader.EndIsErr();
+    return value_body::Read(reader, n, out.values);
 }
 
 bool MonarchRequest::WriteBody(Sm_w& writer) const {
-    if (ValueCount(type) != static_cast<int>(values.size())) return false;
-    WriteFields f(writer);
-    for (const int32_t& v : values)
-        if (!f(v)) return false;
-    return true;
+    return ValueCount(type) == static_cast<int>(values.size()) && value_body::Write(writer, values);
 }
 
 namespace {

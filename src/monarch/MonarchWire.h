@@ -212,6 +212,8 @@ struct MonarchRequest {
     // Number of values a request of this type carries; -1 when the type is
     // not a monarch or hegemony request.
     static int ValueCount(uint16_t type);
+    // Whether the type is one of the administrative requests 175 to 177.
+    static bool IsAdministrative(uint16_t type);
     // Reads the body of a request of this type; false when the type is none
     // of these requests or the body is too short.
     static bool Read(uint16_t type, Sm_r& reader, MonarchRequest& out);

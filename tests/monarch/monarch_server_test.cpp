@@ -11,7 +11,6 @@
 //  - A hegemony room's war starts at the deadline by itself, and its record
 //    shows in the hegemony's integral history.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -132,15 +131,7 @@ protected:
         driver.frames(1);
     }
     // Runs SQL on the server's database (the server goes on using it).
-    void Sql(const std::string& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((driver.tempDir() + "/server.sqlite").c_str(), &db), SQLITE_OK);
-        sqlite3_busy_timeout(db, 5000);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
+    void Sql(const std::string& sql) { mftest::ExecSql(driver.tempDir() + "/server.sqlite", sql); }
 
     MainScene* Root() const { return dynamic_cast<MainScene*>(driver.scene()->getChildren().at(0).get()); }
     MonarchScene* Monarch() const { return dynamic_cast<MonarchScene*>(Root()->GetCurrentScene()); }

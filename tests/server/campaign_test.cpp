@@ -4,7 +4,6 @@
 // with their charges, and the hegemonies with their rules, histories, chat
 // channel, contest and season's end.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <map>
@@ -28,15 +27,7 @@ namespace {
 
 constexpr const char* kPass = "campaign-pass";
 
-void Sql(const RunningServer& server, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(server.DbPath().c_str(), &db), SQLITE_OK);
-  sqlite3_busy_timeout(db, 2000);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
+void Sql(const RunningServer& server, const std::string& sql) { ExecSql(server.DbPath(), sql); }
 
 // Three territories in a row (tiers 1 to 3, each a neighbour of the next);
 // levels with one enemy each.
