@@ -18,7 +18,7 @@
 
 #include "ServerHarness.h"
 #include "ServerProcess.h"
-#include "WarDump.h"
+#include "war/session/WarDump.h"
 #include "account/AccountScreens.h"
 #include "account/UserManager.h"
 #include "app/ClientFolders.h"

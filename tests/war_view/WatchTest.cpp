@@ -4,7 +4,7 @@
 
 #include <list>
 
-#include "WarDump.h"
+#include "war/session/WarDump.h"
 #include "WarReplay.h"
 #include "WarStreamGen.h"
 #include "app/MainEvent.h"

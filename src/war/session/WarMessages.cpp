@@ -5,6 +5,7 @@
 
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
+#include "net/TCP_MSG_BASE.h"
 #include "war/WarObject.h"
 #include "war/session/WarPowerWire.h"
 
@@ -72,4 +73,10 @@ bool ApplyWarMessage(WarObject& war, int32_t command, Sm_r& reader, int32_t view
     case net::ToClient::kWarResult: Results(war, reader); return true;
     default: return false;
     }
+}
+
+bool IsFrameTick(const TCP_MSG_BASE& frame) {
+    if (frame.GetType() == net::ToClient::kWarFrame) return true;
+    return frame.GetType() == net::ToClient::kWarFrameHold && frame.GetLength() > TCP_MSG_BASE::kHeaderSize &&
+           frame.Bytes()[TCP_MSG_BASE::kHeaderSize] == 0;
 }

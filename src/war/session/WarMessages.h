@@ -7,6 +7,7 @@
 
 class Sm_r;
 class WarObject;
+struct TCP_MSG_BASE;
 
 // Applies one message; the reader stands at the start of its body. A message
 // whose read fails is ignored whole, except 1002, where every power record
@@ -14,3 +15,6 @@ class WarObject;
 // `viewerUserId` makes that power the war's own power. Returns false for a
 // command that is not a message of a running war.
 bool ApplyWarMessage(WarObject& war, int32_t command, Sm_r& reader, int32_t viewerUserId);
+
+// Whether the whole frame runs a war frame: 1009, or 1007 with hold 0.
+bool IsFrameTick(const TCP_MSG_BASE& frame);
