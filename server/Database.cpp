@@ -34,6 +34,10 @@ class Statement {
     sqlite3_bind_text(stmt_, next_++, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     return *this;
   }
+  Statement& BindBlob(const std::string& bytes) {
+    sqlite3_bind_blob(stmt_, next_++, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int Step() { return sqlite3_step(stmt_); }
   bool Run() {
@@ -42,6 +46,11 @@ class Statement {
     return rc == SQLITE_DONE;
   }
   int32_t Int(int col) const { return sqlite3_column_int(stmt_, col); }
+  std::string Blob(int col) const {
+    const void* p = sqlite3_column_blob(stmt_, col);
+    int n = sqlite3_column_bytes(stmt_, col);
+    return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+  }
   std::string Text(int col) const {
     const unsigned char* p = sqlite3_column_text(stmt_, col);
     int n = sqlite3_column_bytes(stmt_, col);
@@ -108,6 +117,15 @@ CREATE TABLE IF NOT EXISTS mail(
   id INTEGER PRIMARY KEY, player INTEGER NOT NULL REFERENCES player(id),
   rewards TEXT NOT NULL, title TEXT NOT NULL, text TEXT NOT NULL,
   extra TEXT NOT NULL, delete_time TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS war(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  kind INTEGER NOT NULL,
+  territory INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS war_stream(
+  war INTEGER NOT NULL REFERENCES war(id) ON DELETE CASCADE,
+  seq INTEGER NOT NULL,
+  bytes BLOB NOT NULL,
+  PRIMARY KEY(war, seq));
 )sql";
 
 // What a player is ranked by; the rankings read it for everyone at start and
@@ -169,6 +187,15 @@ const NamedSql kStatements[] = {
     {"rank_figures_one", MF_RANK_FIGURES " WHERE p.id = ?"},
     {"rank_corps_all", "SELECT player, corps, hero FROM corps_hero ORDER BY player, corps, position"},
     {"rank_corps_one", "SELECT player, corps, hero FROM corps_hero WHERE player = ? ORDER BY corps, position"},
+    {"war_insert", "INSERT INTO war(kind, territory) VALUES(?, ?)"},
+    {"war_append",
+     "INSERT INTO war_stream(war, seq, bytes) "
+     "VALUES(?1, (SELECT COALESCE(MAX(seq), -1) + 1 FROM war_stream WHERE war = ?1), ?2)"},
+    {"war_delete", "DELETE FROM war WHERE id = ?"},
+    {"war_all",
+     "SELECT w.id, w.kind, w.territory, "
+     "(SELECT bytes FROM war_stream s WHERE s.war = w.id ORDER BY seq LIMIT 1) FROM war w ORDER BY w.id"},
+    {"war_stream_get", "SELECT bytes FROM war_stream WHERE war = ? ORDER BY seq"},
     {"begin", "BEGIN IMMEDIATE"},
     {"commit", "COMMIT"},
     {"rollback", "ROLLBACK"},
@@ -430,15 +457,42 @@ std::map<int32_t, ClassTreasureRow> Database::LoadClassTreasures() {
 }
 
 bool Database::RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results) {
+  WarCommit commit;
+  commit.outcomes = results;
+  return CommitWars(commit);
+}
+
+int32_t Database::CreateWar(int32_t kind, int32_t territory) {
+  if (!Stmt("war_insert").Bind(kind).Bind(territory).Run()) return 0;
+  const int64_t id = sqlite3_last_insert_rowid(db_);
+  return id > 0 && id <= INT32_MAX ? static_cast<int32_t>(id) : 0;
+}
+
+bool Database::CommitWars(const WarCommit& commit) {
+  if (commit.Empty()) return true;
   if (!Begin()) return false;
   bool ok = true;
-  for (const auto& [id, won] : results) ok = ok && Stmt(won ? "player_won" : "player_lost").Bind(id).Run();
+  for (const auto& [war, bytes] : commit.appends) ok = ok && Stmt("war_append").Bind(war).BindBlob(bytes).Run();
+  for (const auto& [id, won] : commit.outcomes) ok = ok && Stmt(won ? "player_won" : "player_lost").Bind(id).Run();
+  for (int32_t war : commit.finished) ok = ok && Stmt("war_delete").Bind(war).Run();
   if (!ok || !Commit()) {
     Rollback();
     return false;
   }
-  for (const auto& [id, won] : results) PlayerChanged(id);
+  for (const auto& [id, won] : commit.outcomes) PlayerChanged(id);
   return true;
+}
+
+std::vector<StoredWar> Database::LoadWars() {
+  std::vector<StoredWar> wars;
+  for (Statement& s = Stmt("war_all"); s.Step() == SQLITE_ROW;) wars.push_back({s.Int(0), s.Int(1), s.Int(2), s.Blob(3)});
+  return wars;
+}
+
+std::string Database::LoadWarStream(int32_t id) {
+  std::string bytes;
+  for (Statement& s = Stmt("war_stream_get").Bind(id); s.Step() == SQLITE_ROW;) bytes += s.Blob(0);
+  return bytes;
 }
 
 }  // namespace mfserver

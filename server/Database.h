@@ -99,6 +99,25 @@ struct RankFigures {
 
 enum class NameSaved { kSaved, kTaken, kFailed };
 
+// A war that runs, as kept: its kind (0 a room war), the territory a
+// campaign war is fought for (0 none) and the first piece of its stream (the
+// set-up, messages 1000 to 1003).
+struct StoredWar {
+  int32_t id = 0, kind = 0, territory = 0;
+  std::string setUp;
+};
+
+// What the war streams bring to the database at once, in one transaction:
+// the bytes relayed since the last commit (appended to each war's stream),
+// the wars won and lost, and the wars that are over (removed with their
+// streams).
+struct WarCommit {
+  std::vector<std::pair<int32_t, std::string>> appends;  // war id, bytes
+  std::vector<std::pair<int32_t, bool>> outcomes;        // account, won
+  std::vector<int32_t> finished;
+  bool Empty() const { return appends.empty() && outcomes.empty() && finished.empty(); }
+};
+
 // What a new account starts with.
 struct PlayerStart {
   std::vector<std::pair<int32_t, int32_t>> money;
@@ -134,6 +153,15 @@ class Database {
   bool AddMoney(int32_t id, int32_t kind, int32_t amount);
   // The results of one war's members, all or nothing.
   bool RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results);
+
+  // A new running war; its id, or 0 when it could not be stored. Ids are
+  // never used twice, also after a restart.
+  int32_t CreateWar(int32_t kind, int32_t territory);
+  // All of the commit or nothing.
+  bool CommitWars(const WarCommit& commit);
+  // The wars that run, in id order, and the whole stream of one.
+  std::vector<StoredWar> LoadWars();
+  std::string LoadWarStream(int32_t id);
   // Every class treasure, by id.
   std::map<int32_t, ClassTreasureRow> LoadClassTreasures();
 

@@ -317,6 +317,11 @@ void EventLoop::Send(ConnId id, const void* data, size_t size) {
   if (wasEmpty) WriteTo(c);
 }
 
+size_t EventLoop::Unsent(ConnId id) const {
+  auto it = conns_.find(id);
+  return it == conns_.end() || it->second->dead ? 0 : it->second->out.size() - it->second->outOffset;
+}
+
 void EventLoop::Close(ConnId id) {
   auto it = conns_.find(id);
   if (it == conns_.end() || it->second->dead) return;

@@ -1,5 +1,6 @@
 #include "GameContent.h"
 
+#include "WarWorld.h"
 #include "data/XmlManager.h"
 
 namespace mfserver {
@@ -64,6 +65,7 @@ bool GameContent::Load(const std::string& dir, GameContent& out, std::string& pr
     c.heroes[id] = info;
   }
   for (const auto& [id, skill] : data->TreasureSkills()) c.treasureSkills[id] = TreasureSkillInfo{skill.value8, skill.value9};
+  c.war = std::make_shared<const WarWorld>(*data);
   out = std::move(c);
   return true;
 }

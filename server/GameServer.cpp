@@ -32,18 +32,18 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
       db_(db),
       tickets_(tickets),
       sessions_(transport),
-      wars_(settings, sessions_, db),
+      wars_(settings, sessions_, db, content.war.get()),
       rooms_(content, sessions_, db, wars_),
       limits_(settings, sessions_),
       rankings_(db, content) {}
 
 void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
 
-void GameServer::OnClosed(ConnId id) {
+void GameServer::OnClosed(ConnId id, int64_t nowMs) {
   Session* s = sessions_.ByConn(id);
   if (!s) return;
   if (s->account && sessions_.ByAccount(s->account) == s) {
-    wars_.OnDisconnect(*s);
+    wars_.OnDisconnect(*s, nowMs);
     rooms_.OnDisconnect(*s);
   }
   sessions_.Remove(id);
@@ -101,9 +101,9 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
     return sessions_.Net().Close(s.conn);
   }
   if (Session* old = sessions_.ByAccount(account); old && old != &s) {
-    // The same account logs in again: the older connection leaves its war
-    // and room and is closed.
-    wars_.OnDisconnect(*old);
+    // The same account logs in again: the older connection leaves its room
+    // and is closed; its war takes the new one.
+    wars_.OnDisconnect(*old, nowMs);
     rooms_.OnDisconnect(*old);
   }
   sessions_.BindAccount(s, account);
@@ -119,6 +119,8 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
   sessions_.SendTo(s, ok);
   SendPlayerData(sessions_.Net(), s.conn, *player, db_.LoadClassTreasures(), UnixNow());
   SendChatHistory(s);
+  // Back in a war he holds a place in: he catches up and plays on.
+  wars_.OnLogin(s, nowMs);
 }
 
 bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int64_t nowMs) {
@@ -160,6 +162,7 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
     case ToServer::kWarOrder:
     case ToServer::kWarLeave:
     case ToServer::kWarResult:
+    case ToServer::kWarDigest:
       return wars_.OnRequest(s, type, r, nowMs);
     case ToServer::kAdminWorld:
     case ToServer::kAdminHegemony0:

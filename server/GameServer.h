@@ -3,7 +3,7 @@
 // with the world channel's history (102), the online list (104) page by page,
 // invitations (105), the master name (113), corps heroes (117), VIP and mail
 // lists (114, 123), the five rankings (140 to 144),
-// the rooms (149 to 157), the war relay (1005, 1010, 1011, 1013) and the
+// the rooms (149 to 157), the war relay (1005, 1010, 1011, 1013, 1014) and the
 // administrative requests (3000, 175 to 177), which only accounts with the
 // administrator right may use. Unknown requests are ignored; a body shorter
 // than its request closes the connection. Chat, invitations and the requests
@@ -37,7 +37,9 @@ class GameServer {
 
   void OnOpen(ConnId id, int64_t nowMs);
   void OnFrame(ConnId id, const uint8_t* frame, size_t length, int64_t nowMs);
-  void OnClosed(ConnId id);
+  void OnClosed(ConnId id, int64_t nowMs);
+  // Takes up the wars the database holds (after a restart).
+  void RestoreWars(int64_t nowMs) { wars_.Restore(nowMs); }
   void OnTimer(int64_t nowMs);
   int64_t NextTimerMs() const;
   // Closes the connections that have not logged in in time, and forgets

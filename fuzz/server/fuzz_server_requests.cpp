@@ -9,8 +9,9 @@
 // the first byte picks. The bytes go through the same frame splitter as the
 // event loop's.
 //
-// Every message the server sends must be one whole frame whose length field
-// is its size; anything else aborts.
+// What the server sends each connection must be a run of whole frames (a
+// war's messages go out several at once, a catch-up in pieces); a length
+// field below 2 aborts.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -34,9 +35,19 @@ class MemoryTransport : public Transport {
  public:
   void Send(ConnId id, const void* data, size_t size) override {
     if (closed_.count(id)) return;
+    std::vector<uint8_t>& out = output_[id];
     const auto* p = static_cast<const uint8_t*>(data);
-    if (size < 2 || static_cast<size_t>(p[0] | (p[1] << 8)) != size) std::abort();
+    out.insert(out.end(), p, p + size);
+    size_t at = 0;
+    while (out.size() - at >= 2) {
+      const size_t length = static_cast<size_t>(out[at] | (out[at + 1] << 8));
+      if (length < 2) std::abort();
+      if (length > out.size() - at) break;
+      at += length;
+    }
+    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(at));
   }
+  size_t Unsent(ConnId) const override { return 0; }
   void Close(ConnId id) override {
     if (closed_.insert(id).second) pending_.push_back(id);
   }
@@ -50,6 +61,7 @@ class MemoryTransport : public Transport {
  private:
   std::set<ConnId> closed_;
   std::vector<ConnId> pending_;
+  std::map<ConnId, std::vector<uint8_t>> output_;  // the part of a frame not sent yet
 };
 
 struct Fixture {

@@ -28,8 +28,11 @@ Sm_r BodyOf(const Frame& f);
 // Settings for tests: free ports, cheap hashing, short timeouts, fast ticks.
 mfserver::ServerSettings TestSettings();
 // Two patterns (1: two against two, 2: one against one), levels 1 to 80 and
-// twenty heroes of which the first sixteen are in the hero index.
+// twenty heroes of which the first sixteen are in the hero index. The server
+// keeps no copy of its wars on it (it has no war world).
 mfserver::GameContent TestContent();
+// The shipped game data (res/), loaded once: the server simulates its wars.
+const mfserver::GameContent& ShippedContent();
 
 class RunningServer {
  public:

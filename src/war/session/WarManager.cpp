@@ -98,16 +98,10 @@ void WarManager::Apply(int32_t command, Sm_r& reader) {
 }
 
 void WarManager::News_Setup(Sm_r& reader) {
-    int32_t warId = reader.ReadBuff32();
-    int32_t patternId = reader.ReadBuff32();
-    int32_t framePeriod = reader.ReadBuff32();
-    int32_t warKind = reader.ReadBuff32();
-    if (reader.EndIsErr()) return;
-    WarObject* war = Add(warId);
+    WarSetup setup;
+    if (!ReadWarSetup(reader, setup)) return;
+    ApplyWarSetup(*Add(setup.warId), setup);
     desync_.Reset();
-    war->patternId = patternId;
-    war->framePeriod = framePeriod;
-    war->warKind = warKind;
 }
 
 void WarManager::SendDigest(int32_t frame, uint64_t digest) const {

@@ -50,6 +50,24 @@ void Results(WarObject& war, Sm_r& reader) {
 
 }  // namespace
 
+bool ReadWarSetup(Sm_r& reader, WarSetup& out) {
+    WarSetup setup;
+    setup.warId = reader.ReadBuff32();
+    setup.patternId = reader.ReadBuff32();
+    setup.framePeriod = reader.ReadBuff32();
+    setup.warKind = reader.ReadBuff32();
+    if (reader.EndIsErr()) return false;
+    out = setup;
+    return true;
+}
+
+void ApplyWarSetup(WarObject& war, const WarSetup& setup) {
+    war.warId = setup.warId;
+    war.patternId = setup.patternId;
+    war.framePeriod = setup.framePeriod;
+    war.warKind = setup.warKind;
+}
+
 bool ApplyWarMessage(WarObject& war, int32_t command, Sm_r& reader, int32_t viewerUserId) {
     switch (command) {
     case net::ToClient::kWarRandTable: RandTable(war, reader); return true;
