@@ -126,6 +126,11 @@ CREATE TABLE IF NOT EXISTS war_stream(
   seq INTEGER NOT NULL,
   bytes BLOB NOT NULL,
   PRIMARY KEY(war, seq));
+CREATE TABLE IF NOT EXISTS purchase(
+  id TEXT PRIMARY KEY, player INTEGER NOT NULL REFERENCES player(id),
+  item INTEGER NOT NULL, created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS vip_points(
+  player INTEGER PRIMARY KEY REFERENCES player(id), points INTEGER NOT NULL);
 )sql";
 
 // What a player is ranked by; the rankings read it for everyone at start and
@@ -196,6 +201,18 @@ const NamedSql kStatements[] = {
      "SELECT w.id, w.kind, w.territory, "
      "(SELECT bytes FROM war_stream s WHERE s.war = w.id ORDER BY seq LIMIT 1) FROM war w ORDER BY w.id"},
     {"war_stream_get", "SELECT bytes FROM war_stream WHERE war = ? ORDER BY seq"},
+    {"purchase_owner", "SELECT player FROM purchase WHERE id = ?"},
+    {"purchase_insert", "INSERT INTO purchase(id, player, item, created) VALUES(?, ?, ?, ?)"},
+    // A credit that would pass the 32-bit range changes no row.
+    {"money_credit",
+     "INSERT INTO money(player, kind, amount) VALUES(?, ?, ?) "
+     "ON CONFLICT(player, kind) DO UPDATE SET amount = amount + excluded.amount "
+     "WHERE amount + excluded.amount <= 2147483647"},
+    {"vip_points_credit",
+     "INSERT INTO vip_points(player, points) VALUES(?, ?) "
+     "ON CONFLICT(player) DO UPDATE SET points = points + excluded.points "
+     "WHERE points + excluded.points <= 2147483647"},
+    {"vip_points_get", "SELECT points FROM vip_points WHERE player = ?"},
     {"begin", "BEGIN IMMEDIATE"},
     {"commit", "COMMIT"},
     {"rollback", "ROLLBACK"},
@@ -411,6 +428,42 @@ bool Database::SaveCorpsHeroes(int32_t id, int32_t corpsId, const std::vector<in
   }
   PlayerChanged(id);
   return true;
+}
+
+PurchaseResult Database::CreditPurchase(int32_t id, const std::string& purchaseId, int32_t item,
+                                       const std::vector<PurchaseCredit>& credits) {
+  if (!Begin()) return PurchaseResult::kFailed;
+  std::optional<int32_t> owner;
+  {
+    Statement& s = Stmt("purchase_owner").Bind(purchaseId);
+    if (s.Step() == SQLITE_ROW) owner = s.Int(0);
+    s.Start();
+  }
+  if (owner) {
+    Rollback();
+    return *owner == id ? PurchaseResult::kCreditedBefore : PurchaseResult::kTakenByOther;
+  }
+  bool ok = Stmt("purchase_insert").Bind(purchaseId).Bind(id).Bind(item).Bind(static_cast<int64_t>(time(nullptr))).Run();
+  bool overflow = false;
+  for (const PurchaseCredit& c : credits) {
+    if (!ok || overflow) break;
+    ok = c.kind == PurchaseCredit::kMoney ? Stmt("money_credit").Bind(id).Bind(c.id).Bind(c.amount).Run()
+                                          : Stmt("vip_points_credit").Bind(id).Bind(c.amount).Run();
+    overflow = ok && sqlite3_changes(db_) != 1;
+  }
+  if (!ok || overflow || !Commit()) {
+    Rollback();
+    return overflow ? PurchaseResult::kOverflow : PurchaseResult::kFailed;
+  }
+  PlayerChanged(id);
+  return PurchaseResult::kCredited;
+}
+
+int32_t Database::VipPoints(int32_t id) {
+  Statement& s = Stmt("vip_points_get").Bind(id);
+  const int32_t points = s.Step() == SQLITE_ROW ? s.Int(0) : 0;
+  s.Start();
+  return points;
 }
 
 bool Database::AddMoney(int32_t id, int32_t kind, int32_t amount) {

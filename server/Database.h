@@ -118,6 +118,22 @@ struct WarCommit {
   bool Empty() const { return appends.empty() && outcomes.empty() && finished.empty(); }
 };
 
+// One thing a purchase credits: money of kind `id`, or VIP points.
+struct PurchaseCredit {
+  enum Kind { kMoney, kVipPoints };
+  Kind kind = kMoney;
+  int32_t id = 0;
+  int32_t amount = 0;
+};
+
+enum class PurchaseResult {
+  kCredited,
+  kCreditedBefore,  // this player's purchase of that id was credited already
+  kTakenByOther,    // the id names another player's purchase
+  kOverflow,        // an amount would pass the 32-bit range; nothing credited
+  kFailed,
+};
+
 // What a new account starts with.
 struct PlayerStart {
   std::vector<std::pair<int32_t, int32_t>> money;
@@ -151,6 +167,12 @@ class Database {
   // Replaces the heroes of one corps: the given heroes leave any other corps.
   bool SaveCorpsHeroes(int32_t id, int32_t corpsId, const std::vector<int32_t>& heroes);
   bool AddMoney(int32_t id, int32_t kind, int32_t amount);
+  // Credits a purchase exactly once: the purchase id is recorded with the
+  // player and the item, and the credits are added, in one transaction. An id
+  // recorded before credits nothing.
+  PurchaseResult CreditPurchase(int32_t id, const std::string& purchaseId, int32_t item,
+                                const std::vector<PurchaseCredit>& credits);
+  int32_t VipPoints(int32_t id);
   // The results of one war's members, all or nothing.
   bool RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results);
 

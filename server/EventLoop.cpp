@@ -21,6 +21,9 @@ constexpr uint64_t kWatchBit = 1ull << 63;
 constexpr size_t kKeptOutput = 65536;
 // Socket reads per connection and turn.
 constexpr int kReadsPerTurn = 4;
+// Output queued for a connection beyond this is written at once rather than
+// at the end of the round.
+constexpr size_t kWriteAtOnce = 16384;
 const uint8_t kKeepAlive[2] = {2, 0};
 }  // namespace
 
@@ -41,6 +44,7 @@ struct EventLoop::Conn {
   bool dead = false;      // closed; waits to be reaped
   bool wantWrite = false;
   bool readable = false;  // the socket reported input that has not been read yet
+  bool unwritten = false; // output queued this round, not tried on the socket yet
   uint64_t servedRound = 0;
   int64_t partialSince = 0;  // when the current unfinished frame started
   int64_t lastOutput = 0;    // last time bytes were queued or written
@@ -124,7 +128,9 @@ void EventLoop::Run() {
 void EventLoop::RunTimerIfDue() {
   if (!handler_) return;
   const int64_t now = SteadyNowMs();
-  if (handler_->NextTimerMs() <= now) handler_->OnTimer(now);
+  if (handler_->NextTimerMs() > now) return;
+  handler_->OnTimer(now);
+  Flush();  // the ticks go out now
 }
 
 void EventLoop::RunOnce(int maxWaitMs) {
@@ -175,6 +181,7 @@ void EventLoop::RunOnce(int maxWaitMs) {
     lastTimeoutCheck_ = now;
     CheckTimeouts(now);
   }
+  Flush();
   Reap();
 }
 
@@ -262,6 +269,7 @@ void EventLoop::Serve(Conn& c) {
 }
 
 void EventLoop::WriteTo(Conn& c) {
+  c.unwritten = false;
   while (c.outOffset < c.out.size()) {
     ssize_t n = send(c.fd, c.out.data() + c.outOffset, c.out.size() - c.outOffset, MSG_NOSIGNAL);
     if (n > 0) {
@@ -311,10 +319,25 @@ void EventLoop::Send(ConnId id, const void* data, size_t size) {
     Drop(c);  // the peer does not read: it would hold memory for nothing
     return;
   }
-  bool wasEmpty = c.outOffset == c.out.size();
+  const bool wasEmpty = c.outOffset == c.out.size();
   c.out.append(static_cast<const char*>(data), size);
   c.lastOutput = SteadyNowMs();
-  if (wasEmpty) WriteTo(c);
+  // Output is written once a round (Flush), so that what one round sends a
+  // peer takes one system call; a large amount goes at once.
+  if (wasEmpty && !c.unwritten) {
+    c.unwritten = true;
+    unwritten_.push_back(c.id);
+  }
+  if (c.unwritten && c.out.size() - c.outOffset >= kWriteAtOnce) WriteTo(c);
+}
+
+void EventLoop::Flush() {
+  std::vector<ConnId> ids;
+  ids.swap(unwritten_);
+  for (ConnId id : ids) {
+    auto it = conns_.find(id);
+    if (it != conns_.end() && !it->second->dead && it->second->unwritten) WriteTo(*it->second);
+  }
 }
 
 size_t EventLoop::Unsent(ConnId id) const {

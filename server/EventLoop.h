@@ -8,7 +8,9 @@
 // connection (the rest stays in its splitter, or in the socket, for the next
 // round), and the timer comes first: it runs before the round and again
 // between any two frames once it is due, so that the war ticks go out on time
-// whatever the connections ask for.
+// whatever the connections ask for. Output is written at the end of each
+// round (and right after the timer), so that a peer gets what a round sends
+// it in one write.
 #pragma once
 
 #include <atomic>
@@ -75,6 +77,8 @@ class EventLoop : public Transport {
   // Reads what the splitter has room for; false when the connection was dropped.
   bool Receive(Conn& c);
   void RunTimerIfDue();
+  // Writes the output queued since the last flush.
+  void Flush();
   void WriteTo(Conn& c);
   void UpdateInterest(Conn& c);
   void Drop(Conn& c);
@@ -105,6 +109,7 @@ class EventLoop : public Transport {
   // Connections left with whole frames at the end of their turn: served
   // next round without waiting for the socket.
   std::vector<ConnId> backlog_;
+  std::vector<ConnId> unwritten_;  // connections with output to write at the flush
   uint64_t round_ = 0;
   int64_t lastTimeoutCheck_ = 0;
 };

@@ -15,6 +15,11 @@ const HeroInfo* GameContent::GetHero(int32_t id) const {
   return it == heroes.end() ? nullptr : &it->second;
 }
 
+const ShopItem* GameContent::GetShopItem(int32_t id) const {
+  auto it = shopItems.find(id);
+  return it == shopItems.end() ? nullptr : &it->second;
+}
+
 TreasureSkillInfo GameContent::GetTreasureSkill(int32_t id) const {
   auto it = treasureSkills.find(id);
   return it == treasureSkills.end() ? TreasureSkillInfo{} : it->second;
@@ -66,6 +71,12 @@ bool GameContent::Load(const std::string& dir, GameContent& out, std::string& pr
   }
   for (const auto& [id, skill] : data->TreasureSkills()) c.treasureSkills[id] = TreasureSkillInfo{skill.value8, skill.value9};
   c.war = std::make_shared<const WarWorld>(*data);
+  for (const auto& [id, item] : data->BuyPayments()) {
+    ShopItem& shop = c.shopItems[id];
+    shop.id = id;
+    for (const auto& [kind, byId] : item.contents)
+      for (const auto& [what, amount] : byId) shop.contents.push_back(ShopContent{kind, what, amount});
+  }
   out = std::move(c);
   return true;
 }

@@ -1,7 +1,8 @@
 // The few game data facts the server needs: the map patterns (how many power
 // slots each team of a room has), the power levels a slot may take, the
 // heroes (for the start of a new account and the attributes a player's heroes
-// bring into a war) and what the treasure skills do to those attributes. Taken from the game's data tables (XmlManager), the same
+// bring into a war), what the treasure skills do to those attributes and what
+// the shop's items hold. Taken from the game's data tables (XmlManager), the same
 // the client loads; a test fills the tables directly.
 #pragma once
 
@@ -38,17 +39,31 @@ struct TreasureSkillInfo {
   int32_t amount = 0;  // effect amount
 };
 
+// One content of a shop item: kind 0 is money of kind `id`, 1 a class
+// treasure, 2 VIP points; `amount` of it.
+struct ShopContent {
+  int32_t kind = 0, id = 0, amount = 0;
+};
+
+// A shop item (xml/buyPayment.xml): what buying it credits.
+struct ShopItem {
+  int32_t id = 0;
+  std::vector<ShopContent> contents;  // by kind, then id
+};
+
 struct GameContent {
   std::map<int32_t, PatternInfo> patterns;
   std::map<int32_t, bool> patternLevels;  // level ids (value unused)
   std::map<int32_t, HeroInfo> heroes;
   std::map<int32_t, TreasureSkillInfo> treasureSkills;
+  std::map<int32_t, ShopItem> shopItems;
   // What the server simulates its wars on; null without the data files, and
   // then no war is simulated (nor decided by its cities).
   std::shared_ptr<const WarWorld> war;
 
   const PatternInfo* GetPattern(int32_t id) const;
   const HeroInfo* GetHero(int32_t id) const;
+  const ShopItem* GetShopItem(int32_t id) const;
   // The skill's effect, or an empty one for an unknown id.
   TreasureSkillInfo GetTreasureSkill(int32_t id) const;
   // The summed group cost of the heroes; a hero without a record costs nothing.

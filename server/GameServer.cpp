@@ -14,7 +14,7 @@ namespace mfserver {
 using namespace net;
 
 namespace {
-constexpr int32_t kChannelWorld = 0, kChannelRoom = 1, kChannelWar = 2;
+constexpr int32_t kChannelWorld = 0, kChannelRoom = 1, kChannelWar = 2, kChannelHegemony = 3;
 constexpr int32_t kOnlineIdle = 2;   // can be invited
 constexpr int32_t kOnlineBusy = 10;  // in a war: the 8 bit marks "cannot be invited"
 constexpr int32_t kMaxCorpsHeroes = 64;
@@ -35,7 +35,8 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
       wars_(settings, sessions_, db, content.war.get()),
       rooms_(content, sessions_, db, wars_),
       limits_(settings, sessions_),
-      rankings_(db, content) {}
+      rankings_(db, content),
+      shop_(settings, content, db, sessions_) {}
 
 void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
 
@@ -164,6 +165,8 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
     case ToServer::kWarResult:
     case ToServer::kWarDigest:
       return wars_.OnRequest(s, type, r, nowMs);
+    case ToServer::kSandboxPurchase:
+      return shop_.OnPurchase(s, r);
     case ToServer::kAdminWorld:
     case ToServer::kAdminHegemony0:
     case ToServer::kAdminHegemony1:
@@ -182,6 +185,12 @@ bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
   if (r.EndIsErr()) return false;
   std::string_view line = CutUtf8(text, settings_.maxChatBytes);
   if (line.empty() || !IsPlainText(line)) return true;
+  if (channel == kChannelHegemony) {
+    // The hegemony hall's channel reaches the members of the sender's
+    // hegemony; no hegemony exists on this server yet, so nobody would hear.
+    sessions_.Notice(s, false, "No hegemony hall is open: nobody hears this channel yet.");
+    return true;
+  }
   Out o(ToClient::kChatLine, 64 + static_cast<int>(s.name.size() + line.size()));
   const int32_t now = UnixNow();
   o.w.WriteBuff32(channel);
@@ -203,7 +212,6 @@ bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
     for (const auto& [account, t] : members)
       if (scope != 0 || t == team) sessions_.SendToAccount(account, o);
   }
-  // The hegemony channel has no members on this server.
   return true;
 }
 

@@ -3,10 +3,11 @@
 // with the world channel's history (102), the online list (104) page by page,
 // invitations (105), the master name (113), corps heroes (117), VIP and mail
 // lists (114, 123), the five rankings (140 to 144),
-// the rooms (149 to 157), the war relay (1005, 1010, 1011, 1013, 1014) and the
+// the rooms (149 to 157), the war relay (1005, 1010, 1011, 1013, 1014), the
 // administrative requests (3000, 175 to 177), which only accounts with the
-// administrator right may use. Unknown requests are ignored; a body shorter
-// than its request closes the connection. Chat, invitations and the requests
+// administrator right may use, and the sandbox purchases (178, SandboxShop).
+// Unknown requests are ignored; a body shorter than its request closes the
+// connection. Chat, invitations and the requests
 // that cost database work are limited per player (RequestLimits); the
 // rankings come from the RankingCache.
 #pragma once
@@ -22,6 +23,7 @@
 #include "RankingCache.h"
 #include "RequestLimits.h"
 #include "RoomHall.h"
+#include "SandboxShop.h"
 #include "Sessions.h"
 #include "Settings.h"
 #include "WarRelay.h"
@@ -79,6 +81,7 @@ class GameServer {
   RoomHall rooms_;
   RequestLimits limits_;
   RankingCache rankings_;
+  SandboxShop shop_;
   std::deque<ChatLine> worldChat_;
 };
 

@@ -102,7 +102,8 @@ std::string Usage() {
       "options (defaults in server/README.md):\n"
       "  --host ADDRESS                  address to listen on (127.0.0.1)\n"
       "  --advertise-host HOST           host named to clients in message 12 (the --host)\n"
-      "  --content DIR                   game data folder holding xml/\n";
+      "  --content DIR                   game data folder holding xml/\n"
+      "  --sandbox-purchases on|off      take request 178 as a paid purchase (off)\n";
   for (const NumberFlag& f : kNumbers) u += "  " + Pad(std::string(f.flag) + " N", 32) + f.help + "\n";
   for (const RateFlag& f : kRates) u += "  " + Pad(std::string(f.flag) + " N/S", 32) + f.help + "\n";
   return u;
@@ -134,6 +135,9 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& message) {
       s.advertisedHost = value;
     } else if (flag == "--content") {
       s.contentDir = value;
+    } else if (flag == "--sandbox-purchases") {
+      if (value != "on" && value != "off") return bad();
+      s.sandboxPurchases = value == "on";
     } else if (flag == "--grant-admin") {
       out.grantAdmin = value;
     } else if (flag == "--revoke-admin") {

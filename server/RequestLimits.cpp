@@ -23,6 +23,7 @@ LimitKind LimitOf(uint16_t request) {
     case ToServer::kRankingRequest2:
     case ToServer::kRankingRequest3:
     case ToServer::kRankingRequest4:
+    case ToServer::kSandboxPurchase:
       return LimitKind::kDatabase;
     default:
       return LimitKind::kNone;

@@ -102,6 +102,12 @@ struct ServerSettings {
   // Money kind 2 amounts credited by administrative request 3000, values 1 to 4.
   std::vector<int32_t> adminCreditAmounts = {60, 200, 540, 1080};
 
+  // Sandbox purchases (request 178): a player's word that he paid for a shop
+  // item is taken without a payment service. Off on a real server; tests and
+  // scripts/play switch it on.
+  bool sandboxPurchases = false;
+  size_t maxPurchaseIdBytes = 64;
+
   // Folder holding the game data files ("xml/..."); empty: look for res/ next
   // to the source tree or the working directory.
   std::string contentDir;

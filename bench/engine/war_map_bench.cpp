@@ -13,6 +13,7 @@
 // 90th percentile and mean frame in milliseconds as counters; the Google
 // Benchmark time is the mean. MARCHFOLD_BENCH_SHOT=folder saves the last
 // frame of each case there, to see what was measured.
+#include "FrameTimes.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/renderer.h"
@@ -130,16 +131,6 @@ WarMap BuildMap(MapSize size, bool landToTexture, bool fogToTexture) {
     return m;
 }
 
-void Report(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    double sum = 0;
-    for (double v : ms) sum += v;
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
-    state.counters["mean_ms"] = sum / double(ms.size());
-}
-
 // scroll: units per frame the view moves (0 for a still view); fogEvery:
 // frames between two fog changes (a war tick every 0.3 s at 30 frames a
 // second), 0 for none.
@@ -193,7 +184,7 @@ void WarMapFrame(benchmark::State& state, const char* name, bool landToTexture, 
     state.counters["sprites"] = double(m.sprites);
     state.counters["map_w"] = size.width;
     state.counters["map_h"] = size.height;
-    Report(state, ms);
+    ReportMilliseconds(state, ms);
     d.shutdown();
 }
 

@@ -20,45 +20,16 @@
 
 namespace {
 
-constexpr int32_t kLargestPattern = 7;
 constexpr int32_t kFrames = 12000;
 constexpr int32_t kFramePeriod = 300;
-constexpr int32_t kViewer = 1001;
+constexpr int32_t kViewer = kBenchmarkViewer;
 
-WarStreamPower Power(int32_t id, bool human) {
-    WarStreamPower power;
-    power.id = id;
-    power.team = id <= 4 ? 0 : 1;
-    power.kind = human ? 0 : 1;
-    power.powerType = human ? 0 : 3;
-    power.userId = human ? 1000 + id : 0;
-    power.name = (human ? "Player" : "Computer") + std::to_string(id);
-    power.levelId = 20 + 5 * id;
-    if (human)
-        for (int32_t hero = 1; hero <= 6; ++hero)
-            power.heroes.push_back({hero + 6 * id, {int16_t(60 + hero), 55, 50, int16_t(45 + hero)}});
-    return power;
-}
-
-WarScenario LargestWar() {
-    WarScenario scenario;
-    scenario.patternId = kLargestPattern;
-    scenario.framePeriod = kFramePeriod;
-    scenario.userId = kViewer;
-    scenario.randTable = GenerateRandTable(2027, 2000);
-    scenario.frames = kFrames;
-    scenario.seed = 7;
-    scenario.ordersPerMille = 400;
-    for (int32_t id = 1; id <= 8; ++id) scenario.powers.push_back(Power(id, id == 1 || id == 5));
-    return scenario;
-}
+WarScenario LargestWar() { return BenchmarkWar(kFrames); }
 
 WarScenario CampWar() {
-    WarScenario scenario = LargestWar();
+    WarScenario scenario = BenchmarkWar(kFrames, {1, 2, 5, 6});
     scenario.seed = 11;
     scenario.campPerMille = 10;
-    scenario.powers.clear();
-    for (int32_t id = 1; id <= 8; ++id) scenario.powers.push_back(Power(id, id == 1 || id == 2 || id == 5 || id == 6));
     return scenario;
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "WarStream.h"
 #include "WarStreamGen.h"
 #include "app/CommonBasisScene.h"
@@ -40,29 +41,12 @@
 
 namespace {
 
-constexpr int32_t kLargestPattern = 7;
-constexpr int32_t kViewer = 1001;
 constexpr int kFramesBefore = 3000;
 constexpr int kFramesPlayed = 3000;
 constexpr int kClientFramesPerTick = 9;
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
-
-WarStreamPower Power(int32_t id, bool human) {
-    WarStreamPower power;
-    power.id = id;
-    power.team = id <= 4 ? 0 : 1;
-    power.kind = human ? 0 : 1;
-    power.powerType = human ? 0 : 3;
-    power.userId = human ? 1000 + id : 0;
-    power.name = (human ? "Player" : "Computer") + std::to_string(id);
-    power.levelId = 20 + 5 * id;
-    if (human)
-        for (int32_t hero = 1; hero <= 6; ++hero)
-            power.heroes.push_back({hero + 6 * id, {int16_t(60 + hero), 55, 50, int16_t(45 + hero)}});
-    return power;
-}
 
 // The stream's messages, each as a whole frame.
 struct Message {
@@ -106,22 +90,14 @@ private:
         engine::FileUtils::Instance().addSearchPath(MARCHFOLD_RES_DIR);
         // The game's start-up: the data files and the sprite frames.
         if (!MainScene::create()) return;
-        WarScenario scenario;
-        scenario.patternId = kLargestPattern;
-        scenario.userId = kViewer;
-        scenario.randTable = GenerateRandTable(2027, 2000);
-        scenario.frames = kFramesBefore + kFramesPlayed;
-        scenario.seed = 7;
-        scenario.ordersPerMille = 400;
-        for (int32_t id = 1; id <= 8; ++id) scenario.powers.push_back(Power(id, id == 1 || id == 5));
-        stream_ = GenerateWarStream(scenario);
+        stream_ = GenerateWarStream(BenchmarkWar(kFramesBefore + kFramesPlayed));
         VisitWarStream(stream_.data(), stream_.size(), [this](const TCP_MSG_BASE& frame) {
             const bool tick = frame.GetType() == net::ToClient::kWarFrame ||
                               (frame.GetType() == net::ToClient::kWarFrameHold &&
                                frame.GetLength() > TCP_MSG_BASE::kHeaderSize && frame.Bytes()[4] == 0);
             messages_.push_back({&frame, tick});
         });
-        WarManager::Instance()->SetUserId(kViewer);
+        WarManager::Instance()->SetUserId(kBenchmarkViewer);
         WarManager::Instance()->SetRecordHandler([](const WarRecords&) {});
         int frames = 0;
         while (next_ < messages_.size() && frames < kFramesBefore) {
@@ -142,27 +118,32 @@ private:
     std::size_t next_ = 0;
 };
 
-// The war scene's parent, as the root layer would be.
+WarViewOptions Watching() {
+    WarViewOptions options;
+    options.commands = false;
+    options.scenerySeed = 7;
+    return options;
+}
+
+// The war scene under a running scene, its parent standing in for the
+// root layer.
 class Host : public CommonBasisScene {
 public:
-    void OpenInit() override {}
-    GameScene* OpenGame() {
-        WarViewOptions options;
-        options.commands = false;
-        options.scenerySeed = 7;
-        return static_cast<GameScene*>(OpenSonWith(4, {}, [options] { return GameScene::create(options); }));
+    static std::shared_ptr<Host> Run() {
+        auto scene = engine::Scene::create();
+        auto host = std::make_shared<Host>();
+        scene->addChild(host);
+        engine::Director::Instance().runWithScene(scene);
+        host->game_ = static_cast<GameScene*>(
+            host->OpenSonWith(4, {}, [] { return GameScene::create(Watching()); }));
+        return host;
     }
-};
+    void OpenInit() override {}
+    BackgroundScene* Map() const { return game_->GetMap(); }
 
-void Report(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    double sum = 0;
-    for (double v : ms) sum += v;
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
-    state.counters["mean_ms"] = sum / double(ms.size());
-}
+private:
+    GameScene* game_ = nullptr;
+};
 
 double FogShare(BackgroundScene& map) {
     std::size_t covered = 0;
@@ -175,14 +156,11 @@ double FogShare(BackgroundScene& map) {
 void BM_MapConstruction(benchmark::State& state) {
     BenchWar& war = BenchWar::Get();
     if (!war.ok) return state.SkipWithError("no war");
-    WarViewOptions options;
-    options.commands = false;
-    options.scenerySeed = 7;
     std::vector<double> ms;
     double first = -1;
     for (auto _ : state) {
         const auto start = Clock::now();
-        auto map = BackgroundScene::create(options);
+        auto map = BackgroundScene::create(Watching());
         const double took = Ms(start);
         benchmark::DoNotOptimize(map.get());
         if (first < 0) first = took;
@@ -193,7 +171,7 @@ void BM_MapConstruction(benchmark::State& state) {
         map.reset();
         state.ResumeTiming();
     }
-    Report(state, ms);
+    ReportMilliseconds(state, ms);
     state.counters["first_ms"] = first;
 }
 
@@ -201,12 +179,8 @@ void ClientFrames(benchmark::State& state, bool scrolling) {
     BenchWar& war = BenchWar::Get();
     if (!war.ok) return state.SkipWithError("no war");
     engine::Director& d = engine::Director::Instance();
-    auto scene = engine::Scene::create();
-    auto host = std::make_shared<Host>();
-    scene->addChild(host);
-    d.runWithScene(scene);
-    GameScene* game = host->OpenGame();
-    BackgroundScene* map = game->GetMap();
+    auto host = Host::Run();
+    BackgroundScene* map = host->Map();
     d.step(1.f / 30.f); // first frame: sorting, texture upload
     d.step(1.f / 30.f);
     std::vector<TransmitterNews> events;
@@ -235,7 +209,7 @@ void ClientFrames(benchmark::State& state, bool scrolling) {
         ms.push_back(Ms(begin));
         ++frame;
     }
-    Report(state, ms);
+    ReportMilliseconds(state, ms);
     state.counters["fog_share"] = FogShare(*map);
     state.counters["armies"] = double(WarManager::Instance()->Get()->Armies().size());
     if (const char* folder = std::getenv("MARCHFOLD_BENCH_SHOT"))
@@ -250,11 +224,7 @@ void BM_WarFrameEvents(benchmark::State& state) {
     BenchWar& war = BenchWar::Get();
     if (!war.ok) return state.SkipWithError("no war");
     engine::Director& d = engine::Director::Instance();
-    auto scene = engine::Scene::create();
-    auto host = std::make_shared<Host>();
-    scene->addChild(host);
-    d.runWithScene(scene);
-    host->OpenGame();
+    auto host = Host::Run();
     d.step(1.f / 30.f);
     std::vector<TransmitterNews> events;
     std::vector<double> ms;
@@ -273,7 +243,7 @@ void BM_WarFrameEvents(benchmark::State& state) {
         for (TransmitterNews& news : events) host->FEventWork(&news);
         ms.push_back(Ms(begin));
     }
-    Report(state, ms);
+    ReportMilliseconds(state, ms);
     state.counters["records_per_frame"] = ms.empty() ? 0 : records / double(ms.size());
     d.runWithScene(engine::Scene::create());
 }

@@ -77,7 +77,10 @@ struct Fixture {
     settings.hashThreads = 0;
     settings.pwhashOps = 1;
     settings.pwhashMem = 8192;
+    settings.sandboxPurchases = true;
     content = GameContent::Minimal();
+    content.shopItems[1] = ShopItem{1, {{0, 2, 60}}};
+    content.shopItems[2] = ShopItem{2, {{0, 0, 2147483647}, {2, 0, 100}}};
     content.patterns[2] = PatternInfo{2, 1, 1};
     for (int32_t id = 1; id <= 12; ++id) content.heroes[id] = HeroInfo{id, true, {10, 20, 30, 40}, 100};
     std::string error;

@@ -134,3 +134,9 @@ void CommonBasisScene::ReportToOpener(const DialogResult& result) {
     engine::NodePtr keep = self(); // the opener may remove this dialog meanwhile
     if (parent_) parent_->IEventWork(openCode_, result.ToRaw());
 }
+
+void CommonBasisScene::AnswerAndClose(const DialogResult& result) {
+    engine::NodePtr keep = self();
+    ReportToOpener(result);
+    if (getParent()) Close();
+}

@@ -107,8 +107,13 @@ protected:
     CommonBasisScene* OpenCompanion(std::shared_ptr<CommonBasisScene> screen, int code,
                                     std::vector<int> params = {});
     // Reports a result to the opener with this node's open code. The dialog
-    // usually closes itself right after.
+    // usually closes itself right after: AnswerAndClose.
     void ReportToOpener(const DialogResult& result);
+    // Reports a result to the opener, then closes, unless the opener removed
+    // this dialog meanwhile (it may open another son in its place while it
+    // handles the result). The dialog stays alive until both are done, so a
+    // button handler that ends with this call is safe.
+    void AnswerAndClose(const DialogResult& result);
 
 private:
     void ReportMissing(const std::string& path) const;

@@ -4,9 +4,11 @@
 #include "account/WorldScreens.h"
 #include "app/ClientFolders.h"
 #include "app/WarRecorder.h"
+#include "common_ui/CommonScreens.h"
 #include "net/Sm_r.h"
 #include "rooms/RoomScreens.h"
 #include "war/session/WarManager.h"
+#include "war_view/CityDialogScreens.h"
 #include "war_view/WarViewScreens.h"
 
 #include <memory>
@@ -30,6 +32,9 @@ void RegisterScreens(MainScene::Services& services) {
     RegisterWorldScreens(services);
     // The war scene (event 4) and the war map's dialogs.
     RegisterWarViewScreens(services);
-    // The monarch scene (event 5), the node menu and the rewards dialog join
-    // here as their screens land.
+    // The city command and army dispatch dialogs (war map kinds 0 to 3).
+    RegisterCityDialogScreens();
+    // The node menu, the rewards notice and the shop.
+    RegisterCommonScreens(services);
+    // The monarch scene (event 5) joins here as its screens land.
 }

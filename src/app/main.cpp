@@ -29,6 +29,8 @@ constexpr Option kOptions[] = {
     {"--resolve-timeout-ms", "N", "the longest wait for a name lookup, 1 to 60000 ms (default 3000)"},
     {"--connect-timeout-ms", "N", "the longest wait for a connection, 1 to 60000 ms (default 3000)"},
     {"--send-timeout-ms", "N", "the longest wait for one send to complete, 1 to 60000 ms (default 5000)"},
+    {"--pay-server", "URL", "the shop's payment page server, http:// or https:// and a host (default: none)"},
+    {"--pay-app-id", "ID", "the payment service's application identifier, letters and digits"},
     {"--profile", "DIR", "keep the settings, the protected store and the recorded wars under DIR"},
     {"--offscreen", nullptr, "draw into an offscreen surface instead of a window"},
     {"--frames", "N", "stop after N frames (N at least 1)"},

@@ -54,11 +54,9 @@ void CorpsDialog::OpenInit() {
 }
 
 void CorpsDialog::OnButton_ok(engine::Widget*) {
-    ReportToOpener(DialogResult::Confirm({selectedCorps_}));
-    Close();
+    AnswerAndClose(DialogResult::Confirm({selectedCorps_}));
 }
 
 void CorpsDialog::OnButton_cancel(engine::Widget*) {
-    ReportToOpener(DialogResult::Cancel());
-    Close();
+    AnswerAndClose(DialogResult::Cancel());
 }

@@ -63,11 +63,9 @@ void LevelDialog::OnButton_ok(engine::Widget*) {
     const std::vector<int>& params = GetOpenParams();
     std::vector<int32_t> values{level_};
     if (params.size() > 2) values.insert(values.end(), params.begin() + 2, params.end());
-    ReportToOpener(DialogResult::Confirm(std::move(values)));
-    Close();
+    AnswerAndClose(DialogResult::Confirm(std::move(values)));
 }
 
 void LevelDialog::OnButton_cancel(engine::Widget*) {
-    ReportToOpener(DialogResult::Cancel());
-    Close();
+    AnswerAndClose(DialogResult::Cancel());
 }

@@ -55,11 +55,9 @@ void MessBoxDialog::OnButton_ok(engine::Widget*) {
     const std::vector<int>& args = GetOpenParams();
     std::vector<std::int32_t> values;
     if (args.size() > kFirstValueArgument) values.assign(args.begin() + kFirstValueArgument, args.end());
-    ReportToOpener(DialogResult::Confirm(std::move(values)));
-    Close();
+    AnswerAndClose(DialogResult::Confirm(std::move(values)));
 }
 
 void MessBoxDialog::OnButton_cancel(engine::Widget*) {
-    ReportToOpener(DialogResult::Cancel());
-    Close();
+    AnswerAndClose(DialogResult::Cancel());
 }

@@ -96,8 +96,7 @@ void PowerDialog::CreateLVCorps() {
 void PowerDialog::Answer(int mode, int argument) {
     const std::vector<int>& params = GetOpenParams();
     const int powerId = params.size() > 1 ? params[1] : 0;
-    ReportToOpener(DialogResult::Confirm({powerId, mode, argument}));
-    Close();
+    AnswerAndClose(DialogResult::Confirm({powerId, mode, argument}));
 }
 
 void PowerDialog::OnButton_null(engine::Widget*) { Answer(static_cast<int>(SlotMode::Empty), 0); }

@@ -12,6 +12,9 @@ constexpr int kCorpsCount = 7;
 constexpr engine::Color3B kCorpsColours[kCorpsCount] = {
     {0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {127, 127, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
 bool IsCorpsNumber(int corps) { return corps >= 0 && corps < kCorpsCount; }
+constexpr int kQualityCount = 4;
+constexpr engine::Color3B kQualityColours[kQualityCount] = {
+    {255, 255, 255}, {100, 100, 255}, {255, 0, 203}, {255, 127, 0}};
 } // namespace
 
 std::string Get(int id) { return XmlManager::Instance()->GetText(id); }
@@ -28,6 +31,18 @@ std::string CorpsName(int corps) {
 
 engine::Color3B CorpsColour(int corps) {
     return IsCorpsNumber(corps) ? kCorpsColours[corps] : engine::Color3B::White();
+}
+
+std::string CutUtf8(const std::string& text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t n = maxBytes;
+    // Back up over continuation bytes to the start of the character cut in two.
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return text.substr(0, n);
+}
+
+engine::Color3B QualityColour(int quality) {
+    return quality >= 0 && quality < kQualityCount ? kQualityColours[quality] : engine::Color3B::White();
 }
 
 } // namespace ui_text

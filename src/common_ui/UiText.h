@@ -2,6 +2,7 @@
 // Texts of the text table as the screens show them: by number, formatted
 // with numbers, and the shared forms (a name with its user id, a corps name
 // in its colour).
+#include <cstddef>
 #include <string>
 
 #include "engine/types.h"
@@ -18,5 +19,11 @@ std::string NameWithId(const std::string& name, int userId);
 // number outside 0 to 6 has no name text of its own and is drawn in white.
 std::string CorpsName(int corps);
 engine::Color3B CorpsColour(int corps);
+// At most `maxBytes` bytes of UTF-8 text, cut before a character that would
+// not fit whole.
+std::string CutUtf8(const std::string& text, std::size_t maxBytes);
+// The colour of quality grade 0 to 3 (of a hero, a skill, a player's
+// strength); any other grade is drawn in white.
+engine::Color3B QualityColour(int quality);
 
 } // namespace ui_text

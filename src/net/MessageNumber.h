@@ -25,6 +25,10 @@ inline constexpr std::int32_t kRouteWar = 2;   // war orders, war and campaign c
 // name and password, kLogin the login ticket; kWrapper is the command-31 frame
 // (route, then a whole inner request). 175 to 177 and 3000 are administrative:
 // the game server honours them only for accounts it grants the right to.
+// kSandboxPurchase (32-bit shop item id, string purchase id) stands in for
+// the payment service's word that the player paid: the reference server
+// honours it only when its sandbox purchases are switched on (tests, and
+// scripts/play); the client's screens never send it.
 #define MF_NET_TO_SERVER_MESSAGES(X)                                                               \
     X(kVersionCheck, 10, AccountServer, Direct)                                                    \
     X(kAccountCheck, 11, AccountServer, Direct)                                                    \
@@ -88,6 +92,7 @@ inline constexpr std::int32_t kRouteWar = 2;   // war orders, war and campaign c
     X(kAdminHegemony0, 175, GameServer, Route1)                                                    \
     X(kAdminHegemony1, 176, GameServer, Route1)                                                    \
     X(kAdminHegemony2, 177, GameServer, Route1)                                                    \
+    X(kSandboxPurchase, 178, GameServer, Route1)                                                   \
     X(kWarReady, 1005, GameServer, Route2)                                                         \
     X(kWarOrder, 1010, GameServer, Route2)                                                         \
     X(kWarLeave, 1011, GameServer, Route2)                                                         \

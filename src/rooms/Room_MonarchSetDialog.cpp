@@ -68,11 +68,9 @@ void Room_MonarchSetDialog::LVTerritorySelectItem(engine::Widget* row) {
 
 void Room_MonarchSetDialog::onButton_ok(engine::Widget*) {
     if (selectedTerritory_ == 0) return;
-    ReportToOpener(DialogResult::Confirm({selectedTerritory_}));
-    Close();
+    AnswerAndClose(DialogResult::Confirm({selectedTerritory_}));
 }
 
 void Room_MonarchSetDialog::OnButton_cancel(engine::Widget*) {
-    ReportToOpener(DialogResult::Cancel());
-    Close();
+    AnswerAndClose(DialogResult::Cancel());
 }

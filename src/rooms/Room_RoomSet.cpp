@@ -55,11 +55,9 @@ void Room_RoomSet::LVMapPatternSelectItem(engine::Widget* row) {
 }
 
 void Room_RoomSet::OnButton_next(engine::Widget*) {
-    ReportToOpener(DialogResult::Confirm({selectedPattern_}));
-    Close();
+    AnswerAndClose(DialogResult::Confirm({selectedPattern_}));
 }
 
 void Room_RoomSet::OnButton_back(engine::Widget*) {
-    ReportToOpener(DialogResult::Cancel());
-    Close();
+    AnswerAndClose(DialogResult::Cancel());
 }

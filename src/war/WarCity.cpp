@@ -4,6 +4,7 @@
 
 #include "war/WarArith.h"
 #include "war/WarObject.h"
+#include "war/WarOrders.h"
 #include "war/WarRecords.h"
 
 using war::HeroBonus;
@@ -169,13 +170,9 @@ void WarCity::GoAgent() {
     if (!world || agent.targetCity == id) return;
     const WarCity* target = world->GetCity(agent.targetCity);
     if (!target || !world->IsPowerFF(target->power, power)) return;
-    std::vector<int32_t> order = {0, id, target->x, target->y, 1, 0,
-                                  static_cast<int32_t>(2 * agent.shipments.size())};
-    for (const auto& [resourceKind, percentage] : agent.shipments) {
-        order.push_back(resourceKind);
-        order.push_back(percentage);
-    }
-    world->RunFrame_CityOutArmy(order, power);
+    war::ArmyMakeUp convoy;
+    convoy.resources.assign(agent.shipments.begin(), agent.shipments.end());
+    world->RunFrame_CityOutArmy(war::CityOutArmyOrder(id, target->x, target->y, 1, convoy), power);
 }
 
 void WarCity::CopyAgent(Agent& out) const {

@@ -8,6 +8,7 @@
 
 #include "war/WarArith.h"
 #include "war/WarObject.h"
+#include "war/WarOrders.h"
 
 namespace {
 
@@ -164,14 +165,10 @@ void WarPowerNpc::CityGoAciton(const WarUnitBasis& origin, WarPower* orderPower,
         else if (stock > 0)
             percentages[kind] = war::TruncD(static_cast<double>(amount) / static_cast<double>(stock) * 100.0);
     }
-    std::vector<int32_t> order = {120, origin.id, x, y, 1, static_cast<int32_t>(heroMap.size())};
-    for (const auto& [heroId, unused] : heroMap) order.push_back(heroId);
-    order.push_back(static_cast<int32_t>(2 * percentages.size()));
-    for (const auto& [kind, percentage] : percentages) {
-        order.push_back(kind);
-        order.push_back(percentage);
-    }
-    world->RunFrame_CityOutArmy(order, orderPower);
+    war::ArmyMakeUp makeUp;
+    for (const auto& [heroId, unused] : heroMap) makeUp.heroes.push_back(heroId);
+    makeUp.resources.assign(percentages.begin(), percentages.end());
+    world->RunFrame_CityOutArmy(war::CityOutArmyOrder(origin.id, x, y, 1, makeUp), orderPower);
 }
 
 void WarPowerNpc::Ship(const WarUnitBasis& origin, const WarCity& target, const WarAmounts& resourceMap) {

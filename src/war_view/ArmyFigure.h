@@ -26,9 +26,6 @@ public:
     // Plays `name` in the current direction (1 before any was chosen).
     void ActionGo_Set0(const std::string& name);
 
-    const engine::NodePtr& Node() const { return node_; }
-    int Direction() const { return direction_; }
-    const std::string& BaseName() const { return name_; }
     // The animation playing now ("" without a timeline).
     std::string Playing() const;
 

@@ -9,6 +9,7 @@
 #include "engine/widget.h"
 #include "war/session/WarManager.h"
 #include "war/WarObject.h"
+#include "war/WarOrders.h"
 #include "war/WarRecords.h"
 #include "war_view/UiSceneManager.h"
 #include "war_view/WarDialogs.h"
@@ -109,13 +110,6 @@ bool BackgroundScene::IsSeen(int x, int y) const {
     return war && war->IsSee(x, y);
 }
 
-engine::Sprite* BackgroundScene::GetFog(int x, int y) const {
-    auto column = fog_.find(x);
-    if (column == fog_.end()) return nullptr;
-    auto cell = column->second.find(y);
-    return cell == column->second.end() ? nullptr : cell->second;
-}
-
 CityLayout* BackgroundScene::GetCityLayout(int id) {
     auto it = cities_.find(id);
     return it == cities_.end() ? nullptr : &it->second;
@@ -159,9 +153,10 @@ void BackgroundScene::OnSonResult(int code, const DialogResult& result) {
     UiSceneManager* orders = UiSceneManager::Instance();
     switch (code) {
     case WarDialogs::CityOutArmy0: {
-        // The army's make-up is chosen: the player now picks its target.
-        if (!result.confirmed || result.values.empty()) return;
-        std::vector<std::int32_t> makeUp(result.values.begin() + 1, result.values.end());
+        // The army's make-up is chosen (city id, then the make-up): the
+        // player now picks its target.
+        war::ArmyMakeUp makeUp;
+        if (!result.confirmed || !war::ArmyMakeUp::Read(result.values, 1, makeUp)) return;
         orders->BeginCityMarch(result.values[0], std::move(makeUp));
         OpenSon(WarDialogs::ArmyMove, {});
         return;

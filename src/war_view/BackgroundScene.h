@@ -98,12 +98,9 @@ public:
     engine::Node* GetMapRoot() const { return GetRootNode(); }
     engine::Node* GetGroundLayer() const { return groundLayer_.get(); }
     const WarViewOptions& Options() const { return options_; }
-    engine::Sprite* GetFog(int x, int y) const;
     std::size_t GroundCount() const { return groundCount_; }
     std::size_t FogCount() const { return fogCount_; }
     const std::vector<engine::NodePtr>& MoveLine() const { return moveLine_; }
-    int InfoIndex() const { return infoIndex_; }
-    bool InfoShown() const { return infoShown_; }
 
 protected:
     void OnEvent(TransmitterNews& news) override;

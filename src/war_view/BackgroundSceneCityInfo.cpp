@@ -71,11 +71,12 @@ void BackgroundScene::CreateCityInfo(const WarCity& city, CityLayout& layout) {
     const std::string level = externToString(city.grade);
     SetItem(Item(list0, 1), nullptr, &level);
     engine::Node* speciality = Item(list0, 2);
+    const int characteristic = city.GetBuildingCharacteristic();
     if (city.founded == 1) {
         if (speciality) speciality->setVisible(false);
-    } else if (const xmlWarMoney* money = XmlManager::Instance()->GetxmlWarMoney(city.GetBuildingCharacteristic());
-               money && city.GetBuildingCharacteristic() != -1) {
-        SetItem(speciality, &money->smallIcon, &money->name);
+    } else if (characteristic != -1) {
+        if (const xmlWarMoney* money = XmlManager::Instance()->GetxmlWarMoney(characteristic))
+            SetItem(speciality, &money->smallIcon, &money->name);
     }
     UpdateCityInfo_1(city, layout);
     UpdateCityInfo_2(city, layout);

@@ -8,6 +8,7 @@
 #include "engine/widget.h"
 #include "war/session/WarManager.h"
 #include "war/WarObject.h"
+#include "war/WarOrders.h"
 #include "war_view/UiSceneManager.h"
 #include "war_view/WarDialogs.h"
 #include "war_view/WarRequests.h"
@@ -15,16 +16,13 @@
 
 namespace {
 
-constexpr std::int32_t kOrderFoundCity = 131;
 // The preview point's scale on a city of kind 0 to 3, and on a plain road.
 constexpr float kPreviewCityScale[] = {1.5f, 1.3f, 1.1f, 0.9f};
 constexpr float kPreviewRoadScale = 0.4f;
 
-const WarArmy* ArmyOf(WarObject& war, int id) { return war.GetArmy(id); }
-
 // The cell a unit stands on: an army's is the one under its position.
 XY UnitCell(WarObject& war, int unitId) {
-    if (const WarArmy* army = ArmyOf(war, unitId)) return WarObject::GetGeXY(army->px, army->py);
+    if (const WarArmy* army = war.GetArmy(unitId)) return WarObject::GetGeXY(army->px, army->py);
     const WarUnitBasis* unit = war.GetUnitBasis(unitId);
     return unit ? XY{unit->x, unit->y} : XY{-1, -1};
 }
@@ -186,7 +184,7 @@ void BackgroundScene::OnArmyCommandButton(engine::Widget* sender) {
         UiSceneManager::Instance()->BeginArmyMarch(armyId);
         OpenSon(WarDialogs::ArmyMove, {armyId});
     } else if (name == "Button_2") {
-        WarRequests::SendOrder({kOrderFoundCity, armyId});
+        WarRequests::SendOrder(war::ArmySettleOrder(armyId));
     }
 }
 

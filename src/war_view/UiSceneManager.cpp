@@ -4,14 +4,8 @@
 #include "engine/text.h"
 #include "war/session/WarManager.h"
 #include "war/WarObject.h"
+#include "war/WarOrders.h"
 #include "war_view/WarRequests.h"
-
-namespace {
-
-constexpr std::int32_t kOrderLeaveCity = 120;
-constexpr std::int32_t kOrderMarch = 130;
-
-} // namespace
 
 UiSceneManager* UiSceneManager::Instance() {
     static UiSceneManager manager;
@@ -19,13 +13,13 @@ UiSceneManager* UiSceneManager::Instance() {
 }
 
 void UiSceneManager::Empty() {
-    makeUp.clear();
+    makeUp = war::ArmyMakeUp{};
     mode = kNoOrder;
     targetX = -1;
     targetY = -1;
 }
 
-void UiSceneManager::BeginCityMarch(int cityId, std::vector<std::int32_t> armyMakeUp) {
+void UiSceneManager::BeginCityMarch(int cityId, war::ArmyMakeUp armyMakeUp) {
     Empty();
     mode = kCityMarch;
     unitId = cityId;
@@ -39,12 +33,8 @@ void UiSceneManager::BeginArmyMarch(int armyId) {
 }
 
 std::vector<std::int32_t> UiSceneManager::OrderValues(int gx, int gy, int c) const {
-    if (mode == kCityMarch) {
-        std::vector<std::int32_t> values{kOrderLeaveCity, unitId, gx, gy, c};
-        values.insert(values.end(), makeUp.begin(), makeUp.end());
-        return values;
-    }
-    return {kOrderMarch, unitId, gx, gy, c};
+    if (mode == kCityMarch) return war::CityOutArmyOrder(unitId, gx, gy, c, makeUp);
+    return war::ArmyMoveOrder(unitId, gx, gy, c);
 }
 
 UiSceneManager::Cursor UiSceneManager::GoCursor(int gx, int gy, int c) {

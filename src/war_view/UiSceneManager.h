@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "war/WarOrders.h"
 
 class WarPower;
 
@@ -30,13 +31,12 @@ public:
     int unitId = 0; // the city (mode 1) or the army (mode 2)
     int targetX = -1;
     int targetY = -1;
-    // The values after the standard fields of a departure order: hero count,
-    // hero ids, value count, (resource kind, percent) pairs.
-    std::vector<std::int32_t> makeUp;
+    // What a departing army takes along: its heroes and resource shares.
+    war::ArmyMakeUp makeUp;
 
     // No order under way.
     void Empty();
-    void BeginCityMarch(int cityId, std::vector<std::int32_t> armyMakeUp);
+    void BeginCityMarch(int cityId, war::ArmyMakeUp armyMakeUp);
     void BeginArmyMarch(int armyId);
     bool IsMarching() const { return mode == kCityMarch || mode == kArmyMarch; }
 

@@ -32,6 +32,8 @@ public:
 
 bool WarWatch::Open(const std::string& path, bool showAll, MainScene::Services& services, std::string& error) {
     if (!Load(path, error)) return false;
+    if (!Cut().empty())
+        std::fprintf(stderr, "marchfold: %s: %s; it plays up to there\n", path.c_str(), Cut().c_str());
     std::int32_t viewer = 0;
     const bool known = ReadRecordingUser(path, viewer);
     if (!known && !showAll)
@@ -57,7 +59,7 @@ bool WarWatch::LoadBytes(std::vector<char> bytes, std::string& error) {
     frames_.clear();
     ticks_ = 0;
     bool setUp = false;
-    VisitWarStream(bytes_.data(), bytes_.size(), [&](const TCP_MSG_BASE& frame) {
+    const WarStreamResult walk = VisitWarStream(bytes_.data(), bytes_.size(), [&](const TCP_MSG_BASE& frame) {
         Frame entry{static_cast<std::size_t>(frame.Bytes() - bytes_.data()), frame.GetLength(), IsFrameTick(frame)};
         frames_.push_back(entry);
         ticks_ += entry.tick;
@@ -73,6 +75,8 @@ bool WarWatch::LoadBytes(std::vector<char> bytes, std::string& error) {
         error = "no war set-up in the recording";
         return false;
     }
+    // A recording cut short (the client was stopped) plays to its last whole frame.
+    cut_ = walk.ok ? std::string() : walk.error + " at byte " + std::to_string(walk.offset);
     return true;
 }
 

@@ -26,6 +26,8 @@ public:
     bool Load(const std::string& path, std::string& error);
     // The messages of a stream already in memory (tests).
     bool LoadBytes(std::vector<char> bytes, std::string& error);
+    // Why the recording stops before its end, or "" when it is whole.
+    const std::string& Cut() const { return cut_; }
     // The player whose sight the fog shows; 0 when unknown.
     void SetViewer(std::int32_t userId) { viewer_ = userId; }
     std::int32_t Viewer() const { return viewer_; }
@@ -68,6 +70,7 @@ private:
     void FastForward(int ticks);
 
     std::vector<char> bytes_;
+    std::string cut_;
     std::vector<Frame> frames_;
     std::size_t ticks_ = 0;
     std::size_t next_ = 0;

@@ -2,7 +2,7 @@
 // starts marchfold-server as a child on free ports, logs in the players, puts
 // them four by four into rooms and starts every room's war. The innocent
 // players read everything and send an order every three seconds; one member
-// of the first war reads at the rate of a slow link. Then one hostile client,
+// of the first war reads at the rate of a slow link (256 KiB/s). Then one hostile client,
 // coming from a second loopback address, runs one attack after the other
 // (see Hostile.cpp), while a probe player logs in twice a second.
 //
@@ -19,6 +19,7 @@
 //               [--ranked 20000] [--idle 4000] [--non-readers 500]
 //               [--attacks quiet,chat,rankings,names,orders,passwords,idle,non-readers]
 //               [--hash-ops 2 --hash-mem 67108864] [--readers 4]
+//               [--slow-kib-per-second 256 (0: no slow peer, player 1 reads as the others)]
 //               [--server PATH] [--server-arg ARG]... [--content DIR]
 //               [--check] [--budget-mib N]
 #include <sys/resource.h>
@@ -50,7 +51,7 @@ namespace {
 
 struct Args {
   int clients = 1000, rooms = 250, framePeriodMs = 300, pattern = 3, ranked = 20000, idle = 4000,
-      nonReaders = 500, readers = 4;
+      nonReaders = 500, readers = 4, slowKiBPerSecond = 256;
   double phaseSeconds = 10, settleSeconds = 2;
   unsigned long long hashOps = 2;
   size_t hashMem = 64u << 20;
@@ -79,6 +80,7 @@ bool ParseArgs(int argc, char** argv, Args& a) {
     else if (k == "--idle") a.idle = static_cast<int>(std::clamp(n, 0L, 16000L));
     else if (k == "--non-readers") a.nonReaders = static_cast<int>(std::clamp(n, 0L, 4000L));
     else if (k == "--readers") a.readers = static_cast<int>(std::clamp(n, 1L, 32L));
+    else if (k == "--slow-kib-per-second") a.slowKiBPerSecond = static_cast<int>(std::clamp(n, 0L, 1L << 20));
     else if (k == "--phase-seconds") a.phaseSeconds = std::clamp(std::atof(v.c_str()), 0.5, 600.0);
     else if (k == "--settle-seconds") a.settleSeconds = std::clamp(std::atof(v.c_str()), 0.0, 60.0);
     else if (k == "--hash-ops") a.hashOps = static_cast<unsigned long long>(std::max(1L, n));
@@ -235,7 +237,8 @@ int main(int argc, char** argv) {
   std::vector<Player> players(static_cast<size_t>(args.clients));
   const int64_t loginStart = NowUs();
   players[0].net.ComeFrom("127.0.0.2");
-  players[1].net.LimitReceiveBuffer(16384);
+  const bool slowPeer = args.slowKiBPerSecond > 0;
+  if (slowPeer) players[1].net.LimitReceiveBuffer(16384);
   for (size_t i = 0; i < players.size(); ++i) {
     players[i].id = players[i].net.Enter(server.AccountPort(), server.GamePort(), "load" + std::to_string(i), kPassword);
     if (!players[i].id) return fail("player " + std::to_string(i) + " could not log in");
@@ -305,10 +308,10 @@ int main(int argc, char** argv) {
   std::atomic<bool> stop{false};
   std::vector<std::thread> threads;
   std::vector<std::vector<Player*>> groups(static_cast<size_t>(args.readers));
-  for (size_t i = 2; i < players.size(); ++i)
+  for (size_t i = slowPeer ? 2 : 1; i < players.size(); ++i)
     if (players[i].war >= 0) groups[i % groups.size()].push_back(&players[i]);
   for (auto& g : groups) threads.emplace_back([&stop, &g, orderEveryUs] { ReadPlayers(g, orderEveryUs, stop); });
-  threads.emplace_back([&] { ReadSlowly(players[1], 256 * 1024, stop); });
+  if (slowPeer) threads.emplace_back([&] { ReadSlowly(players[1], args.slowKiBPerSecond * 1024, stop); });
   std::vector<ProbeLogin> logins;
   std::mutex loginLock;
   threads.emplace_back([&] { Probe(server.AccountPort(), server.GamePort(), logins, loginLock, stop); });
@@ -343,12 +346,12 @@ int main(int argc, char** argv) {
   const int64_t periodUs = args.framePeriodMs * 1000LL;
   std::vector<TickFigures> innocent(phases.size()), war0(phases.size()), slow(phases.size());
   int lost = 0;
-  for (size_t i = 2; i < players.size(); ++i) {
+  for (size_t i = slowPeer ? 2 : 1; i < players.size(); ++i) {
     if (players[i].war < 0) continue;
     lost += players[i].log.lost;
     AddTicks(players[i].log, phases, periodUs, runEnd, players[i].war == 0 ? war0 : innocent);
   }
-  AddTicks(players[1].log, phases, periodUs, runEnd, slow);
+  if (slowPeer) AddTicks(players[1].log, phases, periodUs, runEnd, slow);
   int mismatched = 0;
   for (int r = 0; r < args.rooms; ++r) {
     size_t common = SIZE_MAX;
@@ -408,7 +411,7 @@ int main(int argc, char** argv) {
     if (args.budgetMiB && rss / 1024 >= args.budgetMiB) problems.push_back(name + ": resident memory over the budget");
   }
   const TickLog& slowLog = players[1].log;
-  if (slowLog.lost) {
+  if (slowPeer && slowLog.lost) {
     double at = static_cast<double>(slowLog.lostAtUs - runStart) / 1e6;
     for (const PhaseRecord& p : phases)
       if (slowLog.lostAtUs >= p.startUs && slowLog.lostAtUs < p.endUs)

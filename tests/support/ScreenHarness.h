@@ -85,6 +85,8 @@ public:
     engine::TestDriver driver;
     FramePeer server;
 
-private:
+    // Empties the bus, the connection, the player, the war and the data, and
+    // gives the root layer its default services: for tests that run the
+    // root layer without the harness.
     static void ResetSingletons();
 };

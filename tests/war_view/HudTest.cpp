@@ -10,6 +10,7 @@
 #include "engine/sprite.h"
 #include "net/MessageNumber.h"
 #include "war/WarRecords.h"
+#include "war/session/WarManager.h"
 #include "war_view/UiScene.h"
 
 namespace {
@@ -142,8 +143,10 @@ TEST_F(HudTest, WorldNoticesBecomeTipsByKind) {
         {"a power left", Notice(5, enemy, 0), "Player3 has left the war", UiScene::kYellow},
         {"a missing power left", Notice(5, 77, 0), "", none},
         {"kind 6", Notice(6, enemy, 0), "", none},
-        {"a name without its terminator", Notice(3, ally, 0, {0, 0}, std::string(40, 'A'), 24, true),
-         std::string(40, 'A') + " now belongs to Player2", UiScene::kGreen},
+        // Longer than an event keeps inline: under ASan a read past the
+        // record's end would be caught.
+        {"a name without its terminator", Notice(3, ally, 0, {0, 0}, std::string(100, 'A'), 24, true),
+         std::string(100, 'A') + " now belongs to Player2", UiScene::kGreen},
         {"a record cut before its sub-kind", Cut(Notice(3, ally, 0), 12), "", none},
     };
     for (const Case& c : cases) {
@@ -156,10 +159,13 @@ TEST_F(HudTest, WorldNoticesBecomeTipsByKind) {
 
 TEST_F(HudTest, ANoticeLyingAboutItsSizeIsReadNoFurtherThanItsBytes) {
     StartTwoAgainstTwo();
-    std::vector<char> record = Notice(3, 2, 0, {0, 0}, "Oakford", 24, true);
+    // On the heap, past the bytes an event keeps inline, so that ASan sees
+    // a read beyond them.
+    const std::string name = "Oakford of the Seventy Wells, on the far side of the Ember Coast";
+    std::vector<char> record = Notice(3, 2, 0, {0, 0}, name, 24, true);
     const int32_t lie = 4096;
     std::memcpy(record.data() + 4, &lie, 4);
-    EXPECT_EQ(TipOf(record).first, "Oakford now belongs to Player2");
+    EXPECT_EQ(TipOf(record).first, name + " now belongs to Player2");
 }
 
 TEST_F(HudTest, SurrenderAsksFirstAndSendsOneLeaveOnlyWhenConfirmed) {
@@ -207,6 +213,23 @@ TEST_F(HudTest, TheSmallMapColoursCitiesByOwnerAndThePowerListMarksTheFallen) {
     EXPECT_EQ(Hud()->GetSmallCity(own.id)->getColor(), UiScene::kRed);
     EXPECT_TRUE(h->driver.isShown("**/ListView_powerCity[2]/Text_surrender"));
     EXPECT_FALSE(h->driver.isShown("**/ListView_powerCity[1]/Text_surrender"));
+}
+
+TEST(HudWithoutAMap, AWarWithoutCellsOrDisasterDrawsNoSmallMapAndLeavesTheTexts) {
+    ScreenHarness h;
+    WarManager::Instance()->Add(5); // set up, not started: no pattern, no disaster
+    auto* hud = h.OpenSon(UiScene::create(nullptr, false));
+    ASSERT_NE(hud, nullptr);
+    h.Frames(1);
+    EXPECT_EQ(hud->SmallRoadCount(), 0u);
+    EXPECT_EQ(h.driver.textOf("**/Text_time"), "Year 189, month 1");
+    EXPECT_EQ(h.driver.textOf("**/Text_disaster"), "");
+    EXPECT_EQ(h.driver.textOf("**/Text_disasterTips"), "");
+    EXPECT_FALSE(h.driver.isShown("**/Button_surrender"));
+    // Nothing to select, nothing to tell.
+    ASSERT_TRUE(h.driver.tap("**/Button_selectCity"));
+    hud->FrameUpdateInfo();
+    WarManager::Instance()->Delete();
 }
 
 } // namespace

@@ -28,8 +28,17 @@ TEST_F(WarViewTest, OpensOnTheOwnCityWithEveryCityNamedAndTheGroundAndFogCovered
     EXPECT_EQ(selected->cursor->getColor(), BackgroundScene::kOwnColour);
     EXPECT_TRUE(h->driver.isShown("**/Panel_cityCommand"));
     Screenshot("war_open");
-    Ticks(3);
-    Screenshot("war_ticks");
+    // An army on the road beside the capital, under way.
+    const WarCity& capital = *war.GetCity(first);
+    SendArmy(kViewerPower, capital, RoadsFrom(capital, 6).back());
+    Ticks(40);
+    h->driver.advance(kFramePeriod / 1000.0f);
+    Map()->CloseAllCommand();
+    const WarArmy& army = War().Armies().begin()->second;
+    auto [cx, cy] = WarObject::GetXYB(capital.x, capital.y);
+    Map()->FocusingView((cx + army.px) / 2, (cy + army.py) / 2);
+    h->Frames(1);
+    Screenshot("war_map");
 }
 
 } // namespace

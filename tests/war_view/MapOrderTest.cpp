@@ -29,19 +29,6 @@ protected:
         const WarArmy* army = War().GetArmy(armyId);
         return WarObject::GetGeXY(army->px, army->py);
     }
-    // Plain road cells reached from `from` without passing a city, nearest first.
-    std::vector<XY> RoadsAround(XY from, std::size_t count) {
-        std::vector<XY> found{from};
-        for (std::size_t at = 0; at < found.size() && found.size() <= count; ++at) {
-            XYList joins;
-            War().GetLineJoinLine(found[at].x, found[at].y, joins);
-            for (const XY& next : joins)
-                if (!War().IsCity(next.x, next.y) && std::find(found.begin(), found.end(), next) == found.end())
-                    found.push_back(next);
-        }
-        found.erase(found.begin());
-        return found;
-    }
     XY OpenGroundNear(XY cell) {
         for (int r = 1; r < 4; ++r)
             for (int dx = -r; dx <= r; ++dx)
@@ -77,7 +64,7 @@ TEST_F(MapOrderTest, TwoTapsOnOneRoadCellSendOneMarchAndCloseEverything) {
     OpenMoveFor(army);
     // Two road cells apart enough that the move panel over one leaves the
     // other free.
-    const std::vector<XY> roads = RoadsAround(CellOf(army), 12);
+    const std::vector<XY> roads = RoadsFrom(CellOf(army), 12);
     ASSERT_GE(roads.size(), 8u);
     const XY first = roads[1];
     const XY target = roads.back();
@@ -98,6 +85,10 @@ TEST_F(MapOrderTest, TwoTapsOnOneRoadCellSendOneMarchAndCloseEverything) {
     EXPECT_TRUE(NothingSent());
 
     FocusAndTap(target);
+    // Where no road leads, no preview and no move panel show.
+    Map()->OpenArmySelectLine({});
+    EXPECT_TRUE(Map()->MoveLine().empty());
+    EXPECT_FALSE(h->driver.isShown("**/Panel_move"));
     FocusAndTap(target);
     EXPECT_EQ(NextOrder(), (std::vector<int32_t>{130, army, target.x, target.y, 0}));
     ExpectEverythingClosed();
@@ -149,7 +140,7 @@ TEST_F(MapOrderTest, TheArmyPanelFoundsACityAndTheMarchPanelCallsTheMarchOff) {
     StartWar(1, {{kViewer, 0}, {0, 1}});
     const int32_t army = ArmyBesideCapital();
     OpenMoveFor(army);
-    FocusAndTap(RoadsAround(CellOf(army), 2).back());
+    FocusAndTap(RoadsFrom(CellOf(army), 2).back());
     ASSERT_FALSE(Map()->MoveLine().empty());
     ASSERT_TRUE(h->driver.tap("**/Button_back"));
     h->Frames(1);

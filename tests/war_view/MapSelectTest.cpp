@@ -2,6 +2,7 @@
 #include "WarViewFixture.h"
 
 #include "engine/controls.h"
+#include "engine/text.h"
 #include "war_view/WarDialogs.h"
 
 namespace {
@@ -91,7 +92,22 @@ TEST_F(WarViewTest, AFoundedCityAtWarOffersItsBattleButNoInteriorOrStandingOrder
         if (city.founded == 1) camp = &city;
     ASSERT_NE(camp, nullptr);
     const int32_t battle = War().BattlefieldIndex().begin()->second;
-    ASSERT_NE(Map()->GetBattlefieldLayout(battle), nullptr);
+    BattleMarker* marker = Map()->GetBattlefieldLayout(battle);
+    ASSERT_NE(marker, nullptr);
+    // The marker shows each side's city: its soldiers (the bar a share of
+    // 100 000), its heroes and its power.
+    const WarBattlefield* fight = War().GetBattlefield(battle);
+    for (int side = 0; side < 2; ++side) {
+        const WarCity* city = War().GetCity(fight->groups[side].unitId);
+        ASSERT_NE(city, nullptr);
+        if (fight->frames % 5 != 0) Ticks(5 - fight->frames % 5);
+        if (!War().GetCity(fight->groups[side].unitId)) break;
+        const int soldiers = city->GetSoldierNum();
+        EXPECT_EQ(marker->soldiers[side]->getString(), std::to_string(soldiers));
+        EXPECT_EQ(marker->heroes[side]->getString(), std::to_string(city->GetHeroNum()));
+        EXPECT_FLOAT_EQ(marker->bars[side]->getPercent(), std::min(100, soldiers / 1000));
+        EXPECT_EQ(marker->names[side]->getString(), fight->groups[side].power->GetPowerFalgName());
+    }
     const int direction = War().GetPosition(camp->x, camp->y, target->x, target->y);
     ASSERT_NE(direction, 0);
 

@@ -5,10 +5,11 @@
 // and marches there as the war moves it.
 #include <gtest/gtest.h>
 
+#include "ScreenHarness.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <list>
 #include <thread>
 
 #include "ServerHarness.h"
@@ -16,10 +17,7 @@
 #include "account/AccountScreens.h"
 #include "account/UserManager.h"
 #include "app/EventCode.h"
-#include "app/MainEvent.h"
 #include "app/MainScene.h"
-#include "app/TransmitterNews.h"
-#include "data/XmlManager.h"
 #include "engine/testing/test_driver.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_w.h"
@@ -34,29 +32,19 @@
 namespace {
 
 constexpr int32_t kTwoAgainstTwo = 3;
-constexpr float kFramePeriod = 0.2f;
+constexpr float kFramePeriod = 0.3f;
 
 class WorldStandIn : public CommonBasisScene {
 public:
     void OpenInit() override {}
 };
 
-void ResetClient() {
-    std::list<TransmitterNews> drop;
-    MainEvent::Instance()->CreateReadList(drop);
-    workRunSys::Instance()->Reset();
-    UserManager::Instance()->Reset();
-    WarManager::Instance()->Delete();
-    XmlManager::Instance()->Reset();
-    MainScene::GetServices() = MainScene::Services{};
-}
-
 class TwoClientWarTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetClient(); }
+    void SetUp() override { ScreenHarness::ResetSingletons(); }
     void TearDown() override {
         driver.run();
-        ResetClient();
+        ScreenHarness::ResetSingletons();
     }
     MainScene* Root() { return dynamic_cast<MainScene*>(driver.scene()->getChildren().at(0).get()); }
     BackgroundScene* Map() {
@@ -95,7 +83,7 @@ TEST_F(TwoClientWarTest, TheOtherPlayersArmyMarchesOnThisClientsMapWhereTheWarHa
     const int accountPort = mftest::FreeLoopbackPort();
     const int gamePort = mftest::FreeLoopbackPort();
     mftest::ServerProcess server(MARCHFOLD_SERVER_PATH, driver.tempDir(), accountPort, gamePort,
-                                 {"--frame-ms", "200"});
+                                 {"--frame-ms", "300"});
     ASSERT_TRUE(server.Started());
     NetSettings settings;
     settings.accountServerPort = accountPort;
@@ -181,18 +169,26 @@ TEST_F(TwoClientWarTest, TheOtherPlayersArmyMarchesOnThisClientsMapWhereTheWarHa
         const int32_t frame = war.frameNum;
         ASSERT_TRUE(Until([&] { return war.frameNum > frame; }, 3)) << "tick " << tick;
         driver.frames(1); // the tick's events reach the map
-        driver.advance(kFramePeriod);
-        const WarArmy* marching = war.GetArmy(army);
-        ASSERT_NE(marching, nullptr) << "tick " << tick;
-        EXPECT_TRUE(marching->px != lastX || marching->py != lastY) << "the army stood still at tick " << tick;
-        EXPECT_FLOAT_EQ(layout->widget->getPositionX(), marching->px) << "tick " << tick;
-        EXPECT_FLOAT_EQ(layout->widget->getPositionY(), marching->py) << "tick " << tick;
+        // Compared once a frame period has passed with no newer tick: a
+        // tick that comes meanwhile sends the widget on from where it is.
+        float wantX = 0, wantY = 0;
+        for (int32_t seen = -1; seen != war.frameNum;) {
+            seen = war.frameNum;
+            const WarArmy* marching = war.GetArmy(army);
+            ASSERT_NE(marching, nullptr) << "tick " << tick;
+            wantX = marching->px;
+            wantY = marching->py;
+            driver.advance(kFramePeriod);
+        }
+        EXPECT_TRUE(wantX != lastX || wantY != lastY) << "the army stood still at tick " << tick;
+        EXPECT_FLOAT_EQ(layout->widget->getPositionX(), wantX) << "tick " << tick;
+        EXPECT_FLOAT_EQ(layout->widget->getPositionY(), wantY) << "tick " << tick;
         EXPECT_TRUE(layout->widget->isVisible()) << "tick " << tick;
-        lastX = marching->px;
-        lastY = marching->py;
+        lastX = wantX;
+        lastY = wantY;
     }
-    // Ten ticks more on the road, for the picture.
-    const int32_t shot = war.frameNum + 10;
+    // A few ticks more on the road, for the picture.
+    const int32_t shot = war.frameNum + 6;
     Until([&] { return war.frameNum >= shot; }, 4);
     driver.advance(kFramePeriod);
     if (const WarArmy* marching = war.GetArmy(army)) Map()->FocusingView(marching->px, marching->py);

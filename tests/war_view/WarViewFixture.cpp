@@ -1,5 +1,6 @@
 #include "WarViewFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "WarStreamGen.h"
@@ -135,6 +136,20 @@ void WarViewTest::Screenshot(const std::string& name) {
     const std::string folder = std::string(MARCHFOLD_TEST_OUTPUT_DIR) + "/screenshots";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(h->driver.screenshot(folder + "/" + name + ".png"));
+}
+
+std::vector<XY> WarViewTest::RoadsFrom(XY from, std::size_t count) {
+    std::vector<XY> found{from};
+    for (std::size_t at = 0; at < found.size() && found.size() <= count; ++at) {
+        XYList joins;
+        War().GetLineJoinLine(found[at].x, found[at].y, joins);
+        for (const XY& next : joins)
+            if (!War().IsCity(next.x, next.y) && std::find(found.begin(), found.end(), next) == found.end())
+                found.push_back(next);
+    }
+    found.erase(found.begin());
+    if (found.size() > count) found.resize(count);
+    return found;
 }
 
 std::vector<int32_t> WarViewTest::HeroesIn(int32_t unitId) {

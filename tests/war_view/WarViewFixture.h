@@ -56,6 +56,10 @@ protected:
     std::vector<int32_t> CitiesOf(const WarPower* power);
     // A road cell next to a city, not itself a city.
     XY RoadBeside(const WarCity& city);
+    // Up to `count` road cells reached from `from` by road without passing
+    // a city, nearest first (`from` itself not among them).
+    std::vector<XY> RoadsFrom(XY from, std::size_t count);
+    std::vector<XY> RoadsFrom(const WarCity& city, std::size_t count) { return RoadsFrom({city.x, city.y}, count); }
     // The war ids of the heroes in a unit, ascending.
     std::vector<int32_t> HeroesIn(int32_t unitId);
     // The ids of a power's armies, ascending.

@@ -2,15 +2,17 @@
 // and war scene, with no server, ends where the replay tool ends.
 #include <gtest/gtest.h>
 
-#include <list>
+#include <filesystem>
+#include <fstream>
+
+#include "ScreenHarness.h"
+
 
 #include "war/session/WarDump.h"
 #include "WarReplay.h"
 #include "WarStreamGen.h"
-#include "app/MainEvent.h"
+#include "app/EventCode.h"
 #include "app/MainScene.h"
-#include "app/TransmitterNews.h"
-#include "data/XmlManager.h"
 #include "engine/testing/test_driver.h"
 #include "war/WarObject.h"
 #include "war/WarRecords.h"
@@ -71,12 +73,8 @@ protected:
         Reset();
     }
     static void Reset() {
-        std::list<TransmitterNews> drop;
-        MainEvent::Instance()->CreateReadList(drop);
-        WarManager::Instance()->Delete();
+        ScreenHarness::ResetSingletons();
         WarManager::Instance()->SetUserId(0);
-        XmlManager::Instance()->Reset();
-        MainScene::GetServices() = MainScene::Services{};
     }
     void Watch(const std::vector<char>& stream, bool fog) {
         std::string error;
@@ -157,6 +155,21 @@ TEST_F(WatchTest, AJumpReplaysFromTheStartAndTheWarStillEndsTheSame) {
     ExpectTheMapShowsTheWar();
 }
 
+TEST_F(WatchTest, ARecordingCutShortPlaysToItsLastWholeFrame) {
+    std::vector<char> stream = RecordedWar();
+    WarWatch whole;
+    std::string error;
+    ASSERT_TRUE(whole.LoadBytes(stream, error));
+    EXPECT_EQ(whole.Cut(), "");
+    stream.resize(stream.size() - 3); // the last frame loses its end
+    Watch(stream, true);
+    EXPECT_NE(watch.Cut(), "");
+    EXPECT_EQ(watch.FramesTotal(), whole.FramesTotal() - 1);
+    watch.SetSpeed(16);
+    ASSERT_TRUE(PlayOut(300));
+    EXPECT_EQ(WarManager::Instance()->Get()->frameNum, watch.FramesTotal());
+}
+
 TEST_F(WatchTest, PauseHoldsTheWarAndTheSpeedsStepRound) {
     Watch(RecordedWar(), true);
     driver.frames(30);
@@ -178,6 +191,47 @@ TEST_F(WatchTest, PauseHoldsTheWarAndTheSpeedsStepRound) {
     EXPECT_TRUE(watch.Paused());
     driver.key('4');
     EXPECT_EQ(watch.Speed(), 8);
+}
+
+TEST_F(WatchTest, TheFogFollowsThePlayerNamedBesideTheRecordingOrIsOffWithoutOne) {
+    const std::vector<char> stream = RecordedWar();
+    const std::string path = driver.tempDir() + "/war-20240101T000000Z-7.stream";
+    std::ofstream(path, std::ios::binary).write(stream.data(), static_cast<std::streamsize>(stream.size()));
+    struct Case {
+        const char* what;
+        const char* json; // null: no file beside
+        bool showAll;
+        std::int32_t viewer;
+        bool fog;
+    };
+    const Case cases[] = {
+        {"the recording player", "{\"warId\":7,\"userId\":1001,\"pattern\":3}", false, 1001, true},
+        {"the whole map asked for", "{\"warId\":7,\"userId\":1001,\"pattern\":3}", true, 1001, false},
+        {"no file beside", nullptr, false, 0, false},
+        {"no player in it", "{\"warId\":7}", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(driver.tempDir() + "/war-20240101T000000Z-7.json");
+        if (c.json) std::ofstream(driver.tempDir() + "/war-20240101T000000Z-7.json") << c.json;
+        WarWatch opened;
+        MainScene::Services services;
+        std::string error;
+        ASSERT_TRUE(opened.Open(path, c.showAll, services, error)) << error;
+        EXPECT_EQ(opened.Viewer(), c.viewer);
+        auto scene = std::dynamic_pointer_cast<GameScene>(services.scenes[EventCode::SwitchToGameScene]());
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(WarManager::Instance()->GetUserId(), c.viewer);
+        scene->OpenInit();
+        ASSERT_NE(scene->GetMap(), nullptr);
+        EXPECT_EQ(scene->GetMap()->Options().fog, c.fog);
+        EXPECT_FALSE(scene->GetMap()->Options().commands);
+    }
+    std::string error;
+    WarWatch missing;
+    MainScene::Services services;
+    EXPECT_FALSE(missing.Open(driver.tempDir() + "/none.stream", false, services, error));
+    EXPECT_FALSE(error.empty());
 }
 
 } // namespace

@@ -269,3 +269,33 @@ std::vector<int16_t> GenerateRandTable(uint32_t seed, size_t size) {
 }
 
 std::vector<char> GenerateWarStream(const WarScenario& scenario) { return Generator(scenario).Run(); }
+
+WarStreamPower BenchmarkPower(int32_t id, bool human) {
+    WarStreamPower power;
+    power.id = id;
+    power.team = id <= 4 ? 0 : 1;
+    power.kind = human ? 0 : 1;
+    power.powerType = human ? 0 : 3;
+    power.userId = human ? kBenchmarkViewer - 1 + id : 0;
+    power.name = (human ? "Player" : "Computer") + std::to_string(id);
+    power.levelId = 20 + 5 * id;
+    if (human)
+        for (int32_t hero = 1; hero <= 6; ++hero)
+            power.heroes.push_back({hero + 6 * id, {int16_t(60 + hero), 55, 50, int16_t(45 + hero)}});
+    return power;
+}
+
+WarScenario BenchmarkWar(int32_t frames, const std::vector<int32_t>& humans) {
+    WarScenario scenario;
+    scenario.patternId = 7;
+    scenario.framePeriod = 300;
+    scenario.userId = kBenchmarkViewer;
+    scenario.randTable = GenerateRandTable(2027, 2000);
+    scenario.frames = frames;
+    scenario.seed = 7;
+    scenario.ordersPerMille = 400;
+    for (int32_t id = 1; id <= 8; ++id)
+        scenario.powers.push_back(
+            BenchmarkPower(id, std::find(humans.begin(), humans.end(), id) != humans.end()));
+    return scenario;
+}

@@ -33,3 +33,10 @@ struct WarScenario {
 std::vector<int16_t> GenerateRandTable(uint32_t seed, size_t size);
 
 std::vector<char> GenerateWarStream(const WarScenario& scenario);
+
+// The benchmarks' war: the largest shipped map (pattern 7), four against
+// four, humans in the slots `humans` lists (the others computers), seen by
+// the human of power 1 (user 1001); `frames` frames of 300 ms.
+inline constexpr int32_t kBenchmarkViewer = 1001;
+WarStreamPower BenchmarkPower(int32_t id, bool human);
+WarScenario BenchmarkWar(int32_t frames, const std::vector<int32_t>& humans = {1, 5});

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "WarRecording.h"
 #include "WarReplay.h"
 #include "data/XmlManager.h"
 
@@ -45,23 +46,6 @@ bool ParseInt(const char* text, int32_t& out) {
     return true;
 }
 
-// The "userId" of the JSON file beside a recorded war: the stream's name with
-// ".json" in place of ".stream" (or added). False when there is none.
-bool RecordingUser(const std::string& stream, int32_t& userId) {
-    const std::string suffix = ".stream";
-    const bool named = stream.size() > suffix.size() && stream.ends_with(suffix);
-    std::ifstream file((named ? stream.substr(0, stream.size() - suffix.size()) : stream) + ".json");
-    if (!file) return false;
-    const std::string json((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::string key = "\"userId\":";
-    const size_t at = json.find(key);
-    if (at == std::string::npos) return false;
-    const size_t start = at + key.size();
-    size_t end = start;
-    while (end < json.size() && (json[end] == '-' || (json[end] >= '0' && json[end] <= '9'))) ++end;
-    return ParseInt(json.substr(start, end - start).c_str(), userId);
-}
-
 bool Parse(int argc, char** argv, Arguments& args) {
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
@@ -86,7 +70,7 @@ bool Parse(int argc, char** argv, Arguments& args) {
         }
     }
     if (!args.res.empty() && !args.in.empty() && !args.haveUser)
-        args.haveUser = RecordingUser(args.in, args.options.userId);
+        args.haveUser = ReadRecordingUser(args.in, args.options.userId);
     return !args.res.empty() && !args.in.empty() && args.haveUser;
 }
 

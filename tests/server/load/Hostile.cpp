@@ -147,6 +147,7 @@ void Hostile::Drain(HostileCounts& counts) {
           ++counts.refusals;
         else
           ++counts.answers;
+        if (type == C::kOnlineList && n >= 8) link.onlineTotal = f[4] | (f[5] << 8) | (f[6] << 16) | (f[7] << 24);
       }
     }
   }
@@ -297,7 +298,18 @@ void Hostile::Idle(int64_t untilUs, HostileCounts& counts) {
   }
 }
 
+int32_t Hostile::OnlineNow(HostileCounts& counts) {
+  world_.onlineTotal = -1;
+  Queue(world_, Wrapped(1, *Request(S::kOnlineListRequest, {0})));
+  for (int i = 0; i < 300 && world_.onlineTotal < 0; ++i) {
+    Drain(counts);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return world_.onlineTotal;
+}
+
 void Hostile::NonReaders(int64_t untilUs, HostileCounts& counts) {
+  const int32_t before = OnlineNow(counts);
   std::vector<std::unique_ptr<mftest::TestClient>> quiet;
   for (const std::string& name : setup_.nonReaders) {
     if (NowUs() >= untilUs) break;
@@ -310,7 +322,10 @@ void Hostile::NonReaders(int64_t untilUs, HostileCounts& counts) {
     }
   }
   Flood(Attack::kChat, untilUs, counts);
-  for (auto& c : quiet) counts.kept += ClosedByPeer(c->Fd()) ? 0 : 1;
+  // The ones the server did not drop are still online (a dropped one's end of
+  // the connection may not reach it while its window is full).
+  const int32_t after = OnlineNow(counts);
+  counts.kept = before >= 0 && after >= before ? static_cast<uint64_t>(after - before) : 0;
 }
 
 }  // namespace mfload

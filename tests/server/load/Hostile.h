@@ -41,7 +41,7 @@ struct HostileCounts {
   uint64_t refusals = 0;    // red notices received
   uint64_t answers = 0;     // other answers received
   uint64_t opened = 0;      // connections opened
-  uint64_t kept = 0;        // of those, still open at the end (not closed by the server)
+  uint64_t kept = 0;        // of those, still open (or online) at the end
   uint64_t loginReplies[3] = {0, 0, 0};  // account check answers by status
   bool droppedWorld = false, droppedMember = false;
 };
@@ -67,7 +67,10 @@ class Hostile {
     std::vector<uint8_t> out;
     size_t sent = 0;
     bool Busy() const { return out.size() - sent > (1u << 20); }
+    int32_t onlineTotal = -1;  // of the last online list received
   };
+  // Players online, as the world connection's online list says (-1: no answer).
+  int32_t OnlineNow(HostileCounts& counts);
   void Queue(Link& link, const std::vector<uint8_t>& bytes);
   // Writes what it can and reads and counts what the connections received.
   void Drain(HostileCounts& counts);

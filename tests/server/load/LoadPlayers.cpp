@@ -21,7 +21,7 @@ int64_t NowUs() {
       .count();
 }
 
-bool StreamReader::Fill(int fd, size_t limit) {
+bool StreamReader::Fill(int fd, size_t limit, size_t* got) {
   if (start_ > 0 && start_ * 2 >= buf_.size()) {
     buf_.erase(buf_.begin(), buf_.begin() + static_cast<std::ptrdiff_t>(start_));
     start_ = 0;
@@ -30,6 +30,7 @@ bool StreamReader::Fill(int fd, size_t limit) {
   buf_.resize(old + limit);
   const ssize_t n = recv(fd, buf_.data() + old, limit, MSG_DONTWAIT);
   buf_.resize(old + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+  if (got) *got = static_cast<size_t>(std::max<ssize_t>(n, 0));
   return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
 }
 
@@ -90,8 +91,13 @@ void ReadPlayers(const std::vector<Player*>& players, int64_t orderEveryUs, cons
       Player& p = *players[i];
       if (p.log.lost) continue;
       if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
-        if (!p.reader.Fill(p.net.Fd())) p.log.Lost(now);
-        Drain(p, now);
+        // Everything that has arrived, as a client on a fast link would.
+        size_t got = 0;
+        for (int reads = 0; reads < 16; ++reads) {
+          if (!p.reader.Fill(p.net.Fd(), 65536, &got)) p.log.Lost(now);
+          Drain(p, now);
+          if (p.log.lost || got < 65536) break;
+        }
       }
       if (now >= p.nextOrderUs) {
         p.net.SendWrapped(2, *mftest::Request(S::kWarOrder, {3, 130, p.id, static_cast<int32_t>(orders++)}));
@@ -108,13 +114,17 @@ void ReadSlowly(Player& p, int bytesPerSecond, const std::atomic<bool>& stop) {
   Drain(p, NowUs());
   while (!stop && !p.log.lost) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
-    allowance = std::min(allowance + perStep, static_cast<size_t>(65536));
-    pollfd fd{p.net.Fd(), POLLIN, 0};
-    if (poll(&fd, 1, 0) <= 0) continue;
+    // What the link lets through in a step, and no more than a step's worth saved up.
+    allowance = std::min(allowance + perStep, std::max(perStep, static_cast<size_t>(65536)));
     const int64_t now = NowUs();
-    if (!p.reader.Fill(p.net.Fd(), allowance)) p.log.Lost(now);
-    allowance = 0;
-    Drain(p, now);
+    size_t got = 1;
+    while (allowance > 0 && got > 0 && !p.log.lost) {
+      pollfd fd{p.net.Fd(), POLLIN, 0};
+      if (poll(&fd, 1, 0) <= 0) break;
+      if (!p.reader.Fill(p.net.Fd(), std::min(allowance, static_cast<size_t>(65536)), &got)) p.log.Lost(now);
+      allowance -= got;
+      Drain(p, now);
+    }
   }
 }
 

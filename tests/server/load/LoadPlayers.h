@@ -19,8 +19,9 @@ int64_t NowUs();
 // buffer, so that thousands of small frames in one read cost only their bytes.
 class StreamReader {
  public:
-  // Reads at most `limit` bytes that have arrived; false when the peer closed.
-  bool Fill(int fd, size_t limit = 65536);
+  // Reads at most `limit` bytes that have arrived; false when the peer
+  // closed. `got` receives the count read.
+  bool Fill(int fd, size_t limit = 65536, size_t* got = nullptr);
   // Takes over bytes already read by someone else.
   void Put(const uint8_t* data, size_t size);
   // The next whole frame (keep-alives skipped), or false.

@@ -31,6 +31,20 @@ def check_tick():
     return c.image()
 
 
+TAB_W, TAB_H = 56, 84
+
+
+def tab(selected):
+    """A tab of the side menu, standing out from the menu's right edge: flat
+    on its left side, rounded on its right. The selected tab is the lit one."""
+    c = Canvas(TAB_W, TAB_H)
+    top, bottom = ((96, 80, 40), (68, 56, 28)) if selected else ((44, 54, 82), (28, 34, 52))
+    rim = (226, 188, 92) if selected else (150, 118, 66)
+    c.grect(-12, 1, TAB_W - 1, TAB_H - 1, top, bottom, radius=12, line=rim, width=2)
+    c.rect(0, 4, 3, TAB_H - 4, bottom)
+    return c.image()
+
+
 def slider_bar():
     c = Canvas(240, 16)
     c.grect(1, 3, 239, 13, (20, 24, 34), (52, 58, 74), radius=5, line=(12, 14, 20), width=1)
@@ -70,7 +84,8 @@ def row(border, top, bottom):
 
 def pictures():
     out = {"ui/check_box.png": check_box, "ui/check_tick.png": check_tick, "ui/slider_bar.png": slider_bar,
-           "ui/slider_fill.png": slider_fill, "ui/slider_knob.png": slider_knob}
+           "ui/slider_fill.png": slider_fill, "ui/slider_knob.png": slider_knob,
+           "ui/tab.png": lambda: tab(False), "ui/tab_on.png": lambda: tab(True)}
     for name, colours in ROWS.items():
         out[name] = lambda colours=colours: row(*colours)
     for name, colour in BUTTONS.items():
