@@ -48,10 +48,11 @@ void AnnounceCatchUp(WarManager& manager, int32_t ticks) {
     Deliver(manager, announce.Bytes());
 }
 
-// Steps the catch-up, `ticks` frames a step at most; returns the steps taken.
-int StepUntilCaughtUp(WarManager& manager, int ticks) {
+// Steps the catch-up, `ticks` frames a step at most, until it is over or
+// after `most` steps; returns the steps taken.
+int StepUntilCaughtUp(WarManager& manager, int ticks, int most = 100000) {
     int steps = 0;
-    while (manager.IsCatchingUp() && steps < 100000) {
+    while (manager.IsCatchingUp() && steps < most) {
         int left = ticks;
         manager.StepCatchUp([&left] { return --left > 0; });
         ++steps;
@@ -81,9 +82,13 @@ TEST_F(CatchUpTest, AWarCaughtUpOnInSlicesStandsWhereTheWarFedDirectlyStandsAndP
     EXPECT_EQ(manager.Get(), nullptr);  // nothing applied before a step
     EXPECT_EQ(manager.CatchUp().Progress(), 0.0f);
 
+    // The first step ends at the war's start (the war scene opens on it).
     int left = 40;
     manager.StepCatchUp([&left] { return --left > 0; });
     ASSERT_NE(manager.Get(), nullptr);
+    EXPECT_TRUE(manager.Get()->Started());
+    EXPECT_EQ(manager.CatchUp().TicksApplied(), 0);
+    manager.StepCatchUp([&left] { return --left > 0; });
     EXPECT_EQ(manager.CatchUp().TicksApplied(), 40);
     EXPECT_EQ(manager.Get()->frameNum, 40);
     EXPECT_GT(manager.CatchUp().Progress(), 0.0f);
@@ -141,15 +146,14 @@ TEST_F(CatchUpTest, ShortLyingAndCancelledCatchUpsEndOrWaitSafely) {
             continue;
         }
         if (c.cancel) {
-            int left = 10;
-            manager.StepCatchUp([&left] { return --left > 0; });
+            StepUntilCaughtUp(manager, 10, 3);
             manager.Delete();
             EXPECT_FALSE(manager.IsCatchingUp());
             EXPECT_FALSE(manager.IsLive());
             EXPECT_EQ(manager.Get(), nullptr);
             continue;
         }
-        manager.StepCatchUp([] { return true; });
+        StepUntilCaughtUp(manager, ticks + 10);
         EXPECT_EQ(manager.IsCatchingUp(), c.activeAfterAll);
         ASSERT_NE(manager.Get(), nullptr);
         EXPECT_EQ(manager.Get()->frameNum, ticks);
@@ -159,7 +163,7 @@ TEST_F(CatchUpTest, ShortLyingAndCancelledCatchUpsEndOrWaitSafely) {
         for (int i = 0; i < 3; ++i) live.Tick();
         for (const auto& frame : Frames(live.Bytes())) Deliver(manager, frame);
         EXPECT_TRUE(manager.IsCatchingUp());
-        manager.StepCatchUp([] { return true; });
+        StepUntilCaughtUp(manager, 10);
         EXPECT_FALSE(manager.IsCatchingUp());
         EXPECT_EQ(manager.Get()->frameNum, ticks + 3);
     }

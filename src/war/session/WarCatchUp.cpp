@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "net/MessageNumber.h"
 #include "net/Sm_r.h"
 #include "net/TCP_MSG_BASE.h"
 #include "war/session/WarMessages.h"
@@ -40,6 +41,9 @@ void WarCatchUp::Step(const Apply& apply, const std::function<bool()>& keepGoing
             ++applied_;
             go = keepGoing();
         }
+        // The start opens the war scene: the slice ends there, so that the
+        // scene shows the catch-up from its beginning.
+        if (frame->GetType() == net::ToClient::kWarStart) go = false;
     }
     if (next_ == kept_.size()) {
         kept_.clear();

@@ -27,8 +27,9 @@ public:
     // Keeps one whole frame of a war message, its length field first.
     void Keep(const char* frame, size_t length);
     // Applies kept messages in order while `keepGoing` says so (asked after
-    // each frame tick); ends the catch-up once everything kept is applied and
-    // the announced ticks were among it.
+    // each frame tick), and not past the war's start (1003); ends the
+    // catch-up once everything kept is applied and the announced ticks were
+    // among it.
     void Step(const Apply& apply, const std::function<bool()>& keepGoing);
 
     int32_t TicksApplied() const { return applied_; }
