@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "WarRelay.h"
+#include "WarStream.h"
 #include "WarWorld.h"
 #include "net/Sm_r.h"
 #include "net/TCP_MSG_BASE.h"
@@ -19,28 +20,16 @@ namespace {
 // queue it may fill: the rest stays free for what the war sends meanwhile.
 constexpr size_t kBacklogPiece = 16384;
 
-// Calls visit with each whole frame of a kept stream.
-template <typename Visit>
-void ForEachFrame(const std::string& stream, Visit visit) {
-  size_t at = 0;
-  while (stream.size() - at >= TCP_MSG_BASE::kHeaderSize) {
-    const TCP_MSG_BASE* frame = TCP_MSG_BASE::At(stream.data() + at);
-    if (frame->GetLength() < TCP_MSG_BASE::kHeaderSize || frame->GetLength() > stream.size() - at) return;
-    at += frame->GetLength();
-    visit(*frame);
-  }
-}
-
 int32_t TicksIn(const std::string& stream) {
   int32_t ticks = 0;
-  ForEachFrame(stream, [&ticks](const TCP_MSG_BASE& frame) { ticks += IsFrameTick(frame); });
+  VisitWarStream(stream.data(), stream.size(), [&ticks](const TCP_MSG_BASE& frame) { ticks += IsFrameTick(frame); });
   return ticks;
 }
 
 // The powers of a war as its set-up names them (message 1002).
 std::vector<WarPowerRecord> PowersOf(const std::string& setUp) {
   std::vector<WarPowerRecord> powers;
-  ForEachFrame(setUp, [&powers](const TCP_MSG_BASE& frame) {
+  VisitWarStream(setUp.data(), setUp.size(), [&powers](const TCP_MSG_BASE& frame) {
     if (frame.GetType() != ToClient::kWarPowers) return;
     Sm_r r(&frame);
     r.SetReadPosition(TCP_MSG_BASE::kHeaderSize);

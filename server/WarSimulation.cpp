@@ -1,5 +1,6 @@
 #include "WarSimulation.h"
 
+#include "WarStream.h"
 #include "WarWorld.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
@@ -36,13 +37,8 @@ void WarSimulation::Feed(const char* frame, size_t size) {
 }
 
 void WarSimulation::FeedStream(const std::string& bytes) {
-  size_t at = 0;
-  while (bytes.size() - at >= TCP_MSG_BASE::kHeaderSize) {
-    const size_t length = TCP_MSG_BASE::At(bytes.data() + at)->GetLength();
-    if (length < TCP_MSG_BASE::kHeaderSize || length > bytes.size() - at) return;
-    Feed(bytes.data() + at, length);
-    at += length;
-  }
+  VisitWarStream(bytes.data(), bytes.size(),
+                 [this](const TCP_MSG_BASE& frame) { Feed(frame.Bytes(), frame.GetLength()); });
 }
 
 void WarSimulation::AfterFrame() {
@@ -67,7 +63,5 @@ std::optional<uint64_t> WarSimulation::DigestAt(int32_t frame) const {
     if (kept == frame) return digest;
   return std::nullopt;
 }
-
-std::string WarSimulation::SharedLine() const { return war_ ? WarSharedLine(*war_) : std::string(); }
 
 }  // namespace mfserver

@@ -49,8 +49,8 @@ class WarSimulation {
   void KeepDigests() { keepDigests_ = true; }
   // The digest of the shared state after that frame, while it is kept.
   std::optional<uint64_t> DigestAt(int32_t frame) const;
-  // The shared line of the state now (for the log of a desync).
-  std::string SharedLine() const;
+  // The war as this copy has it, null before its set-up.
+  const WarObject* War() const { return war_.get(); }
 
  private:
   void AfterFrame();

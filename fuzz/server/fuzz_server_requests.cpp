@@ -2,6 +2,9 @@
 // logged-in game connections, one fresh game connection and one account
 // server connection would send them, with the clock moving on in between.
 //
+// The wars it starts are simulated on the shipped data (digests, reports,
+// departures and the grace all reach the server's copy of the war).
+//
 // Input: records of {selector byte; 16-bit count n; n bytes}. Selector % 8:
 // 0 to 2 send the bytes on a logged-in game connection, 3 on a game
 // connection that has not logged in, 4 on an account server connection;
@@ -24,6 +27,8 @@
 #include "FrameSplitter.h"
 #include "GameContent.h"
 #include "ServerCore.h"
+#include "WarWorld.h"
+#include "data/XmlManager.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_w.h"
 
@@ -64,6 +69,16 @@ class MemoryTransport : public Transport {
   std::map<ConnId, std::vector<uint8_t>> output_;  // the part of a frame not sent yet
 };
 
+// The wars are simulated on the shipped data, loaded once for every input.
+std::shared_ptr<const WarWorld> SharedWarWorld() {
+  static const std::shared_ptr<const WarWorld> world = [] {
+    XmlManager::Instance()->SetReportSink([](const std::string&) {});
+    if (!XmlManager::Instance()->LoadFromFolder(MARCHFOLD_RES_DIR)) std::abort();
+    return std::make_shared<const WarWorld>(*XmlManager::Instance());
+  }();
+  return world;
+}
+
 struct Fixture {
   ServerSettings settings;
   GameContent content;
@@ -82,6 +97,7 @@ struct Fixture {
     content.shopItems[1] = ShopItem{1, {{0, 2, 60}}};
     content.shopItems[2] = ShopItem{2, {{0, 0, 2147483647}, {2, 0, 100}}};
     content.patterns[2] = PatternInfo{2, 1, 1};
+    content.war = SharedWarWorld();
     for (int32_t id = 1; id <= 12; ++id) content.heroes[id] = HeroInfo{id, true, {10, 20, 30, 40}, 100};
     std::string error;
     db = Database::Open(":memory:", error);
