@@ -60,6 +60,7 @@ void AccountServer::RefuseFor(ConnId id, const std::string& why) {
 PlayerStart AccountServer::NewPlayerStart() const {
   PlayerStart start;
   for (const StartMoney& m : settings_.startMoney) start.money.emplace_back(m.kind, m.amount);
+  if (!settings_.welcomeMail.title.empty()) start.mail.push_back(settings_.welcomeMail);
   start.heroIds = content_.StartHeroes(settings_.startHeroCount);
   for (size_t i = 0; static_cast<int>(start.heroIds.size()) < settings_.startHeroCount &&
                      i < settings_.fallbackHeroIds.size();

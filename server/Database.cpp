@@ -2,67 +2,25 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <ctime>
 
+#include "Ledger.h"
+#include "MailBox.h"
 #include "NameRules.h"
+#include "Statement.h"
 
 namespace mfserver {
 
-// One prepared statement, reset and cleared before every use.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql, std::string& error) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-      error = sqlite3_errmsg(db);
-      stmt_ = nullptr;
-    }
-  }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  bool Ok() const { return stmt_ != nullptr; }
-
-  Statement& Start() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-    next_ = 1;
-    return *this;
-  }
-  Statement& Bind(int64_t v) {
-    sqlite3_bind_int64(stmt_, next_++, v);
-    return *this;
-  }
-  Statement& Bind(const std::string& s) {
-    sqlite3_bind_text(stmt_, next_++, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  Statement& BindBlob(const std::string& bytes) {
-    sqlite3_bind_blob(stmt_, next_++, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  // SQLITE_ROW, SQLITE_DONE or an error code.
-  int Step() { return sqlite3_step(stmt_); }
-  bool Run() {
-    int rc = Step();
-    sqlite3_reset(stmt_);
-    return rc == SQLITE_DONE;
-  }
-  int32_t Int(int col) const { return sqlite3_column_int(stmt_, col); }
-  std::string Blob(int col) const {
-    const void* p = sqlite3_column_blob(stmt_, col);
-    int n = sqlite3_column_bytes(stmt_, col);
-    return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
-  }
-  std::string Text(int col) const {
-    const unsigned char* p = sqlite3_column_text(stmt_, col);
-    int n = sqlite3_column_bytes(stmt_, col);
-    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
-  }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-  int next_ = 1;
-};
-
 namespace {
+
+// Mail ids are never used twice, so that a request naming a mail that was
+// taken cannot take a newer one.
+#define MF_MAIL_TABLE                                                                         \
+  "CREATE TABLE IF NOT EXISTS mail("                                                          \
+  "id INTEGER PRIMARY KEY AUTOINCREMENT, player INTEGER NOT NULL REFERENCES player(id), "     \
+  "rewards TEXT NOT NULL, title TEXT NOT NULL, text TEXT NOT NULL, "                          \
+  "extra TEXT NOT NULL, delete_time TEXT NOT NULL, expires INTEGER NOT NULL DEFAULT 0)"
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS account(
@@ -113,10 +71,10 @@ CREATE TABLE IF NOT EXISTS territory(
   player INTEGER NOT NULL REFERENCES player(id), territory INTEGER NOT NULL,
   value INTEGER NOT NULL DEFAULT 0, corps INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY(player, territory));
-CREATE TABLE IF NOT EXISTS mail(
-  id INTEGER PRIMARY KEY, player INTEGER NOT NULL REFERENCES player(id),
-  rewards TEXT NOT NULL, title TEXT NOT NULL, text TEXT NOT NULL,
-  extra TEXT NOT NULL, delete_time TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS class_treasure_territory(
+  class_treasure INTEGER NOT NULL REFERENCES class_treasure(id), position INTEGER NOT NULL,
+  territory INTEGER NOT NULL,
+  PRIMARY KEY(class_treasure, position));
 CREATE TABLE IF NOT EXISTS war(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   kind INTEGER NOT NULL,
@@ -131,7 +89,7 @@ CREATE TABLE IF NOT EXISTS purchase(
   item INTEGER NOT NULL, created INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS vip_points(
   player INTEGER PRIMARY KEY REFERENCES player(id), points INTEGER NOT NULL);
-)sql";
+)sql" MF_MAIL_TABLE ";";
 
 // What a player is ranked by; the rankings read it for everyone at start and
 // for one player after each change.
@@ -159,9 +117,6 @@ const NamedSql kStatements[] = {
     {"player_lost", "UPDATE player SET losses = losses + 1 WHERE id = ?"},
     {"player_name", "UPDATE player SET name = ?, name_key = ? WHERE id = ?"},
     {"money_get", "SELECT kind, amount FROM money WHERE player = ? ORDER BY kind"},
-    {"money_add",
-     "INSERT INTO money(player, kind, amount) VALUES(?, ?, ?) "
-     "ON CONFLICT(player, kind) DO UPDATE SET amount = MIN(MAX(amount + excluded.amount, 0), 2147483647)"},
     {"vip_get", "SELECT grade, expiry FROM vip WHERE player = ? ORDER BY grade"},
     {"hero_insert", "INSERT INTO hero(player, hero, corps) VALUES(?, ?, ?)"},
     {"hero_get", "SELECT hero, state, corps, work FROM hero WHERE player = ? ORDER BY hero"},
@@ -187,7 +142,10 @@ const NamedSql kStatements[] = {
     {"territory_get",
      "SELECT territory, value, corps FROM territory WHERE player = ? ORDER BY territory"},
     {"mail_get",
-     "SELECT id, rewards, title, text, extra, delete_time FROM mail WHERE player = ? ORDER BY id"},
+     "SELECT id, rewards, title, text, extra, delete_time FROM mail WHERE player = ? "
+     "AND (expires = 0 OR expires > CAST(strftime('%s', 'now') AS INTEGER)) ORDER BY id"},
+    {"class_treasure_territory_all",
+     "SELECT class_treasure, territory FROM class_treasure_territory ORDER BY class_treasure, position"},
     {"rank_figures_all", MF_RANK_FIGURES " ORDER BY p.id"},
     {"rank_figures_one", MF_RANK_FIGURES " WHERE p.id = ?"},
     {"rank_corps_all", "SELECT player, corps, hero FROM corps_hero ORDER BY player, corps, position"},
@@ -203,11 +161,7 @@ const NamedSql kStatements[] = {
     {"war_stream_get", "SELECT bytes FROM war_stream WHERE war = ? ORDER BY seq"},
     {"purchase_owner", "SELECT player FROM purchase WHERE id = ?"},
     {"purchase_insert", "INSERT INTO purchase(id, player, item, created) VALUES(?, ?, ?, ?)"},
-    // A credit that would pass the 32-bit range changes no row.
-    {"money_credit",
-     "INSERT INTO money(player, kind, amount) VALUES(?, ?, ?) "
-     "ON CONFLICT(player, kind) DO UPDATE SET amount = amount + excluded.amount "
-     "WHERE amount + excluded.amount <= 2147483647"},
+    // Points that would pass the 32-bit range change no row.
     {"vip_points_credit",
      "INSERT INTO vip_points(player, points) VALUES(?, ?) "
      "ON CONFLICT(player) DO UPDATE SET points = points + excluded.points "
@@ -243,7 +197,9 @@ const CorpsRow* PlayerRecord::FindCorps(int32_t corpsId) const {
 Database::Database(sqlite3* db) : db_(db) {}
 
 Database::~Database() {
+  // Every statement goes before the connection, or it would not close.
   statements_.clear();
+  bySql_.clear();
   sqlite3_close(db_);
 }
 
@@ -269,18 +225,30 @@ std::unique_ptr<Database> Database::Open(const std::string& path, std::string& e
   return db;
 }
 
-// Brings a database made by an older server up to date: the key of each
-// master name, which must be unique. Of two older names with one key the
+// Brings a database made by an older server up to date: the mail table with
+// ids that are never used again and an expiry (older mail is kept until
+// taken), and the key of each master name, which must be unique. Of two older names with one key the
 // first player's keeps it; the other keeps his name but no key, so nobody
 // can take it again.
 bool Database::Upgrade(std::string& error) {
   bool hasKey = false;
   {
-    std::string keyError;
-    Statement columns(db_, "PRAGMA table_info(player)", keyError);
+    std::string columnError;
+    Statement columns(db_, "PRAGMA table_info(player)", columnError);
     while (columns.Ok() && columns.Step() == SQLITE_ROW) hasKey = hasKey || columns.Text(1) == "name_key";
   }
-  const bool ok = (hasKey || Exec("ALTER TABLE player ADD COLUMN name_key TEXT")) &&
+  std::string mailTable;
+  {
+    std::string tableError;
+    Statement table(db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'mail'", tableError);
+    if (table.Ok() && table.Step() == SQLITE_ROW) mailTable = table.Text(0);
+  }
+  const bool mailOk = mailTable.find("AUTOINCREMENT") != std::string::npos ||
+                      Exec("BEGIN IMMEDIATE; ALTER TABLE mail RENAME TO mail_before; " MF_MAIL_TABLE "; "
+                           "INSERT INTO mail(id, player, rewards, title, text, extra, delete_time) "
+                           "SELECT id, player, rewards, title, text, extra, delete_time FROM mail_before; "
+                           "DROP TABLE mail_before; COMMIT");
+  const bool ok = mailOk && (hasKey || Exec("ALTER TABLE player ADD COLUMN name_key TEXT")) &&
                   Exec("CREATE UNIQUE INDEX IF NOT EXISTS player_name_key ON player(name_key)");
   if (!ok) {
     error = sqlite3_errmsg(db_);
@@ -317,6 +285,31 @@ bool Database::Prepare(std::string& error) {
 
 Statement& Database::Stmt(const char* key) { return statements_.at(key)->Start(); }
 
+Statement& Transaction::Sql(const char* sql) {
+  auto& slot = db_.bySql_[sql];
+  if (!slot) {
+    std::string error;
+    slot = std::make_unique<Statement>(db_.db_, sql, error);
+    if (!slot->Ok()) std::fprintf(stderr, "marchfold-server: a statement does not prepare: %s\n", error.c_str());
+  }
+  return slot->Start();
+}
+
+int Transaction::Changes() const { return sqlite3_changes(db_.db_); }
+int64_t Transaction::LastInsertId() const { return sqlite3_last_insert_rowid(db_.db_); }
+
+bool Database::Atomically(const std::function<bool(Transaction&)>& work) {
+  if (inTransaction_ || !Begin()) return false;
+  inTransaction_ = true;
+  Transaction tx(*this);
+  const bool done = work(tx) && Commit();
+  if (!done) Rollback();
+  inTransaction_ = false;
+  if (!done) return false;
+  for (int32_t player : tx.changed_) PlayerChanged(player);
+  return true;
+}
+
 bool Database::Begin() { return Stmt("begin").Run(); }
 bool Database::Commit() { return Stmt("commit").Run(); }
 void Database::Rollback() { Stmt("rollback").Run(); }
@@ -329,25 +322,27 @@ std::optional<AccountRow> Database::GetAccount(int32_t id) { return FirstAccount
 
 int32_t Database::CreateAccount(const std::string& name, const std::string& passwordHash,
                                 const PlayerStart& start) {
-  if (!Begin()) return 0;
-  bool ok = Stmt("account_insert").Bind(name).Bind(passwordHash).Bind(static_cast<int64_t>(time(nullptr))).Run();
-  int64_t id = ok ? sqlite3_last_insert_rowid(db_) : 0;
-  ok = ok && id > 0 && id <= INT32_MAX;
-  ok = ok && Stmt("player_insert").Bind(id).Run();
-  for (const auto& [kind, amount] : start.money)
-    ok = ok && Stmt("money_add").Bind(id).Bind(kind).Bind(amount).Run();
-  ok = ok && Stmt("corps_insert").Bind(id).Bind(start.corpsId).Run();
-  int position = 0;
-  for (int32_t hero : start.heroIds) {
-    ok = ok && Stmt("hero_insert").Bind(id).Bind(hero).Bind(start.corpsId).Run();
-    ok = ok && Stmt("corps_hero_insert").Bind(id).Bind(start.corpsId).Bind(position++).Bind(hero).Run();
-  }
-  if (!ok || !Commit()) {
-    Rollback();
-    return 0;
-  }
-  PlayerChanged(static_cast<int32_t>(id));
-  return static_cast<int32_t>(id);
+  int32_t created = 0;
+  Atomically([&](Transaction& tx) {
+    const int32_t now = static_cast<int32_t>(time(nullptr));
+    if (!Stmt("account_insert").Bind(name).Bind(passwordHash).Bind(now).Run()) return false;
+    const int64_t id = tx.LastInsertId();
+    if (id <= 0 || id > INT32_MAX) return false;
+    const int32_t player = static_cast<int32_t>(id);
+    bool ok = Stmt("player_insert").Bind(player).Run();
+    for (const auto& [kind, amount] : start.money) ok = ok && ledger::Credit(tx, player, kind, amount);
+    ok = ok && Stmt("corps_insert").Bind(player).Bind(start.corpsId).Run();
+    int position = 0;
+    for (int32_t hero : start.heroIds) {
+      ok = ok && Stmt("hero_insert").Bind(player).Bind(hero).Bind(start.corpsId).Run();
+      ok = ok && Stmt("corps_hero_insert").Bind(player).Bind(start.corpsId).Bind(position++).Bind(hero).Run();
+    }
+    for (const MailDraft& mail : start.mail) ok = ok && mailbox::Send(tx, player, mail, now) != 0;
+    tx.Changed(player);
+    created = ok ? player : 0;
+    return ok;
+  });
+  return created;
 }
 
 bool Database::SetAdministrator(int32_t id, bool administrator) {
@@ -432,31 +427,36 @@ bool Database::SaveCorpsHeroes(int32_t id, int32_t corpsId, const std::vector<in
 
 PurchaseResult Database::CreditPurchase(int32_t id, const std::string& purchaseId, int32_t item,
                                        const std::vector<PurchaseCredit>& credits) {
-  if (!Begin()) return PurchaseResult::kFailed;
-  std::optional<int32_t> owner;
-  {
-    Statement& s = Stmt("purchase_owner").Bind(purchaseId);
-    if (s.Step() == SQLITE_ROW) owner = s.Int(0);
-    s.Start();
-  }
-  if (owner) {
-    Rollback();
-    return *owner == id ? PurchaseResult::kCreditedBefore : PurchaseResult::kTakenByOther;
-  }
-  bool ok = Stmt("purchase_insert").Bind(purchaseId).Bind(id).Bind(item).Bind(static_cast<int64_t>(time(nullptr))).Run();
-  bool overflow = false;
-  for (const PurchaseCredit& c : credits) {
-    if (!ok || overflow) break;
-    ok = c.kind == PurchaseCredit::kMoney ? Stmt("money_credit").Bind(id).Bind(c.id).Bind(c.amount).Run()
-                                          : Stmt("vip_points_credit").Bind(id).Bind(c.amount).Run();
-    overflow = ok && sqlite3_changes(db_) != 1;
-  }
-  if (!ok || overflow || !Commit()) {
-    Rollback();
-    return overflow ? PurchaseResult::kOverflow : PurchaseResult::kFailed;
-  }
-  PlayerChanged(id);
-  return PurchaseResult::kCredited;
+  PurchaseResult result = PurchaseResult::kFailed;
+  const bool credited = Atomically([&](Transaction& tx) {
+    std::optional<int32_t> owner;
+    {
+      Statement& s = Stmt("purchase_owner").Bind(purchaseId);
+      if (s.Step() == SQLITE_ROW) owner = s.Int(0);
+      s.Start();
+    }
+    if (owner) {
+      result = *owner == id ? PurchaseResult::kCreditedBefore : PurchaseResult::kTakenByOther;
+      return false;
+    }
+    if (!Stmt("purchase_insert").Bind(purchaseId).Bind(id).Bind(item).Bind(static_cast<int64_t>(time(nullptr))).Run())
+      return false;
+    for (const PurchaseCredit& c : credits) {
+      if (c.kind == PurchaseCredit::kMoney) {
+        if (ledger::Credit(tx, id, c.id, c.amount)) continue;
+        if (ledger::Balance(tx, id, c.id) + c.amount > ledger::kMaxBalance) result = PurchaseResult::kOverflow;
+        return false;
+      }
+      if (!Stmt("vip_points_credit").Bind(id).Bind(c.amount).Run()) return false;
+      if (tx.Changes() != 1) {
+        result = PurchaseResult::kOverflow;
+        return false;
+      }
+    }
+    tx.Changed(id);
+    return true;
+  });
+  return credited ? PurchaseResult::kCredited : result;
 }
 
 int32_t Database::VipPoints(int32_t id) {
@@ -467,9 +467,7 @@ int32_t Database::VipPoints(int32_t id) {
 }
 
 bool Database::AddMoney(int32_t id, int32_t kind, int32_t amount) {
-  if (!Stmt("money_add").Bind(id).Bind(kind).Bind(amount).Run()) return false;
-  PlayerChanged(id);
-  return true;
+  return Atomically([&](Transaction& tx) { return ledger::Credit(tx, id, kind, amount); });
 }
 
 std::vector<RankFigures> Database::LoadRankFigures(int32_t id) {
@@ -505,13 +503,18 @@ std::vector<RankFigures> Database::LoadRankFigures(int32_t id) {
 std::map<int32_t, ClassTreasureRow> Database::LoadClassTreasures() {
   std::map<int32_t, ClassTreasureRow> rows;
   for (Statement& s = Stmt("class_treasure_all"); s.Step() == SQLITE_ROW;)
-    rows[s.Int(0)] = ClassTreasureRow{s.Int(0), s.Int(1), s.Int(2), s.Int(3), s.Int(5), s.Text(4)};
+    rows[s.Int(0)] = ClassTreasureRow{s.Int(0), s.Int(1), s.Int(2), s.Int(3), s.Int(5), s.Text(4), {}};
+  for (Statement& s = Stmt("class_treasure_territory_all"); s.Step() == SQLITE_ROW;)
+    if (auto it = rows.find(s.Int(0)); it != rows.end()) it->second.territories.push_back(s.Int(1));
   return rows;
 }
 
-bool Database::RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results) {
+bool Database::RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results, const MailDraft* winnerMail,
+                                int32_t now) {
   WarCommit commit;
   commit.outcomes = results;
+  commit.winnerMail = winnerMail;
+  commit.now = now;
   return CommitWars(commit);
 }
 
@@ -523,17 +526,18 @@ int32_t Database::CreateWar(int32_t kind, int32_t territory) {
 
 bool Database::CommitWars(const WarCommit& commit) {
   if (commit.Empty()) return true;
-  if (!Begin()) return false;
-  bool ok = true;
-  for (const auto& [war, bytes] : commit.appends) ok = ok && Stmt("war_append").Bind(war).BindBlob(bytes).Run();
-  for (const auto& [id, won] : commit.outcomes) ok = ok && Stmt(won ? "player_won" : "player_lost").Bind(id).Run();
-  for (int32_t war : commit.finished) ok = ok && Stmt("war_delete").Bind(war).Run();
-  if (!ok || !Commit()) {
-    Rollback();
-    return false;
-  }
-  for (const auto& [id, won] : commit.outcomes) PlayerChanged(id);
-  return true;
+  return Atomically([&](Transaction& tx) {
+    for (const auto& [war, bytes] : commit.appends)
+      if (!Stmt("war_append").Bind(war).BindBlob(bytes).Run()) return false;
+    for (const auto& [id, won] : commit.outcomes) {
+      if (!Stmt(won ? "player_won" : "player_lost").Bind(id).Run()) return false;
+      if (won && commit.winnerMail && !mailbox::Send(tx, id, *commit.winnerMail, commit.now)) return false;
+      tx.Changed(id);
+    }
+    for (int32_t war : commit.finished)
+      if (!Stmt("war_delete").Bind(war).Run()) return false;
+    return true;
+  });
 }
 
 std::vector<StoredWar> Database::LoadWars() {

@@ -6,7 +6,8 @@
 // Every method that changes what a player is ranked by (money, heroes, corps,
 // territories, master name, wars won and lost) tells the listener set with
 // OnPlayerChanged after its commit: the rankings are kept from these calls,
-// so a new method of that kind must make the call too (PlayerChanged).
+// so a new method of that kind must make the call too (PlayerChanged, or
+// Transaction::Changed inside Atomically, as the money ledger does).
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,7 @@ struct CorpsRow {
 struct ClassTreasureRow {
   int32_t id = 0, code = 0, skillId = 0, creator = 0, grade = 0;
   std::string name;
+  std::vector<int32_t> territories;
 };
 
 struct TreasureRow {
@@ -65,6 +67,13 @@ struct TerritoryRow {
 struct MailRow {
   int32_t id = 0;
   std::string rewards, title, text, extra, deleteTime;
+};
+
+// A mail the server writes: rewards in the mail format ("kind,id,amount"
+// items joined by ";"), a title and a text, kept keepSeconds (0: until taken).
+struct MailDraft {
+  std::string rewards, title, text;
+  int32_t keepSeconds = 0;
 };
 
 // Everything the game server sends a player after login.
@@ -109,12 +118,14 @@ struct StoredWar {
 
 // What the war streams bring to the database at once, in one transaction:
 // the bytes relayed since the last commit (appended to each war's stream),
-// the wars won and lost, and the wars that are over (removed with their
-// streams).
+// the wars won and lost (with the winners' mail), and the wars that are over
+// (removed with their streams).
 struct WarCommit {
   std::vector<std::pair<int32_t, std::string>> appends;  // war id, bytes
   std::vector<std::pair<int32_t, bool>> outcomes;        // account, won
   std::vector<int32_t> finished;
+  const MailDraft* winnerMail = nullptr;  // each winner's share of the spoils, when set
+  int32_t now = 0;                        // the mail's time
   bool Empty() const { return appends.empty() && outcomes.empty() && finished.empty(); }
 };
 
@@ -139,9 +150,32 @@ struct PlayerStart {
   std::vector<std::pair<int32_t, int32_t>> money;
   std::vector<int32_t> heroIds;
   int32_t corpsId = 1;
+  std::vector<MailDraft> mail;  // the welcome mail
 };
 
+class Database;
 class Statement;
+
+// One open transaction of the database (see Database::Atomically). The
+// modules that change player data in several steps (the money ledger, mail,
+// class treasures, VIP) run their statements through it.
+class Transaction {
+ public:
+  // The statement of this SQL text, prepared on first use and kept; started
+  // afresh for this use. A statement that does not prepare fails every step.
+  Statement& Sql(const char* sql);
+  // Rows changed by the last INSERT, UPDATE or DELETE.
+  int Changes() const;
+  int64_t LastInsertId() const;
+  // The player's ranked figures change: the listener hears of it after the commit.
+  void Changed(int32_t player) { changed_.push_back(player); }
+
+ private:
+  friend class Database;
+  explicit Transaction(Database& db) : db_(db) {}
+  Database& db_;
+  std::vector<int32_t> changed_;
+};
 
 class Database {
  public:
@@ -166,6 +200,7 @@ class Database {
   NameSaved SetPlayerName(int32_t id, const std::string& name, const std::string& key);
   // Replaces the heroes of one corps: the given heroes leave any other corps.
   bool SaveCorpsHeroes(int32_t id, int32_t corpsId, const std::vector<int32_t>& heroes);
+  // Credits money (through the ledger) in a transaction of its own.
   bool AddMoney(int32_t id, int32_t kind, int32_t amount);
   // Credits a purchase exactly once: the purchase id is recorded with the
   // player and the item, and the credits are added, in one transaction. An id
@@ -173,8 +208,10 @@ class Database {
   PurchaseResult CreditPurchase(int32_t id, const std::string& purchaseId, int32_t item,
                                 const std::vector<PurchaseCredit>& credits);
   int32_t VipPoints(int32_t id);
-  // The results of one war's members, all or nothing.
-  bool RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results);
+  // The results of one war's members, all or nothing; with a mail, each
+  // winner receives it in the same transaction.
+  bool RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results,
+                        const MailDraft* winnerMail = nullptr, int32_t now = 0);
 
   // A new running war; its id, or 0 when it could not be stored. Ids are
   // never used twice, also after a restart.
@@ -192,7 +229,14 @@ class Database {
   // Called with the player's id after each committed change of his ranked figures.
   void OnPlayerChanged(std::function<void(int32_t)> listener) { playerChanged_ = std::move(listener); }
 
+  // Runs work in one transaction: it commits when work returns true and the
+  // commit succeeds, and otherwise rolls back every change of the work. The
+  // players the work marked changed are reported after the commit. False
+  // when nothing was committed; a call from inside work fails.
+  bool Atomically(const std::function<bool(Transaction&)>& work);
+
  private:
+  friend class Transaction;
   explicit Database(sqlite3* db);
   bool Prepare(std::string& error);
   bool Exec(const char* sql);
@@ -206,6 +250,8 @@ class Database {
 
   sqlite3* db_ = nullptr;
   std::map<std::string, std::unique_ptr<Statement>> statements_;
+  std::map<std::string, std::unique_ptr<Statement>> bySql_;  // the transactions' statements
+  bool inTransaction_ = false;
   Statement& Stmt(const char* key);
   std::function<void(int32_t)> playerChanged_;
 };

@@ -70,6 +70,9 @@ bool GameContent::Load(const std::string& dir, GameContent& out, std::string& pr
     c.heroes[id] = info;
   }
   for (const auto& [id, skill] : data->TreasureSkills()) c.treasureSkills[id] = TreasureSkillInfo{skill.value8, skill.value9};
+  for (const auto& [grade, vip] : data->Vips())
+    if (vip.reward.size() == 1) c.vips[grade] = VipInfo{vip.reward.begin()->first, vip.reward.begin()->second};
+  for (const auto& [id, territory] : data->Territories()) c.territoryIds.push_back(id);
   c.war = std::make_shared<const WarWorld>(*data);
   for (const auto& [id, item] : data->BuyPayments()) {
     ShopItem& shop = c.shopItems[id];

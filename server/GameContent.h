@@ -1,9 +1,10 @@
 // The few game data facts the server needs: the map patterns (how many power
 // slots each team of a room has), the power levels a slot may take, the
 // heroes (for the start of a new account and the attributes a player's heroes
-// bring into a war), what the treasure skills do to those attributes and what
-// the shop's items hold. Taken from the game's data tables (XmlManager), the same
-// the client loads; a test fills the tables directly.
+// bring into a war), what the treasure skills do to those attributes, the
+// VIP grades' prices, the territory ids class treasures are tied to and what
+// the shop's items hold. Taken from the game's data tables (XmlManager), the
+// same the client loads; a test fills the tables directly.
 #pragma once
 
 #include <array>
@@ -39,6 +40,12 @@ struct TreasureSkillInfo {
   int32_t amount = 0;  // effect amount
 };
 
+// A VIP grade as it is sold: its daily price in one money kind.
+struct VipInfo {
+  int32_t moneyKind = 0;
+  int32_t dailyPrice = 0;
+};
+
 // One content of a shop item: kind 0 is money of kind `id`, 1 a class
 // treasure, 2 VIP points; `amount` of it.
 struct ShopContent {
@@ -56,6 +63,8 @@ struct GameContent {
   std::map<int32_t, bool> patternLevels;  // level ids (value unused)
   std::map<int32_t, HeroInfo> heroes;
   std::map<int32_t, TreasureSkillInfo> treasureSkills;
+  std::map<int32_t, VipInfo> vips;        // by grade
+  std::vector<int32_t> territoryIds;      // the territories of the monarch map, ascending
   std::map<int32_t, ShopItem> shopItems;
   // What the server simulates its wars on; null without the data files, and
   // then no war is simulated (nor decided by its cities).

@@ -20,7 +20,6 @@ constexpr int32_t kOnlineBusy = 10;  // in a war: the 8 bit marks "cannot be inv
 constexpr int32_t kMaxCorpsHeroes = 64;
 constexpr int32_t kGroupCostLimit = 2151;  // a corps's group cost stays below this
 constexpr int32_t kAdminMoneyKind = 2;
-constexpr int32_t kRewardMoney = 0;
 
 int32_t UnixNow() { return static_cast<int32_t>(time(nullptr)); }
 }  // namespace
@@ -36,6 +35,7 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
       rooms_(content, sessions_, db, wars_),
       limits_(settings, sessions_),
       rankings_(db, content),
+      goods_(settings, content, db, sessions_),
       shop_(settings, content, db, sessions_) {}
 
 void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
@@ -140,6 +140,11 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
       if (p) sessions_.SendTo(s, type == ToServer::kVipRequest ? VipMessage(*p) : MailMessage(*p));
       return true;
     }
+    case ToServer::kMailAction:
+    case ToServer::kCreateClassTreasure:
+    case ToServer::kBuyClassTreasure:
+    case ToServer::kBuyVip:
+      return goods_.OnRequest(s, type, r, UnixNow());
     case ToServer::kInvitePlayer:
       return Invite(s, r, nowMs);
     case ToServer::kRankingRequest0:
@@ -384,12 +389,7 @@ bool GameServer::Administrative(Session& s, uint16_t type, Sm_r& r) {
   }
   if (Session* t = sessions_.ByAccount(target)) {
     if (auto p = db_.LoadPlayer(target)) sessions_.SendTo(*t, MoneyMessage(*p));
-    Out reward(ToClient::kRewards);
-    reward.w.WriteBuff32(1);
-    reward.w.WriteBuff32(kRewardMoney);
-    reward.w.WriteBuff32(kAdminMoneyKind);
-    reward.w.WriteBuff32(amount);
-    sessions_.SendTo(*t, reward);
+    sessions_.SendTo(*t, RewardsMessage({MailReward{kRewardMoney, kAdminMoneyKind, amount, {}}}));
   }
   sessions_.Notice(s, true, "Credited " + std::to_string(amount) + " to player " + std::to_string(target) + ".");
   return true;

@@ -2,7 +2,8 @@
 // requests that arrive inside the command-31 wrapper: chat (103) per channel
 // with the world channel's history (102), the online list (104) page by page,
 // invitations (105), the master name (113), corps heroes (117), VIP and mail
-// lists (114, 123), the five rankings (140 to 144),
+// lists (114, 123), the account goods (124, 125, 130, 139: AccountRequests),
+// the five rankings (140 to 144),
 // the rooms (149 to 157), the war relay (1005, 1010, 1011, 1013, 1014), the
 // administrative requests (3000, 175 to 177), which only accounts with the
 // administrator right may use, and the sandbox purchases (178, SandboxShop).
@@ -17,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "AccountRequests.h"
 #include "Database.h"
 #include "GameContent.h"
 #include "LoginTickets.h"
@@ -81,6 +83,7 @@ class GameServer {
   RoomHall rooms_;
   RequestLimits limits_;
   RankingCache rankings_;
+  AccountRequests goods_;
   SandboxShop shop_;
   std::deque<ChatLine> worldChat_;
 };

@@ -89,6 +89,25 @@ bool ToRate(const std::string& text, RateLimit& out) {
   return true;
 }
 
+// "KIND=AMOUNT,..." for the money of a new account.
+bool ToStartMoney(const std::string& text, std::vector<StartMoney>& out) {
+  std::vector<StartMoney> money;
+  size_t at = 0;
+  while (at <= text.size()) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    const std::string item = text.substr(at, comma - at);
+    const size_t equals = item.find('=');
+    long long kind = 0, amount = 0;
+    if (equals == std::string::npos || !ToInt(item.substr(0, equals), 0, 1000, kind) ||
+        !ToInt(item.substr(equals + 1), 0, 2147483647, amount))
+      return false;
+    money.push_back(StartMoney{static_cast<int32_t>(kind), static_cast<int32_t>(amount)});
+    at = comma + 1;
+  }
+  out = std::move(money);
+  return true;
+}
+
 std::string Pad(const std::string& text, size_t width) {
   return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
 }
@@ -99,10 +118,14 @@ std::string Usage() {
   std::string u =
       "usage: marchfold-server --db PATH [options]\n"
       "       marchfold-server --db PATH --grant-admin NAME | --revoke-admin NAME\n"
+      "       marchfold-server --db PATH --send-mail NAME REWARDS TEXT [--mail-title TITLE]\n"
+      "         mails the account NAME; REWARDS is \"kind,id,amount\" items joined by \";\"\n"
+      "         (kind 0 money of kind id, 1 copies of class treasure id, 2 days of VIP grade id)\n"
       "options (defaults in server/README.md):\n"
       "  --host ADDRESS                  address to listen on (127.0.0.1)\n"
       "  --advertise-host HOST           host named to clients in message 12 (the --host)\n"
       "  --content DIR                   game data folder holding xml/\n"
+      "  --start-money KIND=AMOUNT,...   the money of a new account (0=20000,1=500,2=100,3=2000)\n"
       "  --sandbox-purchases on|off      take request 178 as a paid purchase (off)\n";
   for (const NumberFlag& f : kNumbers) u += "  " + Pad(std::string(f.flag) + " N", 32) + f.help + "\n";
   for (const RateFlag& f : kRates) u += "  " + Pad(std::string(f.flag) + " N/S", 32) + f.help + "\n";
@@ -117,6 +140,19 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& message) {
       out.help = true;
       message = Usage();
       return false;
+    }
+    if (flag == "--send-mail") {
+      if (i + 3 >= argc) {
+        message = "--send-mail needs NAME REWARDS TEXT\n" + Usage();
+        return false;
+      }
+      if (!out.sendMail) out.sendMail.emplace();
+      MailCommand& mail = *out.sendMail;
+      mail.account = argv[i + 1];
+      mail.rewards = argv[i + 2];
+      mail.text = argv[i + 3];
+      i += 3;
+      continue;
     }
     if (i + 1 >= argc) {
       message = "missing value after " + flag + "\n" + Usage();
@@ -142,6 +178,11 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& message) {
       out.grantAdmin = value;
     } else if (flag == "--revoke-admin") {
       out.revokeAdmin = value;
+    } else if (flag == "--mail-title") {
+      if (!out.sendMail) out.sendMail.emplace();
+      out.sendMail->title = value;
+    } else if (flag == "--start-money") {
+      if (!ToStartMoney(value, s.startMoney)) return bad();
     } else if (auto n = std::find_if(std::begin(kNumbers), std::end(kNumbers),
                                      [&](const NumberFlag& f) { return flag == f.flag; });
                n != std::end(kNumbers)) {
@@ -156,6 +197,10 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& message) {
       message = "unknown option " + flag + "\n" + Usage();
       return false;
     }
+  }
+  if (out.sendMail && out.sendMail->account.empty()) {
+    message = "--mail-title goes with --send-mail NAME REWARDS TEXT\n" + Usage();
+    return false;
   }
   if (out.dbPath.empty()) {
     message = "--db PATH is required\n" + Usage();

@@ -1,5 +1,7 @@
 #include "PlayerMessages.h"
 
+#include <iterator>
+
 namespace mfserver {
 
 using namespace net::ToClient;
@@ -109,13 +111,21 @@ Out SamsaraMessage(const PlayerRecord& p) {
   return o;
 }
 
+// The whole box when it fits one message, else the oldest mail that does:
+// the rest shows once those are taken.
 Out MailMessage(const PlayerRecord& p) {
-  size_t bytes = 4;
-  for (const MailRow& m : p.mail)
-    bytes += 14 + m.rewards.size() + m.title.size() + m.text.size() + m.extra.size() + m.deleteTime.size();
-  Out o(kMail, Fit(bytes));
-  o.w.WriteBuff32(static_cast<int>(p.mail.size()));
+  size_t bytes = 4, count = 0;
   for (const MailRow& m : p.mail) {
+    const size_t more =
+        14 + m.rewards.size() + m.title.size() + m.text.size() + m.extra.size() + m.deleteTime.size();
+    if (Fit(bytes + more) >= kMessageCapacity) break;
+    bytes += more;
+    ++count;
+  }
+  Out o(kMail, Fit(bytes));
+  o.w.WriteBuff32(static_cast<int>(count));
+  for (size_t i = 0; i < count; ++i) {
+    const MailRow& m = p.mail[i];
     o.w.WriteBuff32(m.id);
     o.w.WriteString(m.rewards);
     o.w.WriteString(m.title);
@@ -126,20 +136,40 @@ Out MailMessage(const PlayerRecord& p) {
   return o;
 }
 
-// No territory names a class treasure on this server.
+// Every class treasure when they fit one message, else the newest that do.
 Out ClassTreasuresMessage(const std::map<int32_t, ClassTreasureRow>& rows) {
   size_t bytes = 4;
-  for (const auto& [id, row] : rows) bytes += 30 + row.name.size();
+  auto first = rows.end();
+  while (first != rows.begin()) {
+    const ClassTreasureRow& row = std::prev(first)->second;
+    const size_t more = 30 + row.name.size() + 4 * row.territories.size();
+    if (Fit(bytes + more) >= kMessageCapacity) break;
+    bytes += more;
+    --first;
+  }
   Out o(kClassTreasures, Fit(bytes));
-  o.w.WriteBuff32(static_cast<int>(rows.size()));
-  for (const auto& [id, row] : rows) {
+  o.w.WriteBuff32(static_cast<int>(std::distance(first, rows.end())));
+  for (auto it = first; it != rows.end(); ++it) {
+    const ClassTreasureRow& row = it->second;
     o.w.WriteBuff32(row.id);
     o.w.WriteBuff32(row.code);
     o.w.WriteBuff32(row.skillId);
     o.w.WriteBuff32(row.creator);
     o.w.WriteString(row.name);
     o.w.WriteBuff32(row.grade);
-    o.w.WriteBuff32(0);
+    o.w.WriteBuff32(static_cast<int>(row.territories.size()));
+    for (int32_t territory : row.territories) o.w.WriteBuff32(territory);
+  }
+  return o;
+}
+
+Out RewardsMessage(const std::vector<MailReward>& items) {
+  Out o(kRewards, Fit(4 + 12 * items.size()));
+  o.w.WriteBuff32(static_cast<int>(items.size()));
+  for (const MailReward& item : items) {
+    o.w.WriteBuff32(item.kind);
+    o.w.WriteBuff32(item.id);
+    o.w.WriteBuff32(item.amount);
   }
   return o;
 }

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "Database.h"
 #include "Outgoing.h"
+#include "account/MailRewards.h"
 
 namespace mfserver {
 
@@ -23,6 +25,7 @@ Out TreasuresMessage(const PlayerRecord& p);   // 120
 Out SamsaraMessage(const PlayerRecord& p);     // 121
 Out MailMessage(const PlayerRecord& p);        // 123
 Out ClassTreasuresMessage(const std::map<int32_t, ClassTreasureRow>& rows);  // 108
+Out RewardsMessage(const std::vector<MailReward>& items);                   // 111
 
 void SendPlayerData(Transport& t, ConnId id, const PlayerRecord& p,
                     const std::map<int32_t, ClassTreasureRow>& classTreasures, int32_t serverTime);

@@ -18,6 +18,10 @@ LimitKind LimitOf(uint16_t request) {
     case ToServer::kSaveCorpsHeroes:
     case ToServer::kVipRequest:
     case ToServer::kMailListRequest:
+    case ToServer::kMailAction:
+    case ToServer::kCreateClassTreasure:
+    case ToServer::kBuyClassTreasure:
+    case ToServer::kBuyVip:
     case ToServer::kRankingRequest0:
     case ToServer::kRankingRequest1:
     case ToServer::kRankingRequest2:

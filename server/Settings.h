@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Database.h"
 #include "RateLimit.h"
 
 namespace mfserver {
@@ -91,13 +92,25 @@ struct ServerSettings {
   int chatHistory = 30;   // lines kept per channel and sent as message 102
   int onlinePageSize = 50;
 
-  // The start of a new account.
-  std::vector<StartMoney> startMoney = {{0, 20000}, {1, 500}, {2, 100}};
+  // The start of a new account. Money of kind 3 pays for class treasures.
+  std::vector<StartMoney> startMoney = {{0, 20000}, {1, 500}, {2, 100}, {3, 2000}};
   int startHeroCount = 12;
   // Hero ids given when the content data is not available or has too few
   // heroes in its hero index; the first startHeroCount are used.
   std::vector<int32_t> fallbackHeroIds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   int startCorpsId = 1;
+
+  // Mail the server writes: to every new account, and to each winner of a
+  // war (empty rewards and title: none).
+  MailDraft welcomeMail{"0,1,200", "Welcome to Marchfold",
+                        "Your lordship begins. Take this purse for your first wars.", 0};
+  MailDraft warWinnerMail{"0,0,300", "Spoils of war", "Your side carried the field. Your share of the spoils.",
+                          30 * 86400};
+  int32_t moneyKinds = 4;    // money kinds 0 to moneyKinds - 1 exist
+  int32_t maxTreasures = 200; // treasures one player may hold
+  // How a new class treasure's grade is drawn: the weights of grades 0 to 3.
+  std::vector<int32_t> classTreasureGradeWeights = {50, 30, 15, 5};
+  int32_t classTreasureTerritories = 3;  // territories drawn for a new class treasure
 
   // Money kind 2 amounts credited by administrative request 3000, values 1 to 4.
   std::vector<int32_t> adminCreditAmounts = {60, 200, 540, 1080};

@@ -2,7 +2,9 @@
 // against its own copy, and the commits that write the wars' streams and
 // results before anything goes out.
 #include <algorithm>
+#include <ctime>
 
+#include "PlayerMessages.h"
 #include "WarRelay.h"
 
 namespace mfserver {
@@ -85,6 +87,9 @@ void WarRelay::Commit(int64_t nowMs) {
     if (w.finished) commit.finished.push_back(id);
   }
   commit.outcomes = outcomes_;
+  // Each winner's share of the spoils arrives as mail, in the same transaction.
+  if (!settings_.warWinnerMail.title.empty()) commit.winnerMail = &settings_.warWinnerMail;
+  commit.now = static_cast<int32_t>(time(nullptr));
   if (!db_.CommitWars(commit)) {
     // Nothing goes out that is not kept: the wars wait for the next try.
     if (!commitFailed_) settings_.Log("the war streams cannot be written; the wars wait");
@@ -94,8 +99,13 @@ void WarRelay::Commit(int64_t nowMs) {
   commitFailed_ = false;
   outcomes_.clear();
   // The online list shows the counts of the players' sessions.
-  for (const auto& [account, won] : commit.outcomes)
-    if (Session* s = sessions_.ByAccount(account)) ++(won ? s->wins : s->losses);
+  for (const auto& [account, won] : commit.outcomes) {
+    Session* s = sessions_.ByAccount(account);
+    if (!s) continue;
+    ++(won ? s->wins : s->losses);
+    if (won && commit.winnerMail)
+      if (auto p = db_.LoadPlayer(account)) sessions_.SendTo(*s, MailMessage(*p));
+  }
   for (auto& [id, w] : wars_) {
     if (w.unsent.empty()) continue;
     for (Member& m : w.members) SendToMember(m, w.unsent.data(), w.unsent.size());

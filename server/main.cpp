@@ -1,11 +1,13 @@
 // marchfold-server: the reference account server and game server.
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <sys/resource.h>
 
 #include "Database.h"
 #include "GameContent.h"
+#include "MailCommand.h"
 #include "Options.h"
 #include "ServerCore.h"
 
@@ -59,6 +61,12 @@ int main(int argc, char** argv) {
   if (contentDir.empty() || !mfserver::GameContent::Load(contentDir, content, problem))
     std::fprintf(stderr, "marchfold-server: game data not loaded (%s); using one built-in map pattern\n",
                  problem.c_str());
+  if (options.sendMail) {
+    const bool sent = mfserver::SendMailCommand(*db, options.settings, content, *options.sendMail,
+                                                static_cast<int32_t>(std::time(nullptr)), message);
+    std::fprintf(sent ? stdout : stderr, "%s%s\n", sent ? "" : "marchfold-server: ", message.c_str());
+    return sent ? 0 : 1;
+  }
 
   if (options.settings.advertisedHost.empty() &&
       (options.settings.host == "0.0.0.0" || options.settings.host.empty())) {

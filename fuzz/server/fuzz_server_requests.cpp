@@ -13,8 +13,12 @@
 // event loop's.
 //
 // What the server sends each connection must be a run of whole frames (a
-// war's messages go out several at once, a catch-up in pieces); a length
-// field below 2 aborts.
+// war's messages go out several at once, a catch-up in pieces), and after
+// the stream no balance is negative and no player holds more treasures than
+// allowed; anything else aborts (a length field below 2 among them). The
+// players start with money of every kind, a welcome mail and two class
+// treasures to buy, so that the requests that spend and receive goods reach
+// their rows.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +27,7 @@
 #include <set>
 #include <vector>
 
+#include "ClassTreasury.h"
 #include "Database.h"
 #include "FrameSplitter.h"
 #include "GameContent.h"
@@ -92,6 +97,7 @@ struct Fixture {
     settings.hashThreads = 0;
     settings.pwhashOps = 1;
     settings.pwhashMem = 8192;
+    settings.maxTreasures = 5;
     settings.sandboxPurchases = true;
     content = GameContent::Minimal();
     content.shopItems[1] = ShopItem{1, {{0, 2, 60}}};
@@ -99,13 +105,18 @@ struct Fixture {
     content.patterns[2] = PatternInfo{2, 1, 1};
     content.war = SharedWarWorld();
     for (int32_t id = 1; id <= 12; ++id) content.heroes[id] = HeroInfo{id, true, {10, 20, 30, 40}, 100};
+    for (int32_t id = 1; id <= 3; ++id) content.treasureSkills[id] = TreasureSkillInfo{id, 20};
+    content.vips[1] = VipInfo{2, 10};
+    content.vips[2] = VipInfo{3, 2147483647};
+    content.territoryIds = {1, 2, 3, 4};
     std::string error;
     db = Database::Open(":memory:", error);
     if (!db) std::abort();
     core = std::make_unique<ServerCore>(settings, content, *db, transport, 2001);
     PlayerStart start;
     start.heroIds = content.StartHeroes(12);
-    start.money = {{0, 1000}};
+    start.money = {{0, 1000}, {1, 10}, {2, 500}, {3, 3000}};
+    start.mail = {MailDraft{"0,1,500;1,1,2;2,1,30;2,9,1;0,7,5", "Welcome", "", 0}};
     for (ConnId id = 1; id <= 3; ++id) {
       const int32_t account = db->CreateAccount("fuzz" + std::to_string(id), "hash", start);
       if (id == 1) db->SetAdministrator(account, true);
@@ -115,6 +126,10 @@ struct Fixture {
       login.WriteString(core->Tickets().Issue(account, SteadyNowMs()));
       core->OnFrame(id, reinterpret_cast<const uint8_t*>(login.GetBuff()), login.GetLen());
     }
+    db->Atomically([](Transaction& tx) {
+      return treasury::Create(tx, ClassTreasureRow{0, 1, 1, 1, 3, "fuzz1", {1, 2}}) &&
+             treasury::Create(tx, ClassTreasureRow{0, 900, 2, 2, 0, "fuzz2", {}});
+    });
     core->OnOpen(4, PortKind::kGame, "127.0.0.2");
     core->OnOpen(5, PortKind::kAccount, "127.0.0.2");
   }
@@ -138,6 +153,17 @@ struct Fixture {
       if (r == FrameSplitter::Result::kMalformed) transport.Close(id);
     }
     Reap();
+  }
+
+  // What no stream of requests may bring about.
+  void CheckAccounts() {
+    for (int32_t id = 1; id <= 3; ++id) {
+      auto p = db->LoadPlayer(id);
+      if (!p) std::abort();
+      for (const auto& [kind, amount] : p->money)
+        if (amount < 0) std::abort();
+      if (static_cast<int32_t>(p->treasures.size()) > settings.maxTreasures) std::abort();
+    }
   }
 };
 
@@ -163,5 +189,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     pos += n;
   }
+  f.CheckAccounts();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "account/AccountPrices.h"
 #include "account/HeroAttributeFormula.h"
 #include "account/Truncate.h"
 #include "app/ExternFormat.h"
@@ -52,28 +53,13 @@ ClassTreasureObject* UserManager::GetClassTreasureQuality(int owner, int id, int
 }
 
 int UserManager::GetBuyClassTreasureMoney(int skillId) const {
-    // 32-bit arithmetic that wraps instead of overflowing on grades no server sends.
-    uint32_t money = 800;
-    for (const auto& [id, treasure] : classTreasures) {
-        if (treasure.skillId != skillId) continue;
-        const uint32_t step = static_cast<uint32_t>(treasure.grade) + 1u;
-        money += step * step * 50u;
-    }
+    uint32_t money = kClassTreasureBasePrice;
+    for (const auto& [id, treasure] : classTreasures)
+        if (treasure.skillId == skillId) money += ClassTreasureCreationStep(treasure.grade);
     return static_cast<int>(money);
 }
 
-int UserManager::GetBuyClassTreasureUMoney(int type, int n) {
-    switch (type) {
-    case 1:
-        return 65 - n;
-    case 2:
-        return 70 - n;
-    case 3:
-        return 120 - n;
-    default:
-        return 63 - n;
-    }
-}
+int UserManager::GetBuyClassTreasureUMoney(int type, int n) { return ClassTreasureBuyPrice(type, n); }
 
 SellSamsaraObject* UserManager::GetSellSamsara(int id) {
     const auto it = samsaraShop.find(id);

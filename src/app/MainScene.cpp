@@ -23,6 +23,7 @@
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 #include "net/workRunSys.h"
+#include "war/CommonGame.h"
 #include "war/session/WarManager.h"
 
 #include <string>
@@ -89,6 +90,9 @@ void MainScene::LoadGameData() {
         XmlLoadResult r = xml->LoadFromText(name, text ? text->c_str() : "");
         if (!r && text) engine::ReportOnce(r.message);
     }
+    // The war presets point into the pattern table: they are built from the
+    // tables just loaded, not from any loaded before.
+    CommonGame::Instance()->Init();
 }
 
 void MainScene::RegisterSpriteFrames() {

@@ -8,6 +8,7 @@
 #include "net/Sm_r.h"
 #include "rooms/RoomScreens.h"
 #include "war/session/WarManager.h"
+#include "war_view/BattleScreens.h"
 #include "war_view/CityDialogScreens.h"
 #include "war_view/WarViewScreens.h"
 
@@ -34,6 +35,8 @@ void RegisterScreens(MainScene::Services& services) {
     RegisterWarViewScreens(services);
     // The city command and army dispatch dialogs (war map kinds 0 to 3).
     RegisterCityDialogScreens();
+    // The battle view and the end-of-war and power information screens.
+    RegisterBattleScreens();
     // The node menu, the rewards notice and the shop.
     RegisterCommonScreens(services);
     // The monarch scene (event 5) joins here as its screens land.

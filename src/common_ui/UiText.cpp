@@ -12,8 +12,7 @@ constexpr int kCorpsCount = 7;
 constexpr engine::Color3B kCorpsColours[kCorpsCount] = {
     {0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {127, 127, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
 bool IsCorpsNumber(int corps) { return corps >= 0 && corps < kCorpsCount; }
-constexpr int kQualityCount = 4;
-constexpr engine::Color3B kQualityColours[kQualityCount] = {
+constexpr engine::Color3B kQualityColours[kQualityGrades] = {
     {255, 255, 255}, {100, 100, 255}, {255, 0, 203}, {255, 127, 0}};
 } // namespace
 
@@ -42,7 +41,9 @@ std::string CutUtf8(const std::string& text, std::size_t maxBytes) {
 }
 
 engine::Color3B QualityColour(int quality) {
-    return quality >= 0 && quality < kQualityCount ? kQualityColours[quality] : engine::Color3B::White();
+    return quality >= 0 && quality < kQualityGrades ? kQualityColours[quality] : engine::Color3B::White();
 }
+
+int ClampQuality(int grade) { return grade < 0 ? 0 : grade >= kQualityGrades ? kQualityGrades - 1 : grade; }
 
 } // namespace ui_text

@@ -1,7 +1,7 @@
 #pragma once
 // Texts of the text table as the screens show them: by number, formatted
 // with numbers, and the shared forms (a name with its user id, a corps name
-// in its colour).
+// in its colour, the quality colours).
 #include <cstddef>
 #include <string>
 
@@ -24,6 +24,10 @@ engine::Color3B CorpsColour(int corps);
 std::string CutUtf8(const std::string& text, std::size_t maxBytes);
 // The colour of quality grade 0 to 3 (of a hero, a skill, a player's
 // strength); any other grade is drawn in white.
+constexpr int kQualityGrades = 4;
 engine::Color3B QualityColour(int quality);
+// A grade above 3 (a class treasure of grade 3 seen by its creator) is shown
+// as grade 3, one below 0 as grade 0.
+int ClampQuality(int grade);
 
 } // namespace ui_text

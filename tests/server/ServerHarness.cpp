@@ -55,6 +55,10 @@ mfserver::GameContent TestContent() {
     h.groupCost = 100;
     c.heroes[id] = h;
   }
+  for (int32_t id = 1; id <= 3; ++id) c.treasureSkills[id] = mfserver::TreasureSkillInfo{id - 1, 20};
+  c.vips[1] = mfserver::VipInfo{2, 10};
+  c.vips[2] = mfserver::VipInfo{2, 12};
+  c.territoryIds = {1, 2, 3, 4, 5};
   return c;
 }
 

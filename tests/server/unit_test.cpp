@@ -156,8 +156,11 @@ TEST(Database, AccountsArePlayersWithAStart) {
   EXPECT_EQ(p->corps[0].heroes, (std::vector<int32_t>{13, 11}));
   EXPECT_EQ(p->heroes[1].corps, 0);  // hero 12 left the corps
 
-  EXPECT_TRUE(db->AddMoney(id, 0, 2147483647));
-  EXPECT_EQ(db->LoadPlayer(id)->money.at(0), 2147483647);  // saturates, never wraps
+  // A credit past the largest balance is refused whole, never cut short or wrapped.
+  EXPECT_FALSE(db->AddMoney(id, 0, 2147483647));
+  EXPECT_EQ(db->LoadPlayer(id)->money.at(0), 100);
+  EXPECT_TRUE(db->AddMoney(id, 0, 2147483647 - 100));
+  EXPECT_EQ(db->LoadPlayer(id)->money.at(0), 2147483647);
   EXPECT_FALSE(db->LoadPlayer(id + 1));
   EXPECT_FALSE(db->SetAdministrator(id + 1, true));
 }

@@ -35,7 +35,7 @@ void WarViewTest::StartWar(int32_t patternId, const std::vector<WarSide>& sides,
     RegisterWarViewScreens(h->Services());
     h->Services().scenes[EventCode::SwitchToGameScene] = [options] { return GameScene::create(options); };
     WarManager::Instance()->SetUserId(kViewer);
-    stream.Setup(11, patternId, kFramePeriod, 0);
+    stream.Setup(11, patternId, kFramePeriod, warKind);
     stream.RandTable(GenerateRandTable(5, 2000));
     std::vector<WarStreamPower> powers;
     for (std::size_t i = 0; i < sides.size(); ++i) {
@@ -43,12 +43,15 @@ void WarViewTest::StartWar(int32_t patternId, const std::vector<WarSide>& sides,
         power.id = static_cast<int32_t>(i + 1);
         power.kind = sides[i].userId ? 0 : 1;
         power.userId = sides[i].userId;
-        power.powerType = sides[i].userId ? 0 : 3;
+        power.powerType = sides[i].powerType >= 0 ? sides[i].powerType : sides[i].userId ? 0 : 3;
+        power.samsaraId = sides[i].samsaraId;
+        power.samsaraLevel = sides[i].samsaraLevel;
+        power.samsaraQuality = sides[i].samsaraQuality;
         power.team = sides[i].team;
         power.levelId = 10;
         power.name = (sides[i].userId ? "Player" : "Computer") + std::to_string(i + 1);
         if (sides[i].userId)
-            for (int32_t hero : {1, 2, 3}) power.heroes.push_back({hero, {40, 35, 30, 25}});
+            for (int32_t hero : sides[i].heroes) power.heroes.push_back({hero, {40, 35, 30, 25}});
         powers.push_back(power);
     }
     stream.Powers(powers);

@@ -22,6 +22,14 @@
 struct WarSide {
     int32_t userId = 0; // 0: a computer power
     int32_t team = 0;
+    // The heroes (xmlHero ids) a human brings.
+    std::vector<int32_t> heroes = {1, 2, 3};
+    // What the server tells of the power: its type (-1: 0 for a human, 3
+    // for a computer) and its samsara skill.
+    int32_t powerType = -1;
+    int32_t samsaraId = 0;
+    int32_t samsaraLevel = 0;
+    std::string samsaraQuality;
 };
 
 class WarViewTest : public ::testing::Test {
@@ -70,12 +78,15 @@ protected:
     // The first city of a power (its capital at the start).
     WarCity& CapitalOf(int32_t powerId);
     void Screenshot(const std::string& name);
+    // Sends what the stream holds and the server has not sent yet.
+    void Send();
 
     std::unique_ptr<ScreenHarness> h;
     WarStreamWriter stream;
+    // The kind of the war StartWar sets up: below 1 a room war, else a campaign war.
+    int32_t warKind = 0;
 
 private:
-    void Send();
     std::size_t sent_ = 0;
 };
 

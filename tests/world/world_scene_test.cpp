@@ -151,11 +151,13 @@ TEST_F(WorldSceneTest, ButtonsOpenOneSonAtATimeAndSayWhenADialogIsMissing) {
     ASSERT_TRUE(World()->IsSon());
     EXPECT_EQ(World()->GetSon()->GetOpenCode(), static_cast<int>(WorldScene::_Son::Corps));
 
-    // The rankings are not in this version: a red tip names them.
+    // A dialog nobody registered: a red tip names it.
+    WorldScene::Sons().Clear();
     ASSERT_TRUE(h.driver.tap("**/Panel_win/Button_rankings"));
     ASSERT_TRUE(h.RunUntil([&] { return h.driver.isShown("**/Text_text"); }));
     EXPECT_NE(h.driver.textOf("**/Text_text").find("rankings"), std::string::npos);
     EXPECT_EQ(h.driver.textColorOf("**/Text_text"), kRed);
+    RegisterWorldScreens(h.Services());
 
     // The rooms button opens the hall on its normal tab, and the hall asks for the rooms.
     ASSERT_TRUE(h.driver.tap("**/Panel_win/Button_room"));

@@ -263,8 +263,9 @@ SCREEN_FRAMES = (
     + numbered("hero16_%d.png", range(4)) + numbered("sCity%d.png", range(1, 5))
     + numbered("sCityS%d.png", range(1, 5)) + numbered("attackType%d.png", range(3))
     + numbered("flagIcon%d.png", range(11))
-    # account money kinds: 0 silver, 1 provisions, 2 crowns (the shop currency)
-    + numbered("mMoney%d.png", range(3))
+    # account money kinds: 0 silver, 1 provisions, 2 crowns (the shop currency),
+    # 3 the money of class treasures
+    + numbered("mMoney%d.png", range(4))
 )
 
 

@@ -1,0 +1,43 @@
+#pragma once
+// What the battle screens read of a battlefield and its two sides, and the
+// colours they show it in. Every lookup goes to the running war afresh:
+// the battlefield, its cities and heroes may be gone since the last frame.
+#include <cstdint>
+
+#include "engine/types.h"
+#include "war/WarTypes.h"
+#include "war_view/WarDialogRows.h"
+
+class WarBattlefield;
+class WarCity;
+class WarHero;
+class WarObject;
+class WarPower;
+
+namespace battle {
+
+// Side colours, seen from the player's power.
+inline constexpr engine::Color3B kOwn = wardialog::kGreen;
+inline constexpr engine::Color3B kAlly = wardialog::kYellow;
+inline constexpr engine::Color3B kEnemy = wardialog::kRed;
+
+// The kind of the neutral power, which the war screens never list.
+inline constexpr int32_t kNeutralKind = 2;
+
+// The battlefield of the running war, or null.
+WarBattlefield* FindBattlefield(int32_t battlefieldId);
+// The city standing at a side's end (side 0 at end 1), or null.
+WarCity* SideCity(WarObject& war, const WarBattlefield& battlefield, int side);
+// The power a side fights for: the side's recorded power, or, before the
+// battlefield's first frame recorded one, the owner of its city.
+WarPower* SidePower(WarObject& war, const WarBattlefield& battlefield, int side);
+// The hero standing on a battle point (0 to pointCount - 1), or null.
+WarHero* PointHero(WarObject& war, const WarBattlefield& battlefield, int side, int point);
+
+// Green for the player's own power, yellow for an ally, red otherwise.
+engine::Color3B SideColour(const WarObject& war, const WarPower* power);
+engine::Color3B ToColour(WarRgb rgb);
+// The whole percent of part in whole, truncated; 0 when whole is not positive.
+float WholePercent(int32_t part, int32_t whole);
+
+} // namespace battle
