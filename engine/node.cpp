@@ -163,6 +163,7 @@ void Node::setRenderToTexture(bool on) {
 void Node::contentChanged() {
     for (Node* n = this; n; n = n->parent_)
         if (n->renderTexture_) n->renderTexture_->invalidate();
+    Director::Instance().setNeedsRedraw();
 }
 
 Transform Node::nodeToParentTransform() const {

@@ -80,8 +80,14 @@ bool GameContent::Load(const std::string& dir, GameContent& out, std::string& pr
     for (const auto& [kind, byId] : item.contents)
       for (const auto& [what, amount] : byId) shop.contents.push_back(ShopContent{kind, what, amount});
   }
+  for (const xmlMasterName& name : data->MasterNames()) c.computerNames.push_back(name.name);
   out = std::move(c);
   return true;
+}
+
+std::string GameContent::ComputerName(int32_t powerId) const {
+  if (computerNames.empty() || powerId < 1) return "Computer " + std::to_string(powerId);
+  return computerNames[static_cast<size_t>(powerId - 1) % computerNames.size()];
 }
 
 GameContent GameContent::Minimal() {

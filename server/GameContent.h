@@ -66,6 +66,8 @@ struct GameContent {
   std::map<int32_t, VipInfo> vips;        // by grade
   std::vector<int32_t> territoryIds;      // the territories of the monarch map, ascending
   std::map<int32_t, ShopItem> shopItems;
+  // The names computer powers go by in a war, in the data's order.
+  std::vector<std::string> computerNames;
   // What the server simulates its wars on; null without the data files, and
   // then no war is simulated (nor decided by its cities).
   std::shared_ptr<const WarWorld> war;
@@ -81,6 +83,10 @@ struct GameContent {
   // The level of a slot that has not been graded: the lowest level from 1 on
   // (level 0 is the neutral power's).
   int32_t DefaultLevel() const;
+  // The name of the computer power with this id: the names are taken in
+  // turn by power id, so that the computers of one war differ while the list
+  // lasts; "Computer <id>" without a list.
+  std::string ComputerName(int32_t powerId) const;
   // The first count heroes of the hero index, in id order.
   std::vector<int32_t> StartHeroes(int count) const;
 

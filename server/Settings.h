@@ -30,6 +30,9 @@ struct ServerSettings {
   int clientVersion = 30;     // the only client version the account server accepts
   int framePeriodMs = 300;    // pace of the war frame ticks
   int randTableSize = 1024;   // values sent in message 1001
+  // Nonzero: each war's random table is drawn from this seed and the war id,
+  // so that the same wars come out of the same play (tests, demonstrations).
+  uint32_t warSeed = 0;
   int64_t readyWaitMs = 10'000;   // ticks start when all humans are ready, or after this
   int maxOrderValues = 256;       // values of one relayed order
   // A member whose connection drops may log in again and play on within
@@ -39,9 +42,6 @@ struct ServerSettings {
   // The war streams are committed to the database at most this often; what
   // a war relays goes out to its members once it is committed.
   int64_t warCommitMs = 10;
-  // The random tables of the wars come from this seed (tests that need a
-  // war to go one way); 0 draws fresh random bytes for each war.
-  uint32_t randSeed = 0;
 
   int64_t ticketLifetimeMs = 60'000;
   int64_t preLoginIdleMs = 30'000;   // a connection that has not logged in is dropped after this

@@ -3,9 +3,9 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <random>
 
 #include "WarWorld.h"
-#include "WarStreamGen.h"
 #include "net/Sm_r.h"
 #include "war/session/WarPowerWire.h"
 
@@ -107,8 +107,12 @@ int32_t WarRelay::Start(int32_t patternId, int32_t warKind, const std::vector<Wa
 
   const int n = std::clamp(settings_.randTableSize, 1, (kMessageCapacity - 16) / 2);
   std::vector<int16_t> table(static_cast<size_t>(n));
-  if (settings_.randSeed) table = GenerateRandTable(settings_.randSeed, table.size());
-  else randombytes_buf(table.data(), table.size() * sizeof(int16_t));
+  if (settings_.warSeed != 0) {
+    std::mt19937 draw(settings_.warSeed ^ (static_cast<uint32_t>(w.id) * 2654435761u));
+    for (int16_t& v : table) v = static_cast<int16_t>(draw() & 0xFFFF);
+  } else {
+    randombytes_buf(table.data(), table.size() * sizeof(int16_t));
+  }
   Out rand(ToClient::kWarRandTable, Fit(4 + 2 * table.size()));
   rand.w.WriteBuff32(n);
   for (int16_t v : table) rand.w.WriteBuff16(v);

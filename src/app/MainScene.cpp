@@ -4,9 +4,11 @@
 #include "app/ExternFormat.h"
 #include "app/ExternTime.h"
 #include "app/MainEvent.h"
+#include "app/MusicVolume.h"
 #include "app/RootMenu.h"
 #include "app/ShellText.h"
 #include "app/TransmitterNews.h"
+#include "app/WindowTitle.h"
 #include "account/UserManager.h"
 #include "account/UserObject.h"
 #include "data/XmlManager.h"
@@ -105,6 +107,7 @@ bool MainScene::init() {
     setContentSize(engine::Director::Instance().getDesignSize());
     LoadGameData();
     RegisterSpriteFrames();
+    MusicVolume::ApplyStored();
     for (const char* m : kMusic) engine::Audio::Instance().preloadBackgroundMusic(m);
 
     root_ = engine::LoadLayout("MainScene.csb");
@@ -193,6 +196,7 @@ void MainScene::update(float dt) {
             PassToScene(&tick);
         }
     }
+    engine::Director::Instance().setWindowTitle(WindowTitle(GetCurrentScene()));
     if (s.afterFrame) s.afterFrame();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/CommonBasisScene.h"
+#include "app/ShellText.h"
 #include "engine/input.h"
 #include "war_view/WarViewOptions.h"
 
@@ -17,6 +18,7 @@ public:
     static std::shared_ptr<GameScene> create(WarViewOptions options = {});
 
     void OpenInit() override;
+    int TitleText() const override { return ShellText::kTitleWar; }
     BackgroundScene* GetMap() const;
 
     // Touches in design points. Only the first finger down scrolls and

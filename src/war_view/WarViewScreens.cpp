@@ -7,6 +7,7 @@
 #include "war_view/GameScene.h"
 #include "war_view/UiScene_ArmyMove.h"
 #include "war_view/WarDialogs.h"
+#include "war_view/WarScriptSteps.h"
 
 namespace {
 
@@ -28,4 +29,5 @@ void RegisterWarViewScreens(MainScene::Services& services) {
         wars->StepCatchUp([until] { return std::chrono::steady_clock::now() < until; });
     };
     WarDialogs::Register(WarDialogs::ArmyMove, [] { return UiScene_ArmyMove::create(); });
+    RegisterWarScriptSteps();
 }

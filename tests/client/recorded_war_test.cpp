@@ -103,7 +103,7 @@ protected:
         accountPort_ = mftest::FreeLoopbackPort();
         gamePort_ = mftest::FreeLoopbackPort();
         server_ = std::make_unique<mftest::ServerProcess>(MARCHFOLD_SERVER_PATH, folder_, accountPort_, gamePort_,
-                                                          std::vector<std::string>{"--frame-ms", "5", "--rand-seed", "21"});
+                                                          std::vector<std::string>{"--frame-ms", "5", "--war-seed", "36"});
         ASSERT_TRUE(server_->Started());
         NetSettings net;
         net.accountServerPort = accountPort_;

@@ -24,13 +24,14 @@ namespace S = net::ToServer;
 
 namespace {
 
-// Random tables for which a level-80 computer quickly takes every map city of
-// players who give no orders: on pattern 1 (one against one) a lone player
-// falls in about 460 frames, on pattern 3 (two against two) the player
-// beside the computer wins in about 730 (seed 5) or 1,930 frames (seed 2).
-constexpr uint32_t kQuickDuel = 21;
-constexpr uint32_t kQuickPair = 5;
-constexpr uint32_t kLongerPair = 2;
+// War seeds for which a level-80 computer quickly takes every map city of
+// players who give no orders (in the first war of a fresh server): on pattern
+// 1 (one against one) a lone player falls in about 550 frames, on pattern 3
+// (two against two) the player beside the computer wins in about 560 (seed
+// 39) or 1,950 frames (seed 10).
+constexpr uint32_t kQuickDuel = 36;
+constexpr uint32_t kQuickPair = 39;
+constexpr uint32_t kLongerPair = 10;
 constexpr int kMostFrames = 8000;
 
 // Log lines of the server, kept for the test to read.
@@ -58,7 +59,7 @@ class ServerLog {
 mfserver::ServerSettings QuickWars(uint32_t seed, ServerLog& log) {
   mfserver::ServerSettings settings = TestSettings();
   settings.framePeriodMs = 1;
-  settings.randSeed = seed;
+  settings.warSeed = seed;
   log.Install(settings);
   return settings;
 }

@@ -151,6 +151,7 @@ TEST(RoomSetup, ASlotAndTheWarCarryTheCorpsTreasuresSamsaraAndRealAttributes) {
   EXPECT_EQ(mine.heroes[1].second, (std::vector<int16_t>{101, 36, 44, 52}));
   EXPECT_EQ(p.at(2).powerType, 3);
   EXPECT_TRUE(p.at(2).heroes.empty());
+  EXPECT_EQ(p.at(2).name, "Computer 2");  // the test content has no name list
 }
 
 TEST(RoomSetup, ACorpsTakesOnePlaceInARoom) {

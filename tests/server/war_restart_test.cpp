@@ -23,7 +23,7 @@ namespace S = net::ToServer;
 
 namespace {
 
-constexpr uint32_t kLongerPair = 2;  // pattern 3 with a level-80 computer: about 1,900 frames
+constexpr uint32_t kLongerPair = 10;  // pattern 3 with a level-80 computer: about 1,950 frames
 
 class WarRestartTest : public ::testing::Test {
  protected:
@@ -41,7 +41,7 @@ class WarRestartTest : public ::testing::Test {
   void Start() {
     server_ = std::make_unique<ServerProcess>(
         MARCHFOLD_SERVER_PATH, folder_, accountPort_, gamePort_,
-        std::vector<std::string>{"--frame-ms", "5", "--rand-seed", std::to_string(kLongerPair), "--rejoin-grace-ms",
+        std::vector<std::string>{"--frame-ms", "5", "--war-seed", std::to_string(kLongerPair), "--rejoin-grace-ms",
                                  "20000", "--content", MARCHFOLD_RES_DIR});
     ASSERT_TRUE(server_->Started());
     ASSERT_TRUE(WaitUntilListening(gamePort_));

@@ -188,6 +188,38 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
   for (const Frame& f : seen) EXPECT_NE(TypeOf(f), C::kWarResult);
 }
 
+namespace {
+
+// The random table of a duel's war as player A receives it.
+Frame DuelRandTable(const mfserver::ServerSettings& settings) {
+  RunningServer server(settings);
+  TestClient a, b;
+  a.Enter(server, "seedA", "seed-pass");
+  b.Enter(server, "seedB", "seed-pass");
+  a.SendWrapped(1, *Request(S::kCreateRoom, {2}));
+  b.SendWrapped(1, *Request(S::kJoinRoom, {EnteredRoom(a)}));
+  EnteredRoom(b);
+  b.SendWrapped(1, *Request(S::kRoomReady));
+  if (!StartRoomWar(a)) return Frame{};
+  auto table = a.WaitFor(C::kWarRandTable);
+  return table ? *table : Frame{};
+}
+
+}  // namespace
+
+TEST(RoomWar, ASeedGivesTheSameRandomTableInEveryPlayAndNoSeedFreshOnes) {
+  mfserver::ServerSettings seeded = TestSettings();
+  seeded.warSeed = 7;
+  const Frame first = DuelRandTable(seeded);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(DuelRandTable(seeded), first);
+  seeded.warSeed = 8;
+  EXPECT_NE(DuelRandTable(seeded), first);
+  const Frame fresh = DuelRandTable(TestSettings());
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_NE(DuelRandTable(TestSettings()), fresh);
+}
+
 TEST(RoomWar, TheMembersReportsDecideNothing) {
   RunningServer server;
   TestClient a, b;

@@ -56,10 +56,10 @@ protected:
         accountPort_ = mftest::FreeLoopbackPort();
         const int gamePort = mftest::FreeLoopbackPort();
         // A level-80 computer against the passive player: the war lasts some
-        // 450 frames with this table.
+        // 550 frames with this seed.
         server_ = std::make_unique<mftest::ServerProcess>(
             MARCHFOLD_SERVER_PATH, folder_, accountPort_, gamePort,
-            std::vector<std::string>{"--frame-ms", "20", "--rand-seed", "21", "--content", MARCHFOLD_SOURCE_DIR "/res"});
+            std::vector<std::string>{"--frame-ms", "20", "--war-seed", "36", "--content", MARCHFOLD_SOURCE_DIR "/res"});
         ASSERT_TRUE(server_->Started());
         ASSERT_TRUE(mftest::WaitUntilListening(accountPort_));
         NetSettings net;
