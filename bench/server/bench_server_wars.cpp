@@ -144,18 +144,16 @@ void PlayWars(const std::vector<War*>& wars, int64_t orderEveryUs, const std::at
     for (Player* p : w->members) players.push_back(p), warOf.push_back(w);
   std::vector<pollfd> fds(players.size());
   uint32_t choice = 0;
-  auto drain = [&](size_t i, int64_t now) {
-    Player& p = *players[i];
-    const uint8_t* f;
-    size_t n;
-    while (p.reader.Next(f, n)) {
-      p.log.OnFrame(f, n, now);
-      if (&p != warOf[i]->members[0]) continue;
-      warOf[i]->copy->Feed(reinterpret_cast<const char*>(f), n);
-      if (static_cast<uint16_t>(f[2] | (f[3] << 8)) == C::kWarResult) warOf[i]->endedUs = now;
-    }
+  // The first member's frames feed the war's copy.
+  auto read = [&](size_t i, int64_t now) {
+    War& w = *warOf[i];
+    if (players[i] != w.members[0]) return ReadArrived(*players[i], now);
+    ReadArrived(*players[i], now, [&w, now](const uint8_t* f, size_t n) {
+      w.copy->Feed(reinterpret_cast<const char*>(f), n);
+      if (static_cast<uint16_t>(f[2] | (f[3] << 8)) == C::kWarResult) w.endedUs = now;
+    });
   };
-  for (size_t i = 0; i < players.size(); ++i) drain(i, NowUs());
+  for (size_t i = 0; i < players.size(); ++i) read(i, NowUs());
   while (!stop) {
     for (size_t i = 0; i < players.size(); ++i) fds[i] = pollfd{players[i]->net.Fd(), POLLIN, 0};
     poll(fds.data(), fds.size(), 10);
@@ -163,14 +161,7 @@ void PlayWars(const std::vector<War*>& wars, int64_t orderEveryUs, const std::at
     for (size_t i = 0; i < players.size(); ++i) {
       Player& p = *players[i];
       if (p.log.lost) continue;
-      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
-        size_t got = 0;
-        for (int reads = 0; reads < 16; ++reads) {
-          if (!p.reader.Fill(p.net.Fd(), 65536, &got)) p.log.Lost(now);
-          drain(i, now);
-          if (p.log.lost || got < 65536) break;
-        }
-      }
+      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) read(i, now);
       if (now < p.nextOrderUs) continue;
       p.nextOrderUs += orderEveryUs;
       const WarObject* war = warOf[i]->copy->War();
@@ -269,32 +260,12 @@ int main(int argc, char** argv) {
   }
   const double loginSeconds = static_cast<double>(NowUs() - loginStart) / 1e6;
 
-  // Rooms of four on pattern 3: the first creates, three join and are ready, the first starts.
+  if (!StartWarsOfFour(players, wars, 3, error)) return fail(error);
   std::vector<War> played(static_cast<size_t>(wars));
   for (int r = 0; r < wars; ++r) {
     War& w = played[static_cast<size_t>(r)];
     for (int k = 0; k < 4; ++k) w.members[k] = &players[static_cast<size_t>(r * 4 + k)];
     w.copy = std::make_unique<mfserver::WarSimulation>(world);
-    w.members[0]->net.SendWrapped(1, *Request(S::kCreateRoom, {3}));
-    const int32_t room = mftest::EnteredRoom(w.members[0]->net, 5000);
-    if (!room) return fail("no room for war " + std::to_string(r));
-    for (int k = 1; k < 4; ++k) {
-      w.members[k]->net.SendWrapped(1, *Request(S::kJoinRoom, {room}));
-      mftest::EnteredRoom(w.members[k]->net, 5000);
-      w.members[k]->net.SendWrapped(1, *Request(S::kRoomReady));
-    }
-    bool started = false;
-    for (int attempt = 0; attempt < 50 && !started; ++attempt) {
-      w.members[0]->net.SendWrapped(1, *Request(S::kStartRoomWar));
-      while (auto f = w.members[0]->net.Read(2000)) {
-        if (mftest::TypeOf(*f) == C::kLobbyMessage) {
-          started = true;
-          break;
-        }
-        if (mftest::TypeOf(*f) == C::kNoticeRed) break;  // not everyone ready yet
-      }
-    }
-    if (!started) return fail("war " + std::to_string(r) + " did not start");
   }
   const int64_t orderEveryUs = static_cast<int64_t>(args.orderSeconds * 1e6);
   const int64_t runStart = NowUs();

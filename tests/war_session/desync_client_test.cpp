@@ -14,18 +14,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <list>
 #include <regex>
 
+#include "ScreenHarness.h"
 #include "ServerHarness.h"
 #include "ServerProcess.h"
 #include "account/UserManager.h"
 #include "app/ClientFolders.h"
-#include "app/MainEvent.h"
 #include "app/MainScene.h"
 #include "app/ScreenTable.h"
-#include "app/TransmitterNews.h"
-#include "data/XmlManager.h"
 #include "engine/testing/test_driver.h"
 #include "engine/text.h"
 #include "net/MessageNumber.h"
@@ -73,15 +70,9 @@ protected:
         Reset();
     }
     static void Reset() {
-        std::list<TransmitterNews> drop;
-        MainEvent::Instance()->CreateReadList(drop);
-        workRunSys::Instance()->Reset();
-        UserManager::Instance()->Reset();
-        WarManager::Instance()->Delete();
+        ScreenHarness::ResetSingletons();
         WarManager::Instance()->SetDesyncHandler(nullptr);
         RoomManager::Instance()->Reset();
-        XmlManager::Instance()->Reset();
-        MainScene::GetServices() = MainScene::Services{};
     }
     bool RunUntil(const std::function<bool()>& done, int frames = 1500) {
         for (int i = 0; i < frames; ++i) {
