@@ -38,6 +38,13 @@ int32_t GameContent::DefaultLevel() const {
   return patternLevels.empty() ? 1 : patternLevels.begin()->first;
 }
 
+std::vector<int32_t> GameContent::IndexedHeroes() const {
+  std::vector<int32_t> ids;
+  for (const auto& [id, hero] : heroes)
+    if (hero.indexed) ids.push_back(id);
+  return ids;
+}
+
 std::vector<int32_t> GameContent::StartHeroes(int count) const {
   std::vector<int32_t> ids;
   for (const auto& [id, hero] : heroes) {
@@ -70,6 +77,7 @@ bool GameContent::Load(const std::string& dir, GameContent& out, std::string& pr
     c.heroes[id] = info;
   }
   for (const auto& [id, skill] : data->TreasureSkills()) c.treasureSkills[id] = TreasureSkillInfo{skill.value8, skill.value9};
+  for (const auto& [id, skill] : data->SamsaraSkills()) c.samsaraSkills[id] = true;
   for (const auto& [grade, vip] : data->Vips())
     if (vip.reward.size() == 1) c.vips[grade] = VipInfo{vip.reward.begin()->first, vip.reward.begin()->second};
   for (const auto& [id, territory] : data->Territories()) c.territoryIds.push_back(id);

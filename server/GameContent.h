@@ -63,6 +63,7 @@ struct GameContent {
   std::map<int32_t, bool> patternLevels;  // level ids (value unused)
   std::map<int32_t, HeroInfo> heroes;
   std::map<int32_t, TreasureSkillInfo> treasureSkills;
+  std::map<int32_t, bool> samsaraSkills;  // skill ids (value unused)
   std::map<int32_t, VipInfo> vips;        // by grade
   std::vector<int32_t> territoryIds;      // the territories of the monarch map, ascending
   std::map<int32_t, ShopItem> shopItems;
@@ -83,6 +84,9 @@ struct GameContent {
   // The level of a slot that has not been graded: the lowest level from 1 on
   // (level 0 is the neutral power's).
   int32_t DefaultLevel() const;
+  bool HasSamsaraSkill(int32_t id) const { return samsaraSkills.count(id) != 0; }
+  // The ids of the hero index (the heroes a player can own), ascending.
+  std::vector<int32_t> IndexedHeroes() const;
   // The name of the computer power with this id: the names are taken in
   // turn by power id, so that the computers of one war differ while the list
   // lasts; "Computer <id>" without a list.

@@ -36,7 +36,8 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
       limits_(settings, sessions_),
       rankings_(db, content),
       goods_(settings, content, db, sessions_),
-      shop_(settings, content, db, sessions_) {}
+      shop_(settings, content, db, sessions_),
+      corps_(settings, content, db, sessions_) {}
 
 void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
 
@@ -118,13 +119,17 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
   ok.w.WriteBuff32(0);
   ok.w.WriteBuff32(account);
   sessions_.SendTo(s, ok);
-  SendPlayerData(sessions_.Net(), s.conn, *player, db_.LoadClassTreasures(), UnixNow());
+  const int32_t now = UnixNow();
+  corps_.ReturnEndedOffers(now);
+  if (auto fresh = db_.LoadPlayer(account)) player = std::move(fresh);
+  SendPlayerData(sessions_.Net(), s.conn, *player, db_.LoadClassTreasures(), db_.LoadSamsaraShop(now), now);
   SendChatHistory(s);
   // Back in a war he holds a place in: he catches up and plays on.
   wars_.OnLogin(s, nowMs);
 }
 
 bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int64_t nowMs) {
+  if (CorpsRequests::Handles(type)) return corps_.OnRequest(s, type, r, UnixNow());
   switch (type) {
     case ToServer::kChatLine:
       return Chat(s, route, r);

@@ -3,6 +3,8 @@
 // with the world channel's history (102), the online list (104) page by page,
 // invitations (105), the master name (113), corps heroes (117), VIP and mail
 // lists (114, 123), the account goods (124, 125, 130, 139: AccountRequests),
+// corps, treasures and samsara skills (126 to 129, 131 to 138, 145:
+// CorpsRequests),
 // the five rankings (140 to 144),
 // the rooms (149 to 157), the war relay (1005, 1010, 1011, 1013, 1014), the
 // administrative requests (3000, 175 to 177), which only accounts with the
@@ -19,6 +21,7 @@
 #include <string>
 
 #include "AccountRequests.h"
+#include "CorpsRequests.h"
 #include "Database.h"
 #include "GameContent.h"
 #include "LoginTickets.h"
@@ -85,6 +88,7 @@ class GameServer {
   RankingCache rankings_;
   AccountRequests goods_;
   SandboxShop shop_;
+  CorpsRequests corps_;
   std::deque<ChatLine> worldChat_;
 };
 

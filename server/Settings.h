@@ -10,6 +10,7 @@
 
 #include "Database.h"
 #include "RateLimit.h"
+#include "account/CorpsRules.h"
 
 namespace mfserver {
 
@@ -107,7 +108,8 @@ struct ServerSettings {
   MailDraft warWinnerMail{"0,0,300", "Spoils of war", "Your side carried the field. Your share of the spoils.",
                           30 * 86400};
   int32_t moneyKinds = 4;    // money kinds 0 to moneyKinds - 1 exist
-  int32_t maxTreasures = 200; // treasures one player may hold
+  int32_t maxTreasures = corps_rules::kMaxTreasures;  // treasures one player may hold
+  int32_t samsaraOfferSeconds = 7 * 86400;  // how long a samsara offer stays in the shop
   // How a new class treasure's grade is drawn: the weights of grades 0 to 3.
   std::vector<int32_t> classTreasureGradeWeights = {50, 30, 15, 5};
   int32_t classTreasureTerritories = 3;  // territories drawn for a new class treasure

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "CorpsMessages.h"
 #include "PlayerMessages.h"
 #include "WarRelay.h"
 
@@ -98,14 +99,8 @@ void WarRelay::Commit(int64_t nowMs) {
   }
   commitFailed_ = false;
   outcomes_.clear();
-  // The online list shows the counts of the players' sessions.
-  for (const auto& [account, won] : commit.outcomes) {
-    Session* s = sessions_.ByAccount(account);
-    if (!s) continue;
-    ++(won ? s->wins : s->losses);
-    if (won && commit.winnerMail)
-      if (auto p = db_.LoadPlayer(account)) sessions_.SendTo(*s, MailMessage(*p));
-  }
+  // The war's messages go out first, then what the outcomes changed in the
+  // players' accounts.
   for (auto& [id, w] : wars_) {
     if (w.unsent.empty()) continue;
     for (Member& m : w.members) SendToMember(m, w.unsent.data(), w.unsent.size());
@@ -113,6 +108,17 @@ void WarRelay::Commit(int64_t nowMs) {
   }
   for (int32_t id : commit.finished) Finish(wars_.at(id));
   for (int32_t id : commit.finished) wars_.erase(id);
+  // The online list shows the counts of the players' sessions; the daily
+  // record (and a winner's mail) changed.
+  for (const auto& [account, won] : commit.outcomes) {
+    Session* s = sessions_.ByAccount(account);
+    if (!s) continue;
+    ++(won ? s->wins : s->losses);
+    auto p = db_.LoadPlayer(account);
+    if (!p) continue;
+    sessions_.SendTo(*s, DailyMessage(p->daily));
+    if (won && commit.winnerMail) sessions_.SendTo(*s, MailMessage(*p));
+  }
 }
 
 void WarRelay::Finish(War& w) {

@@ -1,6 +1,7 @@
 #include "app/ScreenTable.h"
 
 #include "account/AccountScreens.h"
+#include "account/CorpsScreens.h"
 #include "account/WorldScreens.h"
 #include "app/ClientFolders.h"
 #include "app/WarRecorder.h"
@@ -31,6 +32,8 @@ void RegisterScreens(MainScene::Services& services) {
     RegisterRoomScreens(services);
     // The world menu (event 3) and its dialogs.
     RegisterWorldScreens(services);
+    // The corps and samsara screens of the world menu.
+    RegisterCorpsScreens(services);
     // The war scene (event 4) and the war map's dialogs.
     RegisterWarViewScreens(services);
     // The city command and army dispatch dialogs (war map kinds 0 to 3).

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "ServerHarness.h"
+#include "DumpFields.h"
 #include "ServerProcess.h"
 #include "war/session/WarDump.h"
 #include "account/AccountScreens.h"
@@ -40,47 +41,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace C = net::ToClient;
 namespace S = net::ToServer;
-
-// The top-level fields of a one-line JSON object, by key, each as its text.
-std::map<std::string, std::string> Fields(const std::string& line) {
-    std::map<std::string, std::string> out;
-    std::size_t i = 1; // after '{'
-    while (i < line.size() && line[i] == '"') {
-        const std::size_t keyEnd = line.find('"', i + 1);
-        const std::string key = line.substr(i + 1, keyEnd - i - 1);
-        std::size_t j = keyEnd + 2; // after ':'
-        const std::size_t start = j;
-        int depth = 0;
-        bool inString = false;
-        for (; j < line.size(); ++j) {
-            const char c = line[j];
-            if (inString) {
-                if (c == '\\') ++j;
-                else if (c == '"') inString = false;
-            } else if (c == '"') {
-                inString = true;
-            } else if (c == '[' || c == '{') {
-                ++depth;
-            } else if (c == ']' || c == '}') {
-                if (depth == 0) break;
-                --depth;
-            } else if (c == ',' && depth == 0) {
-                break;
-            }
-        }
-        out[key] = line.substr(start, j - start);
-        i = j + 1;
-    }
-    return out;
-}
-
-std::string LastLine(const std::string& text) {
-    std::istringstream in(text);
-    std::string line, last;
-    while (std::getline(in, line))
-        if (!line.empty()) last = line;
-    return last;
-}
 
 class RecordedWarTest : public ::testing::Test {
 protected:
@@ -202,8 +162,8 @@ TEST_F(RecordedWarTest, TheReplayOfTheRecordingEndsOnTheLiveWarState) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     std::ifstream replayed(dump);
     const std::string replayLine =
-        LastLine(std::string((std::istreambuf_iterator<char>(replayed)), std::istreambuf_iterator<char>()));
-    const auto expected = Fields(liveLine), actual = Fields(replayLine);
+        mftest::LastLine(std::string((std::istreambuf_iterator<char>(replayed)), std::istreambuf_iterator<char>()));
+    const auto expected = mftest::Fields(liveLine), actual = mftest::Fields(replayLine);
     ASSERT_GT(expected.size(), 10u);
     for (const auto& [key, value] : expected) {
         if (key == "at" || key == "events" || key == "sent") continue; // what happened since the line before
@@ -235,7 +195,7 @@ TEST_F(RecordedWarTest, TheReplayOfTheRecordingEndsOnTheLiveWarState) {
     EXPECT_TRUE(WIFEXITED(cutStatus) && WEXITSTATUS(cutStatus) == 1);
     std::ifstream cutDump(dump);
     const std::string cutLast =
-        LastLine(std::string((std::istreambuf_iterator<char>(cutDump)), std::istreambuf_iterator<char>()));
+        mftest::LastLine(std::string((std::istreambuf_iterator<char>(cutDump)), std::istreambuf_iterator<char>()));
     EXPECT_NE(cutLast.find("\"at\":\"frame\""), std::string::npos);
 }
 

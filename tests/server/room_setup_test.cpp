@@ -84,7 +84,6 @@ mfserver::GameContent ContentWithTreasures() {
 // The first twelve indexed heroes of a new account are 101 to 112, in corps 1.
 void GiveSecondCorps(const RunningServer& server, int32_t player) {
   Sql(server, "INSERT INTO hero(player, hero, corps) VALUES(" + std::to_string(player) + ", 201, 2);"
-              "INSERT INTO corps(player, corps) VALUES(" + std::to_string(player) + ", 2);"
               "INSERT INTO corps_hero(player, corps, position, hero) VALUES(" + std::to_string(player) +
               ", 2, 0, 201), (" + std::to_string(player) + ", 2, 1, 101);");
 }

@@ -139,7 +139,7 @@ TEST(Database, AccountsArePlayersWithAStart) {
   PlayerStart start;
   start.money = {{0, 100}, {2, 5}};
   start.heroIds = {11, 12, 13};
-  start.corpsId = 1;
+  start.corpsIds = {1};
   const int32_t id = db->CreateAccount("mona", "hash", start);
   ASSERT_GT(id, 0);
   EXPECT_EQ(db->CreateAccount("mona", "hash", start), 0);  // the name is taken
