@@ -1,12 +1,12 @@
 // The monarch campaign and the hegemony contest on the game server: the
 // territories (CampaignDesk), the hegemonies and their contest
 // (HegemonyCouncil), and the campaign rooms' wars, whose results they
-// apply. It fills the room hall's campaign hooks and hears every war's end
-// from the relay; a war's result is what the relay decided.
+// apply. It fills the room hall's campaign hooks, keeps what each campaign
+// war is for in the database (a war outlives a restart), and takes each
+// war's verdict from the relay, whose own copy of the war decides it.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "CampaignDesk.h"
@@ -36,12 +36,13 @@ class Campaign {
   std::vector<int32_t> HegemonyMembers(int32_t player);
 
  private:
-  void WarOver(int32_t warId, int32_t winningTeam);
+  void Remember(int32_t warId, const CampaignWar& war);
+  void WarOver(const WarVerdict& verdict);
 
+  Database& db_;
   CampaignDesk desk_;
   HegemonyCouncil council_;
   RoomHall& rooms_;
-  std::map<int32_t, CampaignWar> wars_;  // the campaign wars under way, by war id
   int64_t nowMs_ = 0;
 };
 

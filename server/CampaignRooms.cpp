@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "RoomHall.h"
+#include "account/UserCorps.h"
 
 namespace mfserver {
 
@@ -10,14 +11,26 @@ using namespace net;
 
 namespace {
 constexpr int32_t Type(_FightType t) { return static_cast<int32_t>(t); }
-// Team slots a campaign room's pattern may give one team.
+// Team slots a campaign room's pattern may give one team, and the fewest its
+// players' side has.
 constexpr int32_t kMaxTeamSlots = 16;
+constexpr int32_t kCampaignSideSlots = 2;
+constexpr int32_t kHighestLevel = 80;
 }  // namespace
+
+int32_t RoomHall::CampaignCorpsLevel(const CorpsRow& corps) const {
+  UserCorps funds;
+  funds.fundsLevel = corps.fundsLevel;
+  int32_t level = std::clamp(funds.GetFundsBattleLevel(), 1, kHighestLevel);
+  while (level > 1 && !content_.HasLevel(level)) --level;
+  return level;
+}
 
 int32_t RoomHall::PatternFor(size_t enemies, bool largest) const {
   const PatternInfo* best = nullptr;
   for (const auto& [id, p] : content_.patterns) {
-    if (p.team0Slots < 1 || p.team0Slots > kMaxTeamSlots || p.team1Slots > kMaxTeamSlots ||
+    // The master's side has room for a corps or a friend beside him.
+    if (p.team0Slots < kCampaignSideSlots || p.team0Slots > kMaxTeamSlots || p.team1Slots > kMaxTeamSlots ||
         p.team1Slots < static_cast<int32_t>(std::max<size_t>(enemies, 1)))
       continue;
     const bool better = !best || (largest ? p.team0Slots > best->team0Slots : p.SideTotal() < best->SideTotal());

@@ -37,6 +37,8 @@ const std::vector<const char*> kTables = {
     "player INTEGER NOT NULL, name TEXT NOT NULL, level INTEGER NOT NULL, force INTEGER NOT NULL, "
     "interior INTEGER NOT NULL, a_integral INTEGER NOT NULL, d_integral INTEGER NOT NULL, PRIMARY KEY(season, player))",
     "CREATE TABLE IF NOT EXISTS contest(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS campaign_war(war INTEGER PRIMARY KEY, kind INTEGER NOT NULL, master INTEGER NOT NULL, "
+    "territory INTEGER NOT NULL, hegemony INTEGER NOT NULL)",
 };
 
 }  // namespace

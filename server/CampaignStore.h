@@ -9,6 +9,8 @@
 //   hegemony*          hegemonies, members, applicants, integral records and log
 //   past_*             the hegemonies and members of finished seasons
 //   contest            the contest's schedule (its epoch) and what was done of it
+//   campaign_war       what each campaign war under way is for (it outlives a
+//                      restart with the war)
 #pragma once
 
 #include <cstdint>

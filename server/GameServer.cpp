@@ -31,7 +31,7 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
       db_(db),
       tickets_(tickets),
       sessions_(transport),
-      wars_(settings, sessions_, db),
+      wars_(settings, sessions_, db, content.war.get()),
       rooms_(content, settings.campaign, sessions_, db, wars_),
       limits_(settings, sessions_),
       rankings_(db, content),
@@ -42,11 +42,11 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
 
 void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
 
-void GameServer::OnClosed(ConnId id) {
+void GameServer::OnClosed(ConnId id, int64_t nowMs) {
   Session* s = sessions_.ByConn(id);
   if (!s) return;
   if (s->account && sessions_.ByAccount(s->account) == s) {
-    wars_.OnDisconnect(*s);
+    wars_.OnDisconnect(*s, nowMs);
     rooms_.OnDisconnect(*s);
   }
   sessions_.Remove(id);
@@ -107,9 +107,9 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
     return sessions_.Net().Close(s.conn);
   }
   if (Session* old = sessions_.ByAccount(account); old && old != &s) {
-    // The same account logs in again: the older connection leaves its war
-    // and room and is closed.
-    wars_.OnDisconnect(*old);
+    // The same account logs in again: the older connection leaves its room
+    // and is closed; its war takes the new one.
+    wars_.OnDisconnect(*old, nowMs);
     rooms_.OnDisconnect(*old);
   }
   sessions_.BindAccount(s, account);
@@ -128,6 +128,8 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
   if (auto fresh = db_.LoadPlayer(account)) player = std::move(fresh);
   SendPlayerData(sessions_.Net(), s.conn, *player, db_.LoadClassTreasures(), db_.LoadSamsaraShop(now), now);
   SendChatHistory(s);
+  // Back in a war he holds a place in: he catches up and plays on.
+  wars_.OnLogin(s, nowMs);
 }
 
 bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int64_t nowMs) {
@@ -181,6 +183,7 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
     case ToServer::kWarOrder:
     case ToServer::kWarLeave:
     case ToServer::kWarResult:
+    case ToServer::kWarDigest:
       return wars_.OnRequest(s, type, r, nowMs);
     case ToServer::kSandboxPurchase:
       return shop_.OnPurchase(s, r);

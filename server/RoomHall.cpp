@@ -288,6 +288,9 @@ bool RoomHall::MayBring(Session& s, const Room& room, const Slot& slot, const Pl
 }
 
 void RoomHall::PutCorps(Room& room, Slot& slot, const PlayerRecord* owner, int32_t corpsId) {
+  // A corps the computer plays in a campaign fights at its funds' battle level.
+  if (room.type != static_cast<int32_t>(_FightType::Normal) && Is(slot.shown, _FightUserType::Corps) && owner)
+    if (const CorpsRow* corps = owner->FindCorps(corpsId)) slot.shown.powerLevel = CampaignCorpsLevel(*corps);
   const CorpsStrength strength =
       owner ? MeasureCorps(content_, *owner, db_.LoadClassTreasures(), corpsId) : CorpsStrength{};
   slot.corpsId = corpsId;
@@ -407,11 +410,12 @@ int32_t RoomHall::Launch(Room& room, int64_t nowMs) {
     sessions_.SendToAccount(account, Out(ToClient::kLobbyMessage));
     if (Session* m = sessions_.ByAccount(account)) m->roomId = 0;
   }
-  const CampaignWar campaign{room.type, room.master, room.territory, room.hegemony, members};
+  const CampaignWar campaign{room.type, room.master, room.territory, room.hegemony};
   const int32_t patternId = room.patternId, kind = room.type, id = room.id;
   rooms_.erase(id);  // the room has become a war
-  const int32_t warId = wars_.Start(patternId, kind, powers, nowMs);
-  if (kind != static_cast<int32_t>(_FightType::Normal) && hooks_.warStarted) hooks_.warStarted(warId, campaign);
+  const int32_t warId = wars_.Start(patternId, kind, powers, nowMs, campaign.territory);
+  if (warId != 0 && kind != static_cast<int32_t>(_FightType::Normal) && hooks_.warStarted)
+    hooks_.warStarted(warId, campaign);
   return warId;
 }
 

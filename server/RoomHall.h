@@ -36,7 +36,6 @@ struct CampaignWar {
   int32_t master = 0;     // the room's master
   int32_t territory = 0;  // a monarch war's territory
   int32_t hegemony = 0;   // a hegemony war's hegemony
-  std::vector<int32_t> players;
 };
 
 // What the campaign rooms ask of the campaign; the game server fills it.
@@ -109,8 +108,12 @@ class RoomHall {
   // A room of the pattern with its slots; team 1's slots are computer powers
   // at the levels given (the rest of them locked).
   Room& OpenRoom(_FightType type, int32_t patternId, const std::vector<int32_t>& enemyLevels);
-  // The smallest pattern whose team 1 holds `enemies` powers; 0 when none does.
+  // The smallest pattern (the one with most slots on team 0, `largest`)
+  // whose team 0 holds two powers at least and team 1 `enemies`; 0 when none does.
   int32_t PatternFor(size_t enemies, bool largest) const;
+  // The level a corps fights a campaign war at: its funds' battle level
+  // (what it adds to a territory's garrison).
+  int32_t CampaignCorpsLevel(const CorpsRow& corps) const;
   void SendDetail(const Room& room);
   Slot* SlotOf(Room& room, int32_t account);
   // Whether another slot than `except` brings the owner's corps.

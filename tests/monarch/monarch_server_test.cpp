@@ -8,8 +8,9 @@
 //  - A hegemony founded here, a player who applies and is accepted: both
 //    see two members, and a line on the hegemony channel reaches exactly
 //    them.
-//  - A hegemony room's war starts at the deadline by itself, and its record
-//    shows in the hegemony's integral history.
+//  - A hegemony room's war starts at the deadline by itself; the server's
+//    copy of it decides it (lost, here), and its record shows in the
+//    hegemony's integral history.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <thread>
 
 #include "ServerHarness.h"
+#include "WarPlayer.h"
 #include "ServerProcess.h"
 #include "account/AccountScreens.h"
 #include "account/ConnectScene.h"
@@ -71,6 +73,10 @@ namespace {
 namespace C = net::ToClient;
 namespace S = net::ToServer;
 constexpr const char* kPassword = "long-enough-pw";
+// A fresh server's first war on Aldmere Vale: the player's army of every
+// hero, sent in frame 5 to 20, takes the garrison's city in about 650
+// frames (the war seed decides the battles), at a tick every 5 ms.
+const std::vector<std::string> kQuickWars = {"--frame-ms", "5", "--war-seed", "8"};
 
 void ResetClient() {
     std::list<TransmitterNews> drop;
@@ -227,7 +233,7 @@ protected:
 };
 
 TEST_F(MonarchServerTest, AWonCampaignWarHoldsTheTerritoryAndItsSettlementPaysOncePerPeriod) {
-    StartServer();
+    StartServer(kQuickWars);
     StartClient();
     ASSERT_TRUE(LogIn("vassal"));
     const int player = UserManager::Instance()->GetOwnUserId();
@@ -245,7 +251,9 @@ TEST_F(MonarchServerTest, AWonCampaignWarHoldsTheTerritoryAndItsSettlementPaysOn
     ASSERT_TRUE(RunUntil([&] { return driver.itemCount("**/ListView_table") >= 1; }));
     ASSERT_TRUE(driver.tap("**/ListView_table[0]"));
     ASSERT_TRUE(driver.tap("**/Button_ok"));
-    ASSERT_TRUE(RunUntil([&] { return driver.itemCount("**/ListView_powerGroup1") == 1; }))
+    // Three Fords, the smallest map with room for a corps beside the master:
+    // its second slot of team 1 is locked.
+    ASSERT_TRUE(RunUntil([&] { return driver.itemCount("**/ListView_powerGroup1") == 2; }))
         << "the garrison of Aldmere Vale (level 2: one computer power of level 2) does not show";
     EXPECT_EQ(driver.textOf("**/ListView_powerGroup1[0]/Text_level"), ui_text::Format(51028, 2));
     Shot("monarch_room");
@@ -256,12 +264,22 @@ TEST_F(MonarchServerTest, AWonCampaignWarHoldsTheTerritoryAndItsSettlementPaysOn
         return war && war->frameNum >= 1;
     }, 10));
     EXPECT_EQ(WarManager::Instance()->Get()->warKind, 1);
-    // The player's side wins (his report decides a war he fights alone).
-    ASSERT_TRUE(SendUser(net::kRouteWar, S::kWarResult, [](Sm_w& w) { return w.WriteBuff32(0) != 0; }));
+    // The server's copy of the war decides it: the player sends every hero
+    // of his capital with its whole stock against the garrison's only city
+    // (with this war seed, it falls in some 650 frames).
+    ASSERT_TRUE(RunUntil([&] { return WarManager::Instance()->Get()->frameNum >= 5; }, 10));
+    const std::vector<int32_t> order = mftest::EverythingAtTheEnemy(*WarManager::Instance()->Get());
+    ASSERT_FALSE(order.empty());
+    ASSERT_TRUE(SendUser(net::kRouteWar, S::kWarOrder, [&](Sm_w& w) {
+        bool ok = w.WriteBuff32(static_cast<int32_t>(order.size())) != 0;
+        for (int32_t value : order) ok = ok && w.WriteBuff32(value) != 0;
+        return ok;
+    }));
     ASSERT_TRUE(RunUntil([&] {
         auto* game = dynamic_cast<GameScene*>(Root()->GetCurrentScene());
         return game && game->GetMap() && dynamic_cast<UiScene_End*>(game->GetMap()->GetSon()) != nullptr;
-    }, 10)) << "no end screen";
+    }, 30)) << "no end screen";
+    EXPECT_EQ(WarManager::Instance()->Get()->ownPower->state, 4) << "the player's side did not win";
     ASSERT_TRUE(driver.tap("**/UiScene_End/Panel_win/Button_back"));
     ASSERT_TRUE(RunUntil([&] { return Monarch() != nullptr; }, 5)) << "the end screen does not lead to the monarch map";
     ASSERT_TRUE(RunUntil([&] { return Shows(1) == "flag"; })) << Shows(1);
@@ -383,7 +401,9 @@ TEST_F(MonarchServerTest, AHegemonyOfTwoMembersAndItsChannelReachesExactlyThem) 
 }
 
 TEST_F(MonarchServerTest, AHegemonyRoomsWarStartsAtTheDeadlineAndShowsInTheHistory) {
-    StartServer({"--contest-enlist-s", "3", "--contest-war-s", "600"});
+    // The contest's computers at level 80 take the cities of a player who
+    // gives no orders within some thousand frames.
+    StartServer({"--contest-enlist-s", "3", "--contest-war-s", "600", "--contest-level", "80", "--frame-ms", "1"});
     mftest::TestClient bea;
     const int32_t beaId = Enter(bea, "bea-founder");
     ASSERT_NE(beaId, 0);
@@ -397,14 +417,14 @@ TEST_F(MonarchServerTest, AHegemonyRoomsWarStartsAtTheDeadlineAndShowsInTheHisto
     auto rooms = bea.WaitFor(C::kRoomList);
     ASSERT_TRUE(rooms);
     const int32_t deadline = mftest::BodyOf(*rooms).ReadBuff32();
-    auto setup = bea.WaitFor(C::kWarSetup, 8000);
+    mftest::WarPlayer war(beaId);
+    ASSERT_TRUE(war.ReadUntil(bea, [&] { return war.War() != nullptr; }, 8000)) << "the war did not start at the deadline";
     const int64_t started = time(nullptr);
-    ASSERT_TRUE(setup) << "the war did not start at the deadline";
     EXPECT_GE(started, deadline);
     EXPECT_LE(started, deadline + 2);
     bea.SendWrapped(2, *mftest::Request(S::kWarReady));
-    bea.SendWrapped(2, *mftest::Request(S::kWarResult, {0}));
-    ASSERT_TRUE(bea.WaitFor(C::kWarResult));
+    ASSERT_TRUE(war.ReadUntil(bea, [&] { return !war.Result().empty() || war.Frames() > 8000; }));
+    ASSERT_FALSE(war.Result().empty()) << "the contest war has no result";
 
     // The player here joins the hegemony and reads its history.
     StartClient();
@@ -413,7 +433,7 @@ TEST_F(MonarchServerTest, AHegemonyRoomsWarStartsAtTheDeadlineAndShowsInTheHisto
     ASSERT_TRUE(OpenMonarch());
     ASSERT_TRUE(driver.tap("**/Button_hegemony"));
     ASSERT_TRUE(RunUntil([&] { return driver.itemCount("**/ListView_hegemony") == 1; }));
-    EXPECT_EQ(driver.textOf("**/ListView_hegemony[0]/Text_integral"), "100");
+    EXPECT_EQ(driver.textOf("**/ListView_hegemony[0]/Text_integral"), "0");  // the war was lost
     ASSERT_TRUE(driver.tap("**/Button_addApply"));
     ASSERT_TRUE(driver.tap("**/Button_ok"));
     ASSERT_TRUE(bea.WaitFor(C::kHegemonyApplicants));
@@ -426,8 +446,8 @@ TEST_F(MonarchServerTest, AHegemonyRoomsWarStartsAtTheDeadlineAndShowsInTheHisto
     ASSERT_TRUE(RunUntil([&] { return driver.itemCount("**/ListView_select") == 1; }));
     EXPECT_EQ(driver.textOf("**/ListView_select[0]/Text_name"), "Player " + std::to_string(beaId) + " (" +
                                                                     std::to_string(beaId) + ")");
-    EXPECT_EQ(driver.textOf("**/ListView_select[0]/Text_type"), XmlManager::Instance()->GetText(52104));
-    EXPECT_EQ(driver.textColorOf("**/ListView_select[0]/Text_integral"), (engine::Color3B{0, 255, 0}));
+    EXPECT_EQ(driver.textOf("**/ListView_select[0]/Text_type"), XmlManager::Instance()->GetText(52103));
+    EXPECT_EQ(driver.textColorOf("**/ListView_select[0]/Text_integral"), (engine::Color3B{255, 0, 0}));
     EXPECT_EQ(MonarchManager::Instance()->ownHegemony.id, hegemony);
     Shot("hegemony_integral");
 }

@@ -13,10 +13,12 @@
 #include <thread>
 
 #include "ServerHarness.h"
+#include "WarPlayer.h"
 #include "monarch/MonarchWire.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
 #include "rooms/RoomWire.h"
+#include "war/WarObject.h"
 #include "war/session/WarPowerWire.h"
 
 using namespace mftest;
@@ -115,123 +117,174 @@ Settled ReadSettlement(const Frame& f) {
   return s;
 }
 
-// A campaign war through the relay: the master starts it, reports team 0 won.
-void WinMonarchWar(TestClient& a, int32_t territory) {
-  a.SendWrapped(1, *Request(S::kCreateMonarchRoom, {territory}));
-  ASSERT_NE(EnteredRoom(a), 0);
+// The campaign's territories on the shipped maps and war data, so that the
+// server's own copy of each war decides it; ticks every millisecond.
+mfserver::GameContent WarContent() {
+  mfserver::GameContent c = ShippedContent();
+  c.campaign = mfserver::CampaignContent::Minimal();
+  return c;
+}
+mfserver::ServerSettings QuickWars(uint32_t seed) {
+  mfserver::ServerSettings settings = TestSettings();
+  settings.framePeriodMs = 1;
+  settings.warSeed = seed;
+  settings.log = [](const std::string&) {};
+  return settings;
+}
+// War seeds for which the first war of a fresh server on territory 1 goes
+// one way quickly: the master's army of all his heroes, sent in frame 5 to
+// 20, takes the garrison's (level 2) only city in about 650 frames; a
+// garrison of level 80 takes every city of a master who gives no orders in
+// about 670 frames.
+constexpr uint32_t kWonByTheArmy = 8;
+constexpr uint32_t kLostIdle = 1;
+constexpr int kMostFrames = 6000;
+constexpr int32_t kPlayersTeam = 0;
+
+// The master of a monarch room takes his corps and starts the war; `player`
+// follows it from its set-up on.
+void StartTheRoomsWar(TestClient& a, WarPlayer& player) {
+  a.SendWrapped(1, *Request(S::kCampaignCorps, {1}));
   LastDetail(a);
   a.SendWrapped(1, *Request(S::kStartCampaignWar));
-  ASSERT_TRUE(a.WaitFor(C::kWarSetup));
+  ASSERT_TRUE(player.ReadUntil(a, [&] { return player.War() && player.War()->ownPower; }));
   a.SendWrapped(2, *Request(S::kWarReady));
-  a.SendWrapped(2, *Request(S::kWarResult, {0}));
-  ASSERT_TRUE(a.WaitFor(C::kWarResult));
+}
+void StartMonarchWar(TestClient& a, WarPlayer& player, int32_t territory) {
+  a.SendWrapped(1, *Request(S::kCreateMonarchRoom, {territory}));
+  ASSERT_NE(EnteredRoom(a), 0);
+  StartTheRoomsWar(a, player);
+}
+// Plays the war to its result, the master claiming (1013) that his team won
+// from frame 5 on; with `attack` he sends his army then. The territories
+// (118) the server sent meanwhile are kept in `territories`.
+void PlayToTheResult(TestClient& a, WarPlayer& player, bool attack, std::vector<Frame>& territories) {
+  ASSERT_TRUE(player.ReadUntil(a, [&] { return player.Frames() >= 5; }));
+  if (attack) ASSERT_TRUE(player.SendEverythingAtTheEnemy(a));
+  a.SendWrapped(2, *Request(S::kWarResult, {kPlayersTeam}));
+  while (player.Result().empty() && player.Frames() <= kMostFrames) {
+    auto f = a.Read(3000);
+    if (!f) break;
+    if (TypeOf(*f) == C::kTerritories) territories.push_back(*f);
+    player.Take(*f);
+  }
+  ASSERT_FALSE(player.Result().empty()) << "no result in " << kMostFrames << " frames";
+}
+bool PlayersTeamWon(WarPlayer& player) {
+  for (const auto& [power, state] : player.States())
+    if (power == player.War()->ownPower->id) return state == 4;
+  return false;
 }
 
 }  // namespace
 
-TEST(Campaign, ANewAccountContestsTheFirstTierAndAWonWarHoldsItAndOpensItsNeighbour) {
-  RunningServer server(TestSettings(), "", CampaignContent());
-  TestClient a;
-  std::vector<Frame> data;
-  const int32_t id = a.Enter(server, "monarchA", kPass, &data);
-  ASSERT_NE(id, 0);
-  auto held = TerritoriesOfLogin(data);
-  ASSERT_EQ(held.size(), 1u);
-  EXPECT_EQ(held.at(1).value, 2);  // tier 1 at level 2
-
-  // A territory that is not his to contest opens no room.
-  a.SendWrapped(1, *Request(S::kCreateMonarchRoom, {3}));
-  EXPECT_TRUE(a.WaitFor(C::kNoticeRed));
-
-  a.SendWrapped(1, *Request(S::kCreateMonarchRoom, {1}));
-  Frame entered = *a.WaitFor(C::kRoomEntered);
-  Sm_r e = BodyOf(entered);
-  e.ReadBuff32();
-  EXPECT_EQ(e.ReadBuff32(), 1);  // a monarch room
-  EXPECT_EQ(e.ReadBuff32(), 2);  // the one-against-one map holds the garrison of one
-  Detail d = LastDetail(a);
-  ASSERT_EQ(d.slots.size(), 2u);
-  const RoomPower& garrison = d.slots.at(2);
-  EXPECT_EQ(garrison.team, 1);
-  EXPECT_EQ(garrison.type, static_cast<int32_t>(_FightUserType::Computer));
-  EXPECT_EQ(garrison.powerLevel, 2);
-  // Nobody changes the garrison: not with the campaign's slot request, not
-  // with a normal room's.
-  a.SendWrapped(1, *Request(S::kCampaignSlot, {2, static_cast<int32_t>(SlotMode::Empty), 0}));
-  a.SendWrapped(1, *Request(S::kRoomSlotLevel, {1, 2}));
-  a.SendWrapped(1, *Request(S::kRoomSlot, {2, static_cast<int32_t>(SlotMode::Lock), 0}));
-  a.SendWrapped(1, *Request(S::kStartRoomWar));
-  EXPECT_FALSE(a.WaitFor(C::kRoomDetail, 400));
-  EXPECT_FALSE(a.WaitFor(C::kWarSetup, 200));
-
-  a.SendWrapped(1, *Request(S::kStartCampaignWar));
-  auto setup = a.WaitFor(C::kWarSetup);
-  ASSERT_TRUE(setup);
-  Sm_r s = BodyOf(*setup);
-  s.ReadBuff32();
-  s.ReadBuff32();
-  s.ReadBuff32();
-  EXPECT_EQ(s.ReadBuff32(), 1);  // the war kind of a campaign war
-  auto powers = a.WaitFor(C::kWarPowers);
-  ASSERT_TRUE(powers);
-  Sm_r p = BodyOf(*powers);
-  ASSERT_EQ(p.ReadBuff32(), 2);
-  WarPowerRecord first, second;
-  ASSERT_TRUE(ReadWarPowerRecord(p, first) && ReadWarPowerRecord(p, second));
-  EXPECT_EQ(second.team, 1);
-  EXPECT_EQ(second.kind, 1);
-  EXPECT_EQ(second.levelId, 2);
-
-  a.SendWrapped(2, *Request(S::kWarReady));
-  a.SendWrapped(2, *Request(S::kWarResult, {0}));
-  std::vector<Frame> seen;
-  auto after = a.WaitFor(C::kTerritories, 5000, &seen);
-  ASSERT_TRUE(after);
-  held = ReadTerritories(*after);
-  EXPECT_EQ(held.at(1).value, 0);
-  EXPECT_EQ(held.at(2).value, 8);  // tier 2: level 2 + 6
-  EXPECT_EQ(held.count(3), 0u);
-}
-
-TEST(Campaign, AWonTerritoryIsHeldAfterARestart) {
+// The first tier, the monarch room and its garrison; the war the server's
+// copy sees won holds the territory (value 0, message 118) and opens its
+// neighbour, also after a restart.
+TEST(Campaign, ANewAccountContestsTheFirstTierAndTheWarItWinsHoldsItAndOpensItsNeighbour) {
   const std::string path = (std::filesystem::temp_directory_path() /
-                            ("mf-campaign-restart-" + std::to_string(getpid()) + ".sqlite"))
+                            ("mf-campaign-won-" + std::to_string(getpid()) + ".sqlite"))
                                .string();
   std::filesystem::remove(path);
   {
-    RunningServer server(TestSettings(), path, CampaignContent());
+    RunningServer server(QuickWars(kWonByTheArmy), path, WarContent());
     TestClient a;
-    ASSERT_NE(a.Enter(server, "keeper", kPass), 0);
-    WinMonarchWar(a, 1);
-    auto after = a.WaitFor(C::kTerritories);
-    ASSERT_TRUE(after);
-    EXPECT_EQ(ReadTerritories(*after).at(1).value, 0);
+    std::vector<Frame> data;
+    const int32_t id = a.Enter(server, "monarchA", kPass, &data);
+    ASSERT_NE(id, 0);
+    auto held = TerritoriesOfLogin(data);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held.at(1).value, 2);  // tier 1 at level 2
+
+    // A territory that is not his to contest opens no room.
+    a.SendWrapped(1, *Request(S::kCreateMonarchRoom, {3}));
+    EXPECT_TRUE(a.WaitFor(C::kNoticeRed));
+
+    a.SendWrapped(1, *Request(S::kCreateMonarchRoom, {1}));
+    Frame entered = *a.WaitFor(C::kRoomEntered);
+    Sm_r e = BodyOf(entered);
+    e.ReadBuff32();
+    EXPECT_EQ(e.ReadBuff32(), 1);  // a monarch room
+    EXPECT_EQ(e.ReadBuff32(), 3);  // the smallest map with room for a corps beside the master
+    Detail d = LastDetail(a);
+    ASSERT_EQ(d.slots.size(), 4u);
+    const RoomPower& garrison = d.slots.at(3);
+    EXPECT_EQ(garrison.team, 1);
+    EXPECT_EQ(garrison.type, static_cast<int32_t>(_FightUserType::Computer));
+    EXPECT_EQ(garrison.powerLevel, 2);
+    // Nobody changes the garrison: not with the campaign's slot request, not
+    // with a normal room's.
+    a.SendWrapped(1, *Request(S::kCampaignSlot, {3, static_cast<int32_t>(SlotMode::Empty), 0}));
+    a.SendWrapped(1, *Request(S::kRoomSlotLevel, {1, 3}));
+    a.SendWrapped(1, *Request(S::kRoomSlot, {3, static_cast<int32_t>(SlotMode::Lock), 0}));
+    a.SendWrapped(1, *Request(S::kStartRoomWar));
+    EXPECT_FALSE(a.WaitFor(C::kRoomDetail, 400));
+    EXPECT_FALSE(a.WaitFor(C::kWarSetup, 200));
+
+    WarPlayer player(id);
+    StartTheRoomsWar(a, player);
+    WarObject* war = player.War();
+    EXPECT_EQ(war->warKind, 1);  // a campaign war
+    int32_t garrisons = 0;
+    for (const auto& [powerId, power] : war->powers)
+      if (power.team == 1) {
+        ++garrisons;
+        EXPECT_EQ(power.kind, 1);
+        EXPECT_EQ(power.LevelId(), 2);
+      }
+    EXPECT_EQ(garrisons, 1);
+
+    std::vector<Frame> territories;
+    PlayToTheResult(a, player, true, territories);
+    ASSERT_TRUE(PlayersTeamWon(player));
+    ASSERT_EQ(territories.size(), 1u) << "the won territory is not told before the result";
+    held = ReadTerritories(territories[0]);
+    EXPECT_EQ(held.at(1).value, 0);
+    EXPECT_EQ(held.at(2).value, 8);  // tier 2: level 2 + 6
+    EXPECT_EQ(held.count(3), 0u);
   }
-  RunningServer again(TestSettings(), path, CampaignContent());
+  RunningServer again(QuickWars(kWonByTheArmy), path, WarContent());
   TestClient a;
   std::vector<Frame> data;
-  ASSERT_NE(a.Enter(again, "keeper", kPass, &data), 0);
+  ASSERT_NE(a.Enter(again, "monarchA", kPass, &data), 0);
   EXPECT_EQ(TerritoriesOfLogin(data).at(1).value, 0);
   a.Close();
   std::filesystem::remove(path);
 }
 
-TEST(Campaign, ALostWarOrAWarEveryoneLeftChangesNothing) {
-  RunningServer server(TestSettings(), "", CampaignContent());
+// The master's own report decides nothing: a war the server's copy sees
+// lost, however loudly he claims it won, changes no territory; nor does a
+// war he left, which the server then decides by the cities each side holds
+// (his side holds more: two capitals against the garrison's one).
+TEST(Campaign, AClaimedWinOfAWarTheServerSawLostOrLeftChangesNothing) {
+  RunningServer server(QuickWars(kLostIdle), "", WarContent());
   TestClient a;
-  ASSERT_NE(a.Enter(server, "monarchL", kPass), 0);
-  a.SendWrapped(1, *Request(S::kCreateMonarchRoom, {1}));
-  ASSERT_NE(EnteredRoom(a), 0);
-  a.SendWrapped(1, *Request(S::kStartCampaignWar));
-  ASSERT_TRUE(a.WaitFor(C::kWarSetup));
-  a.SendWrapped(2, *Request(S::kWarResult, {1}));
-  ASSERT_TRUE(a.WaitFor(C::kWarResult));
-  EXPECT_FALSE(a.WaitFor(C::kTerritories, 400));
+  const int32_t id = a.Enter(server, "monarchL", kPass);
+  ASSERT_NE(id, 0);
+  Sql(server, "UPDATE territory SET value = 80 WHERE player = " + std::to_string(id));
+  {
+    WarPlayer player(id);
+    StartMonarchWar(a, player, 1);
+    std::vector<Frame> territories;
+    PlayToTheResult(a, player, false, territories);
+    EXPECT_EQ(player.ReportedWinner(), 1);  // his own copy of the war agrees with the server's
+    EXPECT_FALSE(PlayersTeamWon(player));
+    EXPECT_TRUE(territories.empty());
+    EXPECT_FALSE(a.WaitFor(C::kTerritories, 300));
+  }
+  {
+    WarPlayer player(id);
+    StartMonarchWar(a, player, 1);
+    ASSERT_TRUE(player.ReadUntil(a, [&] { return player.Frames() >= 5; }));
+    a.SendWrapped(2, *Request(S::kWarResult, {kPlayersTeam}));
+    a.SendWrapped(2, *Request(S::kWarLeave));
+    EXPECT_FALSE(a.WaitFor(C::kTerritories, 1000));
+  }
   a.Close();
   TestClient again;
   std::vector<Frame> data;
   ASSERT_NE(again.Enter(server, "monarchL", kPass, &data), 0);
-  EXPECT_EQ(TerritoriesOfLogin(data).at(1).value, 2);
+  EXPECT_EQ(TerritoriesOfLogin(data).at(1).value, 80);
 }
 
 TEST(Campaign, TheSettlementPaysOncePerPeriodWhateverTheConnectionDoes) {
@@ -407,13 +460,16 @@ TEST(Hegemony, FoundApplyAcceptAndTheChannelReachesExactlyTheMembers) {
 }
 
 // The contest: a hegemony room gathers during the enlistment; at the deadline
-// its war (kind 2) starts by itself; won, it adds to the integral records. At
-// the season's end the hegemony is ranked, rewarded and dissolved.
+// its war (kind 2) starts by itself; lost to the contest's computers (their
+// level 80 takes the cities of a player who gives no orders), it adds a lost
+// war to the integral records and nothing to the integral. At the season's
+// end the hegemony is ranked, rewarded and dissolved.
 TEST(Hegemony, TheDeadlineStartsTheRoomsWarsAndTheSeasonEndRanksAndDissolves) {
-  mfserver::ServerSettings settings = TestSettings();
+  mfserver::ServerSettings settings = QuickWars(kLostIdle);
   settings.campaign.enlistSeconds = 4;
   settings.campaign.contestSeconds = 600;
-  RunningServer server(settings, "", CampaignContent());
+  settings.campaign.contestLevel = 80;
+  RunningServer server(settings, "", WarContent());
   TestClient a, admin;
   const int32_t idA = a.Enter(server, "contestA", kPass);
   const int32_t idAdmin = admin.Enter(server, "contestAdmin", kPass);
@@ -443,22 +499,20 @@ TEST(Hegemony, TheDeadlineStartsTheRoomsWarsAndTheSeasonEndRanksAndDissolves) {
   EXPECT_EQ(room.type, 2);
   EXPECT_EQ(room.values, std::vector<int32_t>{hegemony});
 
-  auto setup = a.WaitFor(C::kWarSetup, 6000);
-  ASSERT_TRUE(setup) << "the war starts at the deadline";
-  Sm_r s = BodyOf(*setup);
-  s.ReadBuff32();
-  s.ReadBuff32();
-  s.ReadBuff32();
-  EXPECT_EQ(s.ReadBuff32(), 2);
+  WarPlayer player(idA);
+  ASSERT_TRUE(player.ReadUntil(a, [&] { return player.War() && player.War()->ownPower; }, 6000))
+      << "the war starts at the deadline";
+  EXPECT_EQ(player.War()->warKind, 2);
   a.SendWrapped(2, *Request(S::kWarReady));
-  a.SendWrapped(2, *Request(S::kWarResult, {0}));
-  ASSERT_TRUE(a.WaitFor(C::kWarResult));
-  ASSERT_TRUE(a.WaitFor(C::kHegemonyMembers));
+  std::vector<Frame> territories;
+  PlayToTheResult(a, player, false, territories);
+  EXPECT_FALSE(PlayersTeamWon(player));
   a.SendWrapped(1, *Request(S::kIntegralRecordsRequest));
   const auto records = Read<std::vector<HegemonyIntegralRecord>>(*a.WaitFor(C::kIntegralRecords));
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].id, idA);
-  EXPECT_EQ(records[0].type, 1);
+  EXPECT_EQ(records[0].type, 0);
+  EXPECT_EQ(records[0].integral, 0);
 
   admin.SendWrapped(1, *Request(S::kAdminHegemony2));  // the season ends now
   EXPECT_TRUE(admin.WaitFor(C::kNoticeGreen));
@@ -471,12 +525,12 @@ TEST(Hegemony, TheDeadlineStartsTheRoomsWarsAndTheSeasonEndRanksAndDissolves) {
   ASSERT_EQ(past.size(), 1u);
   EXPECT_EQ(past[0].id, hegemony);
   EXPECT_EQ(past[0].ranking, 1);
-  EXPECT_EQ(past[0].integral, 100);
+  EXPECT_EQ(past[0].integral, 0);
   ASSERT_EQ(past[0].rewards.size(), 1u);
   EXPECT_EQ(past[0].rewards[0], (MoneyAmount{2, 300}));
   a.SendWrapped(1, *Request(S::kPastMembersRequest));
   const auto members = Read<std::vector<PastMemberRecord>>(*a.WaitFor(C::kPastMembers));
   ASSERT_EQ(members.size(), 1u);
   EXPECT_EQ(members[0].id, idA);
-  EXPECT_EQ(members[0].aIntegral, 10);
+  EXPECT_EQ(members[0].aIntegral, 0);
 }
