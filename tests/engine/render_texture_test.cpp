@@ -141,11 +141,12 @@ TEST(RenderToTexture, SeeThroughLayersBlendAsTheirPicturesWould) {
     const auto plain = Frame();
     fog->setRenderToTexture(true);
     driver.frames(1);
-    // Dividing the alpha out again rounds: a few levels at most, and on few
-    // pixels more than two.
+    // Blending into a clear tile and dividing the alpha out again rounds
+    // (SDL blends see-through pixels with 8-bit shifts): a dozen levels at
+    // most, on few pixels more than four.
     const auto baked = Frame();
-    EXPECT_EQ(Differences(plain, baked, 8), 0);
-    EXPECT_LT(Differences(plain, baked, 2), int(plain.size() / 1000));
+    EXPECT_EQ(Differences(plain, baked, 12), 0);
+    EXPECT_LT(Differences(plain, baked, 4), int(plain.size() / 1000));
 }
 
 TEST(RenderToTexture, SurvivesANewRendererAndAScaleChange) {
