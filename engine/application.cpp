@@ -102,6 +102,10 @@ void Application::handleEvents() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setBackground(true);
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED) setBackground(false);
+            // What the window shows must be drawn again.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                d.setNeedsRedraw();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
@@ -158,13 +162,15 @@ int Application::run(unsigned long long maxFrames) {
     Director& d = Director::Instance();
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 due = last;
     unsigned long long frames = 0;
     bool offscreen = d.getBackend() && d.getBackend()->isOffscreen();
+    d.setSkipUnchangedFrames(!offscreen);
     while (!d.isQuitRequested() && (maxFrames == 0 || frames < maxFrames)) {
         handleEvents();
         if (!d.isAnimating()) {
             SDL_WaitEventTimeout(nullptr, 100);
-            last = SDL_GetPerformanceCounter();
+            last = due = SDL_GetPerformanceCounter();
             continue;
         }
         float interval = d.getAnimationInterval();
@@ -174,12 +180,21 @@ int Application::run(unsigned long long maxFrames) {
             ++frames;
             continue;
         }
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = double(now - last) / double(freq);
-        if (dt < interval) {
-            SDL_Delay(Uint32((interval - dt) * 1000.0));
-            continue;
+        // Frames are due on a fixed schedule, one interval apart, so that
+        // the late wake-ups of the sleep do not add up: the loop sleeps
+        // until a frame is due (or less than a millisecond from it).
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const Uint64 period = Uint64(double(interval) * double(freq));
+        if (now < due) {
+            const double wait = double(due - now) / double(freq);
+            if (wait >= 0.001) {
+                SDL_Delay(Uint32(wait * 1000.0));
+                continue;
+            }
         }
+        // More than a frame behind (a long stall): the schedule starts again.
+        due = now > due + period ? now + period : due + period;
+        const double dt = double(now - last) / double(freq);
         last = now;
         d.step(float(dt > 0.25 ? 0.25 : dt));
         ++frames;

@@ -29,6 +29,7 @@ bool Audio::openDevice() {
         return false;
     }
     device_ = true;
+    Mix_VolumeMusic(volume_ * MIX_MAX_VOLUME / 100);
     return true;
 }
 
@@ -50,6 +51,11 @@ void Audio::preloadBackgroundMusic(const std::string& name) { load(name); }
 void Audio::playBackgroundMusic(const std::string& name, bool loop) {
     current_ = name;
     if (Mix_Music* m = load(name)) Mix_PlayMusic(m, loop ? -1 : 1);
+}
+
+void Audio::setMusicVolume(int percent) {
+    volume_ = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+    if (device_) Mix_VolumeMusic(volume_ * MIX_MAX_VOLUME / 100);
 }
 
 void Audio::stopBackgroundMusic() {

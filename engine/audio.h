@@ -22,6 +22,10 @@ public:
     const std::string& getCurrentMusic() const { return current_; }
     bool isPreloaded(const std::string& name) const { return music_.count(name) != 0; }
     bool hasDevice() const { return device_; }
+    // The music's loudness, 0 (silent) to 100 (full), applied at once and to
+    // every music played later; kept without a device too.
+    void setMusicVolume(int percent);
+    int getMusicVolume() const { return volume_; }
     // Frees the music and closes the device (at shutdown and in tests).
     void shutdown();
 
@@ -35,6 +39,7 @@ private:
     std::string current_;
     bool tried_ = false;
     bool device_ = false;
+    int volume_ = 100;
 };
 
 } // namespace engine

@@ -65,6 +65,13 @@ WindowBackend::~WindowBackend() {
 
 void WindowBackend::present() { SDL_RenderPresent(renderer_); }
 
+void WindowBackend::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+bool WindowBackend::setFullscreen(bool on) {
+    // Full screen on the desktop's own mode: no mode switch, the design area scales.
+    return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
 bool WindowBackend::saveScreenshot(const std::string& pngPath) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;

@@ -23,6 +23,9 @@ public:
     virtual bool isOffscreen() const = 0;
     // The window's keyboard text input, on while a text field is focused.
     virtual void setTextInput(bool on) { (void)on; }
+    // The window's title and full-screen state; an offscreen back end has neither.
+    virtual void setTitle(const std::string& title) { (void)title; }
+    virtual bool setFullscreen(bool on) { (void)on; return false; }
 };
 
 // Software rendering into a surface the size of the design area.
@@ -53,6 +56,8 @@ public:
     bool saveScreenshot(const std::string& pngPath) override;
     bool isOffscreen() const override { return false; }
     void setTextInput(bool on) override;
+    void setTitle(const std::string& title) override;
+    bool setFullscreen(bool on) override;
     SDL_Window* window() const { return window_; }
 
 private:

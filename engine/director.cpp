@@ -75,6 +75,7 @@ void Director::dropBackend() {
 
 bool Director::useBackend(std::unique_ptr<Backend> b) {
     if (!b) return false;
+    redraw_ = true;
     renderer_ = std::make_unique<Renderer>(b->renderer(), design_);
     backend_ = std::move(b);
     return true;
@@ -87,7 +88,22 @@ bool Director::initOffscreen() {
 
 bool Director::initWindow(const std::string& title, int width, int height) {
     dropBackend();
-    return useBackend(WindowBackend::create(title, width, height, design_));
+    title_ = title;
+    if (!useBackend(WindowBackend::create(title, width, height, design_))) return false;
+    if (fullscreen_) backend_->setFullscreen(true);
+    return true;
+}
+
+void Director::setWindowTitle(const std::string& title) {
+    if (title == title_) return;
+    title_ = title;
+    if (backend_) backend_->setTitle(title_);
+}
+
+void Director::toggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    if (backend_) backend_->setFullscreen(fullscreen_);
+    redraw_ = true;
 }
 
 void Director::shutdown() {
@@ -103,6 +119,12 @@ void Director::shutdown() {
     dropBackend();
     animating_ = true;
     quit_ = false;
+    fullscreen_ = false;
+    title_.clear();
+    skipUnchanged_ = false;
+    redraw_ = true;
+    undrawn_ = 0;
+    drawn_ = 0;
     totalTime_ = 0;
     frames_ = 0;
 }
@@ -126,6 +148,7 @@ void Director::runWithScene(std::shared_ptr<Scene> scene) {
     }
     scene_ = std::move(scene);
     if (scene_) scene_->enterTree();
+    redraw_ = true;
 }
 
 void Director::registerUpdate(Node* node) { updates_.push_back({node->weak_from_this(), node->updateGeneration_}); }
@@ -162,11 +185,14 @@ void Director::step(float dt) {
         return !n || !n->updateScheduled_ || n->updateGeneration_ != s.generation;
     });
 
-    drawScene();
+    if (!skipUnchanged_ || redraw_ || ++undrawn_ >= kMostFramesUndrawn) drawScene();
 }
 
 void Director::drawScene() {
+    redraw_ = false;
+    undrawn_ = 0;
     if (!renderer_ || !backend_) return;
+    ++drawn_;
     renderer_->beginFrame();
     if (scene_) scene_->visit(*renderer_, Transform{}, Color3B::White(), 255);
     renderer_->endFrame();
@@ -185,6 +211,10 @@ void Director::touchEnded(int id, Vec2 p) { touches_->ended(id, p); }
 void Director::touchCancelled(int id, Vec2 p) { touches_->cancelled(id, p); }
 
 void Director::keyPressed(KeyCode key, KeyMods mods) {
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT)) {
+        toggleFullscreen();
+        return;
+    }
     if (TextField* f = getFocusedTextField()) {
         NodePtr keep = f->shared_from_this();
         if (key == SDLK_BACKSPACE) f->deleteBackward();

@@ -30,6 +30,13 @@ public:
     Renderer* getRenderer() const { return renderer_.get(); }
     // Drops the scene, every scheduled update and the back end.
     void shutdown();
+    // The window's title (kept, and shown once a window is open).
+    void setWindowTitle(const std::string& title);
+    const std::string& getWindowTitle() const { return title_; }
+    // Full screen on and off; Alt+Enter toggles it. The state is kept
+    // offscreen too, where nothing shows it.
+    void toggleFullscreen();
+    bool isFullscreen() const { return fullscreen_; }
 
     // The design area: every screen is laid out in these units; the back end
     // shows all of it, keeping its aspect ratio (borders fill the rest).
@@ -53,6 +60,18 @@ public:
     // drawing. Does nothing while the frame loop is stopped.
     void step(float dt);
     void drawScene();
+    // On (the window's frame loop turns it on), a frame in which nothing on
+    // screen changed is not drawn again, so that an idle client costs next
+    // to nothing; at least one frame in kMostFramesUndrawn still is. Off
+    // (offscreen and on the test driver), every frame is drawn.
+    void setSkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
+    // The next frame is drawn: Node::contentChanged calls this for every
+    // change through the engine's setters; the window does when it was
+    // exposed, resized or switched to full screen.
+    void setNeedsRedraw() { redraw_ = true; }
+    // Frames drawn so far.
+    unsigned long long getDrawnFrameCount() const { return drawn_; }
+    static constexpr int kMostFramesUndrawn = 30;
     // Seconds of frames run so far and their count.
     double getTotalTime() const { return totalTime_; }
     unsigned long long getFrameCount() const { return frames_; }
@@ -67,7 +86,7 @@ public:
     void touchMoved(int id, Vec2 p);
     void touchEnded(int id, Vec2 p);
     void touchCancelled(int id, Vec2 p);
-    // Keys go to the focused text field when there is one (Backspace,
+    // Alt+Enter toggles full screen. Other keys go to the focused text field when there is one (Backspace,
     // Enter submits, Escape ends the editing, Tab and Shift+Tab move the
     // focus; every other key is taken too), else to the keyboard listeners,
     // top-most first, until one consumes the key.
@@ -119,6 +138,12 @@ private:
     bool animating_ = true;
     bool displayStats_ = false;
     bool quit_ = false;
+    bool fullscreen_ = false;
+    bool skipUnchanged_ = false;
+    bool redraw_ = true;
+    int undrawn_ = 0;
+    unsigned long long drawn_ = 0;
+    std::string title_;
     double totalTime_ = 0;
     unsigned long long frames_ = 0;
 };

@@ -168,7 +168,10 @@ bool Node::isBaked() const {
     return false;
 }
 
+void Node::redrawNeeded() { Director::Instance().setNeedsRedraw(); }
+
 void Node::damageFrom(const Node* first) const {
+    redrawNeeded();
     if (!first || !first->isBaked()) return; // the common case: nothing to tell
     // The transform from this node to the one reached so far, built as the
     // walk goes up.

@@ -215,11 +215,14 @@ protected:
         if (baked) damageAbove(); // where the subtree was drawn
         field = value;
         if (baked) damageAbove(); // and where it is drawn now
+        else if (parent_) redrawNeeded();
     }
 
 private:
     // Whether this node or one above it is drawn to texture.
     bool isBaked() const;
+    // The next frame is drawn (Director::setNeedsRedraw).
+    static void redrawNeeded();
     // Tells the render-to-texture nodes strictly above this one (or from
     // this one on) the box its subtree covers in each of them.
     void damageAbove() const { damageFrom(parent_); }

@@ -4,6 +4,7 @@
 
 #include "Incoming.h"
 #include "Outgoing.h"
+#include "account/CorpsRules.h"
 #include "net/Sm_r.h"
 
 namespace mfserver {
@@ -69,7 +70,10 @@ PlayerStart AccountServer::NewPlayerStart() const {
     if (std::find(start.heroIds.begin(), start.heroIds.end(), id) == start.heroIds.end())
       start.heroIds.push_back(id);
   }
-  start.corpsId = settings_.startCorpsId;
+  // Corps 1 to 6, the heroes in the start corps.
+  start.corpsIds = {settings_.startCorpsId};
+  for (int32_t corps = corps_rules::kFirstCorps; corps <= corps_rules::kLastCorps; ++corps)
+    if (corps != settings_.startCorpsId) start.corpsIds.push_back(corps);
   return start;
 }
 

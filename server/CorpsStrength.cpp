@@ -40,6 +40,12 @@ std::vector<short> HeroAttribute(const GameContent& content, const PlayerRecord&
 
 }  // namespace
 
+std::vector<short> MeasureHero(const GameContent& content, const PlayerRecord& owner,
+                               const std::map<int32_t, ClassTreasureRow>& classTreasures, int32_t heroId) {
+  const HeroInfo* hero = content.GetHero(heroId);
+  return hero ? HeroAttribute(content, owner, classTreasures, *hero) : std::vector<short>{};
+}
+
 CorpsStrength MeasureCorps(const GameContent& content, const PlayerRecord& owner,
                            const std::map<int32_t, ClassTreasureRow>& classTreasures, int32_t corpsId) {
   CorpsStrength out;

@@ -26,6 +26,11 @@ struct CorpsStrength {
   std::vector<std::pair<int32_t, std::vector<int16_t>>> heroes;
 };
 
+// The eleven attribute entries of one of the owner's heroes, changed by the
+// treasure he carries; empty when the data does not know the hero.
+std::vector<short> MeasureHero(const GameContent& content, const PlayerRecord& owner,
+                               const std::map<int32_t, ClassTreasureRow>& classTreasures, int32_t heroId);
+
 // The corps of the owner; an empty strength when he has no such corps.
 // Heroes the owner does not hold, or that the data does not know, bring
 // nothing.

@@ -71,10 +71,32 @@ CREATE TABLE IF NOT EXISTS territory(
   player INTEGER NOT NULL REFERENCES player(id), territory INTEGER NOT NULL,
   value INTEGER NOT NULL DEFAULT 0, corps INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY(player, territory));
+CREATE TABLE IF NOT EXISTS samsara_candidate(
+  player INTEGER NOT NULL REFERENCES player(id), hero INTEGER NOT NULL,
+  PRIMARY KEY(player, hero));
+CREATE TABLE IF NOT EXISTS samsara_offer(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, seller INTEGER NOT NULL REFERENCES player(id),
+  skill INTEGER NOT NULL, quality TEXT NOT NULL, level INTEGER NOT NULL, end_time INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS samsara_offer_hero(
+  offer INTEGER NOT NULL REFERENCES samsara_offer(id), hero INTEGER NOT NULL,
+  PRIMARY KEY(offer, hero));
+CREATE TABLE IF NOT EXISTS daily(
+  player INTEGER NOT NULL REFERENCES player(id), day INTEGER NOT NULL,
+  wins INTEGER NOT NULL DEFAULT 0, losses INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY(player, day));
 CREATE TABLE IF NOT EXISTS class_treasure_territory(
   class_treasure INTEGER NOT NULL REFERENCES class_treasure(id), position INTEGER NOT NULL,
   territory INTEGER NOT NULL,
   PRIMARY KEY(class_treasure, position));
+CREATE TABLE IF NOT EXISTS war(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  kind INTEGER NOT NULL,
+  territory INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS war_stream(
+  war INTEGER NOT NULL REFERENCES war(id) ON DELETE CASCADE,
+  seq INTEGER NOT NULL,
+  bytes BLOB NOT NULL,
+  PRIMARY KEY(war, seq));
 CREATE TABLE IF NOT EXISTS purchase(
   id TEXT PRIMARY KEY, player INTEGER NOT NULL REFERENCES player(id),
   item INTEGER NOT NULL, created INTEGER NOT NULL);
@@ -109,7 +131,8 @@ const NamedSql kStatements[] = {
     {"player_name", "UPDATE player SET name = ?, name_key = ? WHERE id = ?"},
     {"money_get", "SELECT kind, amount FROM money WHERE player = ? ORDER BY kind"},
     {"vip_get", "SELECT grade, expiry FROM vip WHERE player = ? ORDER BY grade"},
-    {"hero_insert", "INSERT INTO hero(player, hero, corps) VALUES(?, ?, ?)"},
+    // Every hero a player has can work (take part in the work on a corps's funds).
+    {"hero_insert", "INSERT INTO hero(player, hero, corps, work) VALUES(?, ?, ?, 1)"},
     {"hero_get", "SELECT hero, state, corps, work FROM hero WHERE player = ? ORDER BY hero"},
     {"hero_set_corps", "UPDATE hero SET corps = ? WHERE player = ? AND hero = ?"},
     {"hero_leave_corps", "UPDATE hero SET corps = 0 WHERE player = ? AND corps = ?"},
@@ -130,6 +153,24 @@ const NamedSql kStatements[] = {
      "SELECT samsara_hero.samsara, samsara_hero.hero FROM samsara_hero "
      "JOIN samsara ON samsara.id = samsara_hero.samsara WHERE samsara.player = ? "
      "ORDER BY samsara_hero.samsara, samsara_hero.hero"},
+    {"samsara_candidate_get", "SELECT hero FROM samsara_candidate WHERE player = ? ORDER BY hero"},
+    {"daily_get",
+     "SELECT day, wins, losses FROM (SELECT day, wins, losses FROM daily WHERE player = ? ORDER BY day DESC LIMIT ?) "
+     "ORDER BY day"},
+    {"daily_add",
+     "INSERT INTO daily(player, day, wins, losses) VALUES(?, ?, ?, ?) ON CONFLICT(player, day) "
+     "DO UPDATE SET wins = wins + excluded.wins, losses = losses + excluded.losses"},
+    // Keeps a player's newest kDailyEntries days.
+    {"daily_trim",
+     "DELETE FROM daily WHERE player = ? AND day <= "
+     "(SELECT day FROM daily WHERE player = ? ORDER BY day DESC LIMIT 1 OFFSET ?)"},
+    {"daily_all", "SELECT player, day, wins, losses FROM daily ORDER BY player, day"},
+    {"samsara_shop",
+     "SELECT o.id, o.seller, o.skill, o.level, o.end_time, o.quality, p.name FROM samsara_offer o "
+     "JOIN player p ON p.id = o.seller WHERE o.end_time > ? ORDER BY o.id LIMIT ?"},
+    {"samsara_shop_heroes",
+     "SELECT offer, hero FROM samsara_offer_hero WHERE offer IN "
+     "(SELECT id FROM samsara_offer WHERE end_time > ? ORDER BY id LIMIT ?) ORDER BY offer, hero"},
     {"territory_get",
      "SELECT territory, value, corps FROM territory WHERE player = ? ORDER BY territory"},
     {"mail_get",
@@ -141,6 +182,15 @@ const NamedSql kStatements[] = {
     {"rank_figures_one", MF_RANK_FIGURES " WHERE p.id = ?"},
     {"rank_corps_all", "SELECT player, corps, hero FROM corps_hero ORDER BY player, corps, position"},
     {"rank_corps_one", "SELECT player, corps, hero FROM corps_hero WHERE player = ? ORDER BY corps, position"},
+    {"war_insert", "INSERT INTO war(kind, territory) VALUES(?, ?)"},
+    {"war_append",
+     "INSERT INTO war_stream(war, seq, bytes) "
+     "VALUES(?1, (SELECT COALESCE(MAX(seq), -1) + 1 FROM war_stream WHERE war = ?1), ?2)"},
+    {"war_delete", "DELETE FROM war WHERE id = ?"},
+    {"war_all",
+     "SELECT w.id, w.kind, w.territory, "
+     "(SELECT bytes FROM war_stream s WHERE s.war = w.id ORDER BY seq LIMIT 1) FROM war w ORDER BY w.id"},
+    {"war_stream_get", "SELECT bytes FROM war_stream WHERE war = ? ORDER BY seq"},
     {"purchase_owner", "SELECT player FROM purchase WHERE id = ?"},
     {"purchase_insert", "INSERT INTO purchase(id, player, item, created) VALUES(?, ?, ?, ?)"},
     // Points that would pass the 32-bit range change no row.
@@ -230,7 +280,13 @@ bool Database::Upgrade(std::string& error) {
                            "INSERT INTO mail(id, player, rewards, title, text, extra, delete_time) "
                            "SELECT id, player, rewards, title, text, extra, delete_time FROM mail_before; "
                            "DROP TABLE mail_before; COMMIT");
-  const bool ok = mailOk && (hasKey || Exec("ALTER TABLE player ADD COLUMN name_key TEXT")) &&
+  // Every player has corps 1 to 6, and every hero can work (older servers
+  // gave one corps and heroes that never work).
+  const bool corpsOk =
+      Exec("WITH RECURSIVE n(c) AS (SELECT 1 UNION ALL SELECT c + 1 FROM n WHERE c < 6) "
+           "INSERT OR IGNORE INTO corps(player, corps) SELECT p.id, n.c FROM player p, n") &&
+      Exec("UPDATE hero SET work = 1 WHERE work = 0");
+  const bool ok = mailOk && corpsOk && (hasKey || Exec("ALTER TABLE player ADD COLUMN name_key TEXT")) &&
                   Exec("CREATE UNIQUE INDEX IF NOT EXISTS player_name_key ON player(name_key)");
   if (!ok) {
     error = sqlite3_errmsg(db_);
@@ -313,11 +369,12 @@ int32_t Database::CreateAccount(const std::string& name, const std::string& pass
     const int32_t player = static_cast<int32_t>(id);
     bool ok = Stmt("player_insert").Bind(player).Run();
     for (const auto& [kind, amount] : start.money) ok = ok && ledger::Credit(tx, player, kind, amount);
-    ok = ok && Stmt("corps_insert").Bind(player).Bind(start.corpsId).Run();
+    for (int32_t corps : start.corpsIds) ok = ok && Stmt("corps_insert").Bind(player).Bind(corps).Run();
+    const int32_t heroCorps = start.corpsIds.empty() ? 0 : start.corpsIds.front();
     int position = 0;
     for (int32_t hero : start.heroIds) {
-      ok = ok && Stmt("hero_insert").Bind(player).Bind(hero).Bind(start.corpsId).Run();
-      ok = ok && Stmt("corps_hero_insert").Bind(player).Bind(start.corpsId).Bind(position++).Bind(hero).Run();
+      ok = ok && Stmt("hero_insert").Bind(player).Bind(hero).Bind(heroCorps).Run();
+      if (heroCorps) ok = ok && Stmt("corps_hero_insert").Bind(player).Bind(heroCorps).Bind(position++).Bind(hero).Run();
     }
     for (const MailDraft& mail : start.mail) ok = ok && mailbox::Send(tx, player, mail, now) != 0;
     tx.Changed(player);
@@ -376,7 +433,31 @@ std::optional<PlayerRecord> Database::LoadPlayer(int32_t id) {
     p.territories.push_back({s.Int(0), s.Int(1), s.Int(2)});
   for (Statement& s = Stmt("mail_get").Bind(id); s.Step() == SQLITE_ROW;)
     p.mail.push_back({s.Int(0), s.Text(1), s.Text(2), s.Text(3), s.Text(4), s.Text(5)});
+  for (Statement& s = Stmt("samsara_candidate_get").Bind(id); s.Step() == SQLITE_ROW;)
+    p.samsaraCandidates.push_back(s.Int(0));
+  for (Statement& s = Stmt("daily_get").Bind(id).Bind(kDailyEntries); s.Step() == SQLITE_ROW;)
+    p.daily.push_back(EntryOfDay(s.Int(0), s.Int(1), s.Int(2)));
   return p;
+}
+
+std::vector<SamsaraOfferRow> Database::LoadSamsaraShop(int32_t now) {
+  std::vector<SamsaraOfferRow> offers;
+  std::map<int32_t, size_t> index;
+  for (Statement& s = Stmt("samsara_shop").Bind(now).Bind(kSamsaraShopListed); s.Step() == SQLITE_ROW;) {
+    SamsaraOfferRow o;
+    o.id = s.Int(0);
+    o.seller = s.Int(1);
+    o.skillId = s.Int(2);
+    o.level = s.Int(3);
+    o.endTime = s.Int(4);
+    o.quality = s.Text(5);
+    o.sellerName = s.Text(6);
+    index[o.id] = offers.size();
+    offers.push_back(std::move(o));
+  }
+  for (Statement& s = Stmt("samsara_shop_heroes").Bind(now).Bind(kSamsaraShopListed); s.Step() == SQLITE_ROW;)
+    if (auto it = index.find(s.Int(0)); it != index.end()) offers[it->second].heroes.push_back(s.Int(1));
+  return offers;
 }
 
 NameSaved Database::SetPlayerName(int32_t id, const std::string& name, const std::string& key) {
@@ -479,6 +560,16 @@ std::vector<RankFigures> Database::LoadRankFigures(int32_t id) {
     lastPlayer = s.Int(0);
     lastCorps = s.Int(1);
   }
+  for (Statement& s = id ? Stmt("daily_get").Bind(id).Bind(kDailyEntries) : Stmt("daily_all"); s.Step() == SQLITE_ROW;) {
+    // One player's rows are his alone; every player's rows start with the player.
+    const int32_t player = id ? id : s.Int(0);
+    const int c = id ? 0 : 1;
+    auto it = index.find(player);
+    if (it == index.end()) continue;
+    std::vector<DailyEntry>& daily = rows[it->second].daily;
+    daily.push_back(EntryOfDay(s.Int(c), s.Int(c + 1), s.Int(c + 2)));
+    if (static_cast<int>(daily.size()) > kDailyEntries) daily.erase(daily.begin());
+  }
   return rows;
 }
 
@@ -493,14 +584,51 @@ std::map<int32_t, ClassTreasureRow> Database::LoadClassTreasures() {
 
 bool Database::RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results, const MailDraft* winnerMail,
                                 int32_t now) {
+  WarCommit commit;
+  commit.outcomes = results;
+  commit.winnerMail = winnerMail;
+  commit.now = now;
+  return CommitWars(commit);
+}
+
+int32_t Database::CreateWar(int32_t kind, int32_t territory) {
+  if (!Stmt("war_insert").Bind(kind).Bind(territory).Run()) return 0;
+  const int64_t id = sqlite3_last_insert_rowid(db_);
+  return id > 0 && id <= INT32_MAX ? static_cast<int32_t>(id) : 0;
+}
+
+bool Database::CommitWars(const WarCommit& commit) {
+  if (commit.Empty()) return true;
   return Atomically([&](Transaction& tx) {
-    for (const auto& [id, won] : results) {
+    for (const auto& [war, bytes] : commit.appends)
+      if (!Stmt("war_append").Bind(war).BindBlob(bytes).Run()) return false;
+    // The day's entry of the daily record counts the war (the clock's day
+    // when no time is given).
+    const int32_t day = DayOf(commit.now ? commit.now : time(nullptr));
+    for (const auto& [id, won] : commit.outcomes) {
       if (!Stmt(won ? "player_won" : "player_lost").Bind(id).Run()) return false;
-      if (won && winnerMail && !mailbox::Send(tx, id, *winnerMail, now)) return false;
+      if (!Stmt("daily_add").Bind(id).Bind(day).Bind(won ? 1 : 0).Bind(won ? 0 : 1).Run() ||
+          !Stmt("daily_trim").Bind(id).Bind(id).Bind(kDailyEntries).Run())
+        return false;
+      if (won && commit.winnerMail && !mailbox::Send(tx, id, *commit.winnerMail, commit.now)) return false;
       tx.Changed(id);
     }
+    for (int32_t war : commit.finished)
+      if (!Stmt("war_delete").Bind(war).Run()) return false;
     return true;
   });
+}
+
+std::vector<StoredWar> Database::LoadWars() {
+  std::vector<StoredWar> wars;
+  for (Statement& s = Stmt("war_all"); s.Step() == SQLITE_ROW;) wars.push_back({s.Int(0), s.Int(1), s.Int(2), s.Blob(3)});
+  return wars;
+}
+
+std::string Database::LoadWarStream(int32_t id) {
+  std::string bytes;
+  for (Statement& s = Stmt("war_stream_get").Bind(id); s.Step() == SQLITE_ROW;) bytes += s.Blob(0);
+  return bytes;
 }
 
 }  // namespace mfserver

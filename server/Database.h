@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "DailyRecord.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -60,6 +62,15 @@ struct SamsaraRow {
   std::vector<int32_t> heroes;
 };
 
+// A samsara skill offered in the shop: the skill taken out of its seller's
+// list, until it is bought or its end time passes.
+struct SamsaraOfferRow {
+  int32_t id = 0, seller = 0, skillId = 0, level = 0, endTime = 0;
+  std::string quality;
+  std::string sellerName;  // master name, empty when not chosen
+  std::vector<int32_t> heroes;
+};
+
 struct TerritoryRow {
   int32_t id = 0, value = 0, corpsId = 0;
 };
@@ -91,6 +102,8 @@ struct PlayerRecord {
   std::vector<SamsaraRow> samsara;
   std::vector<TerritoryRow> territories;
   std::vector<MailRow> mail;
+  std::vector<int32_t> samsaraCandidates;  // ascending
+  std::vector<DailyEntry> daily;           // the last kDailyEntries days, oldest first
 
   // The corps of that number, or null when the player has none.
   const CorpsRow* FindCorps(int32_t corpsId) const;
@@ -104,9 +117,31 @@ struct RankFigures {
   int32_t money = 0;  // of kind 0
   int32_t heroes = 0, wins = 0, fought = 0, territories = 0, corpsCount = 0;
   std::vector<std::vector<int32_t>> corps;  // the heroes of each corps that has any, in corps order
+  std::vector<DailyEntry> daily;            // as in PlayerRecord
 };
 
 enum class NameSaved { kSaved, kTaken, kFailed };
+
+// A war that runs, as kept: its kind (0 a room war), the territory a
+// campaign war is fought for (0 none) and the first piece of its stream (the
+// set-up, messages 1000 to 1003).
+struct StoredWar {
+  int32_t id = 0, kind = 0, territory = 0;
+  std::string setUp;
+};
+
+// What the war streams bring to the database at once, in one transaction:
+// the bytes relayed since the last commit (appended to each war's stream),
+// the wars won and lost (with the winners' mail), and the wars that are over
+// (removed with their streams).
+struct WarCommit {
+  std::vector<std::pair<int32_t, std::string>> appends;  // war id, bytes
+  std::vector<std::pair<int32_t, bool>> outcomes;        // account, won
+  std::vector<int32_t> finished;
+  const MailDraft* winnerMail = nullptr;  // each winner's share of the spoils, when set
+  int32_t now = 0;                        // the mail's time
+  bool Empty() const { return appends.empty() && outcomes.empty() && finished.empty(); }
+};
 
 // One thing a purchase credits: money of kind `id`, or VIP points.
 struct PurchaseCredit {
@@ -128,7 +163,8 @@ enum class PurchaseResult {
 struct PlayerStart {
   std::vector<std::pair<int32_t, int32_t>> money;
   std::vector<int32_t> heroIds;
-  int32_t corpsId = 1;
+  // Every corps the player has; the heroes join the first.
+  std::vector<int32_t> corpsIds = {1};
   std::vector<MailDraft> mail;  // the welcome mail
 };
 
@@ -191,8 +227,21 @@ class Database {
   // winner receives it in the same transaction.
   bool RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results,
                         const MailDraft* winnerMail = nullptr, int32_t now = 0);
+
+  // A new running war; its id, or 0 when it could not be stored. Ids are
+  // never used twice, also after a restart.
+  int32_t CreateWar(int32_t kind, int32_t territory);
+  // All of the commit or nothing.
+  bool CommitWars(const WarCommit& commit);
+  // The wars that run, in id order, and the whole stream of one.
+  std::vector<StoredWar> LoadWars();
+  std::string LoadWarStream(int32_t id);
   // Every class treasure, by id.
   std::map<int32_t, ClassTreasureRow> LoadClassTreasures();
+  // The samsara shop's offers that end after `now`, by id: the first
+  // kSamsaraShopListed (one message holds them).
+  static constexpr int kSamsaraShopListed = 300;
+  std::vector<SamsaraOfferRow> LoadSamsaraShop(int32_t now);
 
   // The ranked figures of one player, or of every player (id 0) in id order.
   std::vector<RankFigures> LoadRankFigures(int32_t id);

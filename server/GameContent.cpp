@@ -1,5 +1,6 @@
 #include "GameContent.h"
 
+#include "WarWorld.h"
 #include "data/XmlManager.h"
 
 namespace mfserver {
@@ -37,6 +38,13 @@ int32_t GameContent::DefaultLevel() const {
   return patternLevels.empty() ? 1 : patternLevels.begin()->first;
 }
 
+std::vector<int32_t> GameContent::IndexedHeroes() const {
+  std::vector<int32_t> ids;
+  for (const auto& [id, hero] : heroes)
+    if (hero.indexed) ids.push_back(id);
+  return ids;
+}
+
 std::vector<int32_t> GameContent::StartHeroes(int count) const {
   std::vector<int32_t> ids;
   for (const auto& [id, hero] : heroes) {
@@ -69,17 +77,25 @@ bool GameContent::Load(const std::string& dir, GameContent& out, std::string& pr
     c.heroes[id] = info;
   }
   for (const auto& [id, skill] : data->TreasureSkills()) c.treasureSkills[id] = TreasureSkillInfo{skill.value8, skill.value9};
+  for (const auto& [id, skill] : data->SamsaraSkills()) c.samsaraSkills[id] = true;
   for (const auto& [grade, vip] : data->Vips())
     if (vip.reward.size() == 1) c.vips[grade] = VipInfo{vip.reward.begin()->first, vip.reward.begin()->second};
   for (const auto& [id, territory] : data->Territories()) c.territoryIds.push_back(id);
+  c.war = std::make_shared<const WarWorld>(*data);
   for (const auto& [id, item] : data->BuyPayments()) {
     ShopItem& shop = c.shopItems[id];
     shop.id = id;
     for (const auto& [kind, byId] : item.contents)
       for (const auto& [what, amount] : byId) shop.contents.push_back(ShopContent{kind, what, amount});
   }
+  for (const xmlMasterName& name : data->MasterNames()) c.computerNames.push_back(name.name);
   out = std::move(c);
   return true;
+}
+
+std::string GameContent::ComputerName(int32_t powerId) const {
+  if (computerNames.empty() || powerId < 1) return "Computer " + std::to_string(powerId);
+  return computerNames[static_cast<size_t>(powerId - 1) % computerNames.size()];
 }
 
 GameContent GameContent::Minimal() {

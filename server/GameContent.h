@@ -10,10 +10,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace mfserver {
+
+struct WarWorld;
 
 struct PatternInfo {
   int32_t id = 0;
@@ -60,9 +63,15 @@ struct GameContent {
   std::map<int32_t, bool> patternLevels;  // level ids (value unused)
   std::map<int32_t, HeroInfo> heroes;
   std::map<int32_t, TreasureSkillInfo> treasureSkills;
+  std::map<int32_t, bool> samsaraSkills;  // skill ids (value unused)
   std::map<int32_t, VipInfo> vips;        // by grade
   std::vector<int32_t> territoryIds;      // the territories of the monarch map, ascending
   std::map<int32_t, ShopItem> shopItems;
+  // The names computer powers go by in a war, in the data's order.
+  std::vector<std::string> computerNames;
+  // What the server simulates its wars on; null without the data files, and
+  // then no war is simulated (nor decided by its cities).
+  std::shared_ptr<const WarWorld> war;
 
   const PatternInfo* GetPattern(int32_t id) const;
   const HeroInfo* GetHero(int32_t id) const;
@@ -75,12 +84,20 @@ struct GameContent {
   // The level of a slot that has not been graded: the lowest level from 1 on
   // (level 0 is the neutral power's).
   int32_t DefaultLevel() const;
+  bool HasSamsaraSkill(int32_t id) const { return samsaraSkills.count(id) != 0; }
+  // The ids of the hero index (the heroes a player can own), ascending.
+  std::vector<int32_t> IndexedHeroes() const;
+  // The name of the computer power with this id: the names are taken in
+  // turn by power id, so that the computers of one war differ while the list
+  // lasts; "Computer <id>" without a list.
+  std::string ComputerName(int32_t powerId) const;
   // The first count heroes of the hero index, in id order.
   std::vector<int32_t> StartHeroes(int count) const;
 
   // Loads the data files under dir (a folder holding "xml/...") through the
-  // data tables and keeps what the server needs. False with the reason when
-  // the files cannot be loaded.
+  // data tables and keeps what the server needs, the war world among it (the
+  // tables stay loaded for it). False with the reason when the files cannot
+  // be loaded.
   static bool Load(const std::string& dir, GameContent& out, std::string& problem);
   // A small built-in table for running without data files: one two-against-two
   // pattern (id 1), levels 1 to 80 and no hero records.

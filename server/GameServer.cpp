@@ -31,20 +31,21 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
       db_(db),
       tickets_(tickets),
       sessions_(transport),
-      wars_(settings, sessions_, db),
+      wars_(settings, sessions_, db, content.war.get()),
       rooms_(content, sessions_, db, wars_),
       limits_(settings, sessions_),
       rankings_(db, content),
       goods_(settings, content, db, sessions_),
-      shop_(settings, content, db, sessions_) {}
+      shop_(settings, content, db, sessions_),
+      corps_(settings, content, db, sessions_) {}
 
 void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
 
-void GameServer::OnClosed(ConnId id) {
+void GameServer::OnClosed(ConnId id, int64_t nowMs) {
   Session* s = sessions_.ByConn(id);
   if (!s) return;
   if (s->account && sessions_.ByAccount(s->account) == s) {
-    wars_.OnDisconnect(*s);
+    wars_.OnDisconnect(*s, nowMs);
     rooms_.OnDisconnect(*s);
   }
   sessions_.Remove(id);
@@ -102,9 +103,9 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
     return sessions_.Net().Close(s.conn);
   }
   if (Session* old = sessions_.ByAccount(account); old && old != &s) {
-    // The same account logs in again: the older connection leaves its war
-    // and room and is closed.
-    wars_.OnDisconnect(*old);
+    // The same account logs in again: the older connection leaves its room
+    // and is closed; its war takes the new one.
+    wars_.OnDisconnect(*old, nowMs);
     rooms_.OnDisconnect(*old);
   }
   sessions_.BindAccount(s, account);
@@ -118,11 +119,17 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
   ok.w.WriteBuff32(0);
   ok.w.WriteBuff32(account);
   sessions_.SendTo(s, ok);
-  SendPlayerData(sessions_.Net(), s.conn, *player, db_.LoadClassTreasures(), UnixNow());
+  const int32_t now = UnixNow();
+  corps_.ReturnEndedOffers(now);
+  if (auto fresh = db_.LoadPlayer(account)) player = std::move(fresh);
+  SendPlayerData(sessions_.Net(), s.conn, *player, db_.LoadClassTreasures(), db_.LoadSamsaraShop(now), now);
   SendChatHistory(s);
+  // Back in a war he holds a place in: he catches up and plays on.
+  wars_.OnLogin(s, nowMs);
 }
 
 bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int64_t nowMs) {
+  if (CorpsRequests::Handles(type)) return corps_.OnRequest(s, type, r, UnixNow());
   switch (type) {
     case ToServer::kChatLine:
       return Chat(s, route, r);
@@ -166,6 +173,7 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
     case ToServer::kWarOrder:
     case ToServer::kWarLeave:
     case ToServer::kWarResult:
+    case ToServer::kWarDigest:
       return wars_.OnRequest(s, type, r, nowMs);
     case ToServer::kSandboxPurchase:
       return shop_.OnPurchase(s, r);

@@ -40,7 +40,8 @@ class Out {
 
 // A notice box for the player (100 green for good news, 101 red for a
 // refusal); the client shows it on any screen, the login screens included.
-Out NoticeMessage(bool good, std::string_view text);
+// Some screens react to the code (307: new samsara candidates).
+Out NoticeMessage(bool good, std::string_view text, int32_t code = 0);
 
 // Cuts a text to at most max bytes without splitting a UTF-8 sequence.
 std::string_view CutUtf8(std::string_view text, size_t max);

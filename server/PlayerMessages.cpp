@@ -1,5 +1,7 @@
 #include "PlayerMessages.h"
 
+#include "CorpsMessages.h"
+
 #include <iterator>
 
 namespace mfserver {
@@ -174,23 +176,16 @@ Out RewardsMessage(const std::vector<MailReward>& items) {
   return o;
 }
 
-namespace {
-Out EmptyList(net::MessageNumber type) {
-  Out o(type);
-  o.w.WriteBuff32(0);
-  return o;
-}
-}  // namespace
-
 void SendPlayerData(Transport& t, ConnId id, const PlayerRecord& p,
-                    const std::map<int32_t, ClassTreasureRow>& classTreasures, int32_t serverTime) {
+                    const std::map<int32_t, ClassTreasureRow>& classTreasures,
+                    const std::vector<SamsaraOfferRow>& samsaraShop, int32_t serverTime) {
   // The next daily refresh: the coming midnight, UTC.
   const int32_t nextRefresh = serverTime - serverTime % 86400 + 86400;
   Out(kPlayerReset).SendTo(t, id);
   PlayerInfoMessage(p, serverTime, nextRefresh).SendTo(t, id);
   MoneyMessage(p).SendTo(t, id);
   VipMessage(p).SendTo(t, id);
-  EmptyList(kDaily).SendTo(t, id);
+  DailyMessage(p.daily).SendTo(t, id);
   Out flag(kAccountFlag);
   flag.w.WriteBuff32(p.flag);
   flag.SendTo(t, id);
@@ -200,8 +195,8 @@ void SendPlayerData(Transport& t, ConnId id, const PlayerRecord& p,
   ClassTreasuresMessage(classTreasures).SendTo(t, id);
   TreasuresMessage(p).SendTo(t, id);
   SamsaraMessage(p).SendTo(t, id);
-  EmptyList(kSamsaraCandidates).SendTo(t, id);
-  EmptyList(kSamsaraShop).SendTo(t, id);
+  SamsaraCandidatesMessage(p.samsaraCandidates).SendTo(t, id);
+  SamsaraShopMessage(samsaraShop).SendTo(t, id);
   MailMessage(p).SendTo(t, id);
 }
 

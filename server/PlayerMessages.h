@@ -28,6 +28,7 @@ Out ClassTreasuresMessage(const std::map<int32_t, ClassTreasureRow>& rows);  // 
 Out RewardsMessage(const std::vector<MailReward>& items);                   // 111
 
 void SendPlayerData(Transport& t, ConnId id, const PlayerRecord& p,
-                    const std::map<int32_t, ClassTreasureRow>& classTreasures, int32_t serverTime);
+                    const std::map<int32_t, ClassTreasureRow>& classTreasures,
+                    const std::vector<SamsaraOfferRow>& samsaraShop, int32_t serverTime);
 
 }  // namespace mfserver

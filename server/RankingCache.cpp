@@ -37,6 +37,8 @@ void RankingCache::Put(const RankFigures& f) {
   }
   p.figures[2] = {f.wins, f.fought, true};
   p.figures[3] = {f.territories, f.corpsCount, true};
+  const DailyStanding daily = StandingOf(f.daily);
+  p.figures[4] = {daily.total, daily.level, !f.daily.empty()};
   for (int k = 0; k < kKept; ++k) {
     const Figure& fig = p.figures[static_cast<size_t>(k)];
     if (fig.listed) order_[static_cast<size_t>(k)].insert({-static_cast<int64_t>(fig.value), f.id});

@@ -6,8 +6,9 @@
 //
 // Kinds: 0 money of kind 0 (second figure: heroes), 1 the group cost of the
 // best corps (its heroes; players without a corps hero are not listed),
-// 2 wars won (wars fought), 3 territories (corps), 4 daily scores, which this
-// server does not keep (always empty). Ties go to the lower player id.
+// 2 wars won (wars fought), 3 territories (corps), 4 the total score of the
+// daily record (the daily level it reaches; players without a daily entry
+// are not listed). Ties go to the lower player id.
 #pragma once
 
 #include <array>
@@ -44,7 +45,7 @@ class RankingCache {
   std::vector<RankEntry> Top(int kind, size_t limit) const;
 
  private:
-  static constexpr int kKept = 4;  // kinds with figures
+  static constexpr int kKept = 5;  // kinds with figures
   struct Figure {
     int32_t value = 0, count = 0;
     bool listed = false;

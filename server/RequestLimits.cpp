@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CorpsRequests.h"
 #include "net/MessageNumber.h"
 
 namespace mfserver {
@@ -9,6 +10,7 @@ namespace mfserver {
 using namespace net;
 
 LimitKind LimitOf(uint16_t request) {
+  if (CorpsRequests::Handles(request)) return LimitKind::kDatabase;
   switch (request) {
     case ToServer::kChatLine:
       return LimitKind::kChat;

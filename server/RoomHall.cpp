@@ -317,7 +317,10 @@ WarPowerRecord RoomHall::PowerOf(const Slot& slot) {
   p.powerType = slot.shown.type;
   p.team = slot.shown.team;
   p.levelId = slot.shown.powerLevel;
-  if (Is(slot.shown, _FightUserType::Computer)) return p;
+  if (Is(slot.shown, _FightUserType::Computer)) {
+    p.name = content_.ComputerName(p.id);
+    return p;
+  }
   p.userId = slot.shown.userId;
   p.name = slot.shown.name;
   auto owner = db_.LoadPlayer(slot.shown.userId);

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Database.h"
 #include "RateLimit.h"
+#include "account/CorpsRules.h"
 
 namespace mfserver {
 
@@ -29,9 +31,18 @@ struct ServerSettings {
   int clientVersion = 30;     // the only client version the account server accepts
   int framePeriodMs = 300;    // pace of the war frame ticks
   int randTableSize = 1024;   // values sent in message 1001
+  // Nonzero: each war's random table is drawn from this seed and the war id,
+  // so that the same wars come out of the same play (tests, demonstrations).
+  uint32_t warSeed = 0;
   int64_t readyWaitMs = 10'000;   // ticks start when all humans are ready, or after this
-  int64_t resultWindowMs = 5'000; // after a first result report, the others have this long
   int maxOrderValues = 256;       // values of one relayed order
+  // A member whose connection drops may log in again and play on within
+  // this time; only then is his departure announced (1012). After a restart
+  // a war waits this long for its players.
+  int64_t rejoinGraceMs = 60'000;
+  // The war streams are committed to the database at most this often; what
+  // a war relays goes out to its members once it is committed.
+  int64_t warCommitMs = 10;
 
   int64_t ticketLifetimeMs = 60'000;
   int64_t preLoginIdleMs = 30'000;   // a connection that has not logged in is dropped after this
@@ -97,7 +108,8 @@ struct ServerSettings {
   MailDraft warWinnerMail{"0,0,300", "Spoils of war", "Your side carried the field. Your share of the spoils.",
                           30 * 86400};
   int32_t moneyKinds = 4;    // money kinds 0 to moneyKinds - 1 exist
-  int32_t maxTreasures = 200; // treasures one player may hold
+  int32_t maxTreasures = corps_rules::kMaxTreasures;  // treasures one player may hold
+  int32_t samsaraOfferSeconds = 7 * 86400;  // how long a samsara offer stays in the shop
   // How a new class treasure's grade is drawn: the weights of grades 0 to 3.
   std::vector<int32_t> classTreasureGradeWeights = {50, 30, 15, 5};
   int32_t classTreasureTerritories = 3;  // territories drawn for a new class treasure
@@ -114,6 +126,12 @@ struct ServerSettings {
   // Folder holding the game data files ("xml/..."); empty: look for res/ next
   // to the source tree or the working directory.
   std::string contentDir;
+
+  // Where the server's log lines go (a war that a client reports otherwise
+  // than the server's own copy says, a digest that differs); standard error
+  // when empty.
+  std::function<void(const std::string& line)> log;
+  void Log(const std::string& line) const;
 
   // The connections accepted at once: maxConnections, or fewer when the
   // memory budget cannot give each the smallest output queue.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CommonBasisScene.h"
+#include "app/ShellText.h"
 
 class Sm_r;
 namespace engine {
@@ -30,6 +31,7 @@ public:
     static std::shared_ptr<ConnectScene> create();
 
     void OpenInit() override;
+    int TitleText() const override { return ShellText::kTitleConnect; }
 
     // The connect button.
     void onButton_0(engine::Widget* sender);

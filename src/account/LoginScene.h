@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/CommonBasisScene.h"
+#include "app/ShellText.h"
 
 class Sm_r;
 
@@ -14,6 +15,7 @@ public:
     static std::shared_ptr<LoginScene> create();
 
     void OpenInit() override;
+    int TitleText() const override { return ShellText::kTitleLogin; }
 
 protected:
     void OnConnected() override;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "account/AccountPrices.h"
+#include "account/CorpsRules.h"
 #include "account/HeroAttributeFormula.h"
 #include "account/Truncate.h"
 #include "app/ExternFormat.h"
@@ -68,11 +69,7 @@ SellSamsaraObject* UserManager::GetSellSamsara(int id) {
 
 int UserManager::GetSamsaraBuyMoney(int endTime, int heroes) {
     const UserObject* user = Get();
-    const long long serverTime = user ? user->serverTime : 0;
-    long long days = (static_cast<long long>(endTime) - serverTime) / 86400;
-    if (days <= 0) days = 1;
-    const float heroCost = static_cast<float>(3LL * heroes);
-    return TruncToInt(heroCost * (static_cast<float>(days) * 0.1f));
+    return corps_rules::SamsaraBuyPrice(endTime, user ? user->serverTime : 0, heroes);
 }
 
 int UserManager::GetSamsaraEffect(int n) {

@@ -7,12 +7,16 @@
 #include "app/ExternTime.h"
 #include "app/MainEvent.h"
 #include "app/ShellText.h"
+#include "app/DialogResult.h"
+#include "common_ui/MessBoxDialog.h"
 #include "common_ui/MoneyNode.h"
 #include "common_ui/UiText.h"
 #include "data/XmlManager.h"
 #include "data/XmlRecordReader.h"
 #include "engine/audio.h"
 #include "engine/controls.h"
+#include "engine/director.h"
+#include "engine/input.h"
 #include "engine/text.h"
 #include "engine/user_default.h"
 #include "engine/widget.h"
@@ -21,8 +25,12 @@
 #include "rooms/RoomManager.h"
 #include "war/session/WarManager.h"
 
+#include <SDL.h>
+
 namespace {
 constexpr int kTextNameChanged = 50007;
+constexpr int kTextQuitTitle = 59050;
+constexpr int kTextQuitMessage = 59051;
 // The name of son kind k (for the tip of a screen not in this version).
 constexpr int kTextSonNameFirst = 59030;
 constexpr int kChannelWorld = 0;
@@ -93,6 +101,16 @@ bool WorldScene::init() {
 
     if (store.getBoolForKey(StoreKeys::kGm, false)) BindGmPanel(win);
     else Seek<engine::Panel>("Panel_gm", win)->setVisible(false);
+
+    // An open dialog takes Escape first (it closes); with none, Escape asks
+    // whether to close the game.
+    auto keys = std::make_shared<engine::KeyboardListener>();
+    keys->onKeyPressed = [this](engine::KeyCode key, engine::KeyMods) {
+        if (key != SDLK_ESCAPE || IsSon()) return false;
+        AskToQuit();
+        return true;
+    };
+    setKeyboardListener(std::move(keys));
     return true;
 }
 
@@ -116,8 +134,9 @@ void WorldScene::OpenInit() {
         master_->setString(user->name);
     }
     OnOffMail();
-    // Wars and rooms left from an earlier game end here.
-    WarManager::Instance()->Delete();
+    // Wars and rooms left from an earlier game end here; a war the player is
+    // back in (it is being caught up on, or goes on) stays.
+    if (!WarManager::Instance()->IsLive()) WarManager::Instance()->Delete();
     RoomManager::Instance()->LeaveAll();
     MainEvent::Instance()->AddNewsNumber(EventCode::SelectChatChannel, kChannelWorld);
 }
@@ -134,6 +153,15 @@ CommonBasisScene* WorldScene::OpenSon(_Son son, std::vector<int> params) {
         return nullptr;
     }
     return OpenSonWith(kind, std::move(params), Sons().Get(kind));
+}
+
+void WorldScene::AskToQuit() {
+    OpenSonWith(static_cast<int>(_Son::Quit), {MessBoxDialog::kOkCancel, kTextQuitTitle, kTextQuitMessage},
+                [] { return MessBoxDialog::create(); });
+}
+
+void WorldScene::OnSonResult(int code, const DialogResult& result) {
+    if (code == static_cast<int>(_Son::Quit) && result.confirmed) engine::Director::Instance().requestQuit();
 }
 
 void WorldScene::OnButton_monarch(engine::Widget*) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommonBasisScene.h"
+#include "app/ShellText.h"
 #include "common_ui/SonTable.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ public:
         Mail = 7,
         Rankings = 8,
         Vip = 9,
+        // The box that asks before the game closes (Escape on the world menu).
+        Quit = 10,
     };
     // The administrative credit packages of Panel_gm, 1 to 4.
     static constexpr int kCreditPackages = 4;
@@ -39,11 +42,14 @@ public:
     static SonTable& Sons();
 
     void OpenInit() override;
+    int TitleText() const override { return ShellText::kTitleWorld; }
     CommonBasisScene* OpenSon(_Son son, std::vector<int> params = {});
     // The mail marker shows exactly while the player has mail.
     void OnOffMail();
 
     void OnButton_monarch(engine::Widget* sender);
+    // Escape with no dialog open: asks whether to close the game.
+    void AskToQuit();
     // Suggests a master name from the master-name list.
     void OnMaster_Button_0(engine::Widget* sender);
     // Asks the server for the master name typed in.
@@ -52,6 +58,7 @@ public:
 
 protected:
     void OnMessage(unsigned short type, Sm_r& reader) override;
+    void OnSonResult(int code, const DialogResult& result) override;
 
 private:
     bool init();

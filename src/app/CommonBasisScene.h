@@ -56,6 +56,10 @@ public:
     bool IsSon() const;
     CommonBasisScene* GetSon() const;
 
+    // The text id of this screen's name in the window title; 0 for a screen
+    // that adds none (the title then names the screens around it).
+    virtual int TitleText() const { return 0; }
+
     int GetOpenCode() const { return openCode_; }
     const std::vector<int>& GetOpenParams() const { return params_; }
     engine::Node* GetRootNode() const { return root_.get(); }

@@ -4,9 +4,11 @@
 #include "app/ExternFormat.h"
 #include "app/ExternTime.h"
 #include "app/MainEvent.h"
+#include "app/MusicVolume.h"
 #include "app/RootMenu.h"
 #include "app/ShellText.h"
 #include "app/TransmitterNews.h"
+#include "app/WindowTitle.h"
 #include "account/UserManager.h"
 #include "account/UserObject.h"
 #include "data/XmlManager.h"
@@ -23,6 +25,7 @@
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 #include "net/workRunSys.h"
+#include "war/CommonGame.h"
 #include "war/session/WarManager.h"
 
 #include <string>
@@ -40,10 +43,12 @@ const char* const kMusic[] = {"sound/background.mp3", "sound/battlefield.mp3", "
 MainScene::Services::Services()
     : pumpNetwork([] { workRunSys::Instance()->RunNoWhile(); }),
       managers({[](unsigned short type, Sm_r& reader) {
-                    if (net::IsWarMessage(type)) WarManager::Instance()->News(type, reader);
+                    if (net::IsWarMessage(type) || net::IsWarSessionMessage(type))
+                        WarManager::Instance()->News(type, reader);
                 },
                 [](unsigned short type, Sm_r& reader) {
-                    if (!net::IsWarMessage(type)) UserManager::Instance()->News(type, &reader);
+                    if (!net::IsWarMessage(type) && !net::IsWarSessionMessage(type))
+                        UserManager::Instance()->News(type, &reader);
                 }}),
       forgetPlayer([] {
           WarManager::Instance()->Delete();
@@ -87,6 +92,9 @@ void MainScene::LoadGameData() {
         XmlLoadResult r = xml->LoadFromText(name, text ? text->c_str() : "");
         if (!r && text) engine::ReportOnce(r.message);
     }
+    // The war presets point into the pattern table: they are built from the
+    // tables just loaded, not from any loaded before.
+    CommonGame::Instance()->Init();
 }
 
 void MainScene::RegisterSpriteFrames() {
@@ -99,6 +107,7 @@ bool MainScene::init() {
     setContentSize(engine::Director::Instance().getDesignSize());
     LoadGameData();
     RegisterSpriteFrames();
+    MusicVolume::ApplyStored();
     for (const char* m : kMusic) engine::Audio::Instance().preloadBackgroundMusic(m);
 
     root_ = engine::LoadLayout("MainScene.csb");
@@ -187,6 +196,7 @@ void MainScene::update(float dt) {
             PassToScene(&tick);
         }
     }
+    engine::Director::Instance().setWindowTitle(WindowTitle(GetCurrentScene()));
     if (s.afterFrame) s.afterFrame();
 }
 

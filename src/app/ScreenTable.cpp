@@ -1,6 +1,7 @@
 #include "app/ScreenTable.h"
 
 #include "account/AccountScreens.h"
+#include "account/CorpsScreens.h"
 #include "account/WorldScreens.h"
 #include "app/ClientFolders.h"
 #include "app/WarRecorder.h"
@@ -21,12 +22,18 @@ void RegisterScreens(MainScene::Services& services) {
                                                   [] { return WarManager::Instance()->GetUserId(); });
     services.managers.insert(services.managers.begin(),
                              [recorder](unsigned short type, Sm_r& reader) { recorder->News(type, reader); });
+    // The war takes part in the server's desync check; a frame the server
+    // finds different is written beside the recording, for the replay tool.
+    WarManager::Instance()->SetDesyncHandler(
+        [recorder](std::int32_t frame, const std::string& line) { recorder->WriteDesyncDump(frame, line); });
     // The connect and login scenes (events 1 and 2).
     RegisterAccountScreens(services);
     // The room records among the data managers.
     RegisterRoomScreens(services);
     // The world menu (event 3) and its dialogs.
     RegisterWorldScreens(services);
+    // The corps and samsara screens of the world menu.
+    RegisterCorpsScreens(services);
     // The war scene (event 4) and the war map's dialogs.
     RegisterWarViewScreens(services);
     // The city command and army dispatch dialogs (war map kinds 0 to 3).

@@ -2,15 +2,18 @@
 
 #include "engine/controls.h"
 #include "engine/director.h"
+#include "engine/list_view.h"
 #include "engine/node_path.h"
 #include "engine/text.h"
 #include "engine/widget.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -21,6 +24,34 @@ constexpr int kDefaultWaitSeconds = 10;
 engine::Node* FindVisible(const std::string& path) {
     engine::Node* n = engine::FindNodeByPath(engine::Director::Instance().getRunningScene(), path);
     return n && n->isVisibleInTree() ? n : nullptr;
+}
+
+// Scrolls every list that holds `node` so that the node shows inside it, as a
+// player scrolls to a row before touching it.
+void RevealInLists(engine::Node* node) {
+    for (engine::Node* n = node->getParent(); n; n = n->getParent()) {
+        auto* list = dynamic_cast<engine::ListView*>(n);
+        if (!list) continue;
+        list->doLayout();
+        const bool vertical = list->getDirection() == engine::ListViewDirection::Vertical;
+        const auto span = [vertical](engine::Node* of, float& low, float& high) {
+            const engine::Size size = of->getContentSize();
+            const engine::Vec2 a = of->convertToWorldSpace({0, 0}), b = of->convertToWorldSpace({size.width, size.height});
+            low = vertical ? std::min(a.y, b.y) : std::min(a.x, b.x);
+            high = vertical ? std::max(a.y, b.y) : std::max(a.x, b.x);
+        };
+        float viewLow = 0, viewHigh = 0, low = 0, high = 0;
+        span(list, viewLow, viewHigh);
+        span(node, low, high);
+        const engine::Size size = list->getContentSize();
+        const float scale = (viewHigh - viewLow) / (vertical ? size.height : size.width);
+        if (!(scale > 0)) continue;
+        // A vertical list scrolls its rows up as the offset grows, a horizontal one left.
+        if (vertical && low < viewLow) list->setScrollOffset(list->getScrollOffset() + (viewLow - low) / scale);
+        else if (vertical && high > viewHigh) list->setScrollOffset(list->getScrollOffset() - (high - viewHigh) / scale);
+        else if (!vertical && high > viewHigh) list->setScrollOffset(list->getScrollOffset() + (high - viewHigh) / scale);
+        else if (!vertical && low < viewLow) list->setScrollOffset(list->getScrollOffset() - (viewLow - low) / scale);
+    }
 }
 
 void TapCentre(engine::Node* node) {
@@ -59,12 +90,19 @@ bool ParseSeconds(const std::string& text, int& frames) {
     return true;
 }
 
+std::map<std::string, ScriptRunner::Verb>& AddedVerbs() {
+    static std::map<std::string, ScriptRunner::Verb> verbs;
+    return verbs;
+}
+
 bool ParseCount(const std::string& text, int& out) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && out >= 0;
 }
 
 } // namespace
+
+void ScriptRunner::AddVerb(const std::string& name, Verb verb) { AddedVerbs()[name] = std::move(verb); }
 
 bool ScriptRunner::Load(const std::string& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
@@ -118,6 +156,9 @@ bool ScriptRunner::Parse(const std::string& file, const std::string& text, std::
             if (!ok) return bad(v == "frames" ? "bad number of frames" : "bad number of seconds");
         } else if (v == "tap" || v == "screenshot" || v == "quit") {
             if (!Word(line, at).empty()) return bad("too many values");
+        } else if (auto added = AddedVerbs().find(v); added != AddedVerbs().end()) {
+            for (std::string w = Word(line, at); !w.empty(); w = Word(line, at)) step.words.push_back(w);
+            if (const std::string why = added->second.check(step.words); !why.empty()) return bad(why);
         } else {
             return bad("unknown step " + v);
         }
@@ -175,6 +216,11 @@ bool ScriptRunner::RunStep(Step& step) {
         if (!director.saveScreenshot(step.path)) Fail(step, "the picture could not be saved");
         return true;
     }
+    if (auto added = AddedVerbs().find(v); added != AddedVerbs().end()) {
+        const Outcome outcome = added->second.run(step.words, waited_);
+        if (!outcome.failure.empty()) Fail(step, outcome.failure);
+        return outcome.done || !outcome.failure.empty();
+    }
     if (v == "key") {
         const int key = SDL_GetKeyFromName(step.path.c_str());
         director.keyPressed(key);
@@ -187,6 +233,7 @@ bool ScriptRunner::RunStep(Step& step) {
         return true;
     }
     if (v == "tap") {
+        RevealInLists(node);
         TapCentre(node);
     } else if (v == "type") {
         auto* field = dynamic_cast<engine::TextField*>(node);

@@ -13,6 +13,9 @@
 //   screenshot FILE         save the last frame as a PNG picture
 //   quit                    stop with exit status 0
 //
+// Other areas add steps of their own (ScriptRunner::AddVerb); the war map's
+// are listed in src/war_view/WarScriptSteps.h.
+//
 // PATH is a name path from the running scene (engine/node_path.h): "**/" in
 // front searches the whole tree ("**/Button_0", "**/Panel_b/Text_tips"), and
 // [i] takes row i of a list ("**/ListView_room[0]"). Time is counted in
@@ -21,6 +24,7 @@
 // and a line on standard error naming the line, the step and why. After the
 // last step the program goes on running.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +36,24 @@ public:
         std::string verb;           // wait, tap, ...
         std::string path;           // the widget, or the file of a screenshot
         std::string rest;           // the text of type / expect-text
+        std::vector<std::string> words; // the words after the verb of an added step
         int frames = 0;             // frames to wait, or the limit of a wait
     };
+
+    // A step another area adds. Both get the words after the verb. `check`
+    // runs when the script is read and gives why the words make no step
+    // (empty: they do). `run` is called once a frame, with the frames spent
+    // on the step so far, until it is done or fails.
+    struct Outcome {
+        bool done = true;
+        std::string failure; // not empty: the step failed, and why
+    };
+    struct Verb {
+        std::function<std::string(const std::vector<std::string>& words)> check;
+        std::function<Outcome(const std::vector<std::string>& words, int waitedFrames)> run;
+    };
+    // Adds or replaces the step `name`; scripts read afterwards may use it.
+    static void AddVerb(const std::string& name, Verb verb);
 
     // Reads and checks a whole script; false with `error` naming the line.
     bool Load(const std::string& file, std::string& error);

@@ -127,14 +127,14 @@ int main(int argc, char** argv) {
         return Refuse(error);
     workRunSys::Instance()->SetSettings(net);
 
-    ScriptRunner script;
-    if (!args.script.empty() && !script.Load(args.script, error)) return Refuse(error);
-
 #ifdef MARCHFOLD_SOURCE_DIR
     // Run from a build folder, the content is found in the source checkout.
     engine::FileUtils::Instance().addRootDirectory(MARCHFOLD_SOURCE_DIR);
 #endif
+    // The screens register their script steps too: before the script is read.
     RegisterScreens(MainScene::GetServices());
+    ScriptRunner script;
+    if (!args.script.empty() && !script.Load(args.script, error)) return Refuse(error);
     WarWatch watch;
     if (!args.watch.empty() && !watch.Open(args.watch, args.watchAll, MainScene::GetServices(), error))
         return Refuse(error);

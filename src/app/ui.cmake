@@ -6,8 +6,10 @@ add_library(mf_app_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CommonUiManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptRunner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MusicVolume.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShellText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TipsDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowTitle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TipQueue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TipsNews.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WarRecorder.cpp

@@ -1,5 +1,6 @@
 #include "common_ui/MessBoxDialog.h"
 
+#include "common_ui/DialogKeys.h"
 #include "data/XmlManager.h"
 #include "engine/controls.h"
 #include "engine/text.h"
@@ -43,7 +44,10 @@ void MessBoxDialog::OpenInit() {
         cancel->setVisible(false);
         ok->setPosition(kLoneOkPosition);
         break;
-    default: break;
+    default:
+        // With both buttons, Escape cancels and Enter confirms.
+        BindDialogKeys(*this, [this] { OnButton_cancel(nullptr); }, [this] { OnButton_ok(nullptr); });
+        break;
     }
     engine::Panel* inner = Seek<engine::Panel>("Panel_b", win);
     XmlManager* xml = XmlManager::Instance();

@@ -3,7 +3,8 @@
 // message text id, values to hand back...):
 //   style 0: no button; it stays until its opener removes it;
 //   style 1: "Button_ok" only, moved to the box's bottom centre;
-//   any other style: both buttons where the layout puts them.
+//   any other style: both buttons where the layout puts them; Escape
+//   cancels and Enter confirms.
 // "Button_ok" reports Confirm(the values from the fourth argument on),
 // "Button_cancel" reports Cancel(); either way the box then closes.
 #include <memory>

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/CommonBasisScene.h"
+#include "app/ShellText.h"
 
 namespace engine {
 class CheckBox;
@@ -27,6 +28,7 @@ public:
     static std::function<int32_t()>& OwnHegemonyId();
 
     void OpenInit() override;
+    int TitleText() const override { return ShellText::kTitleRoomHall; }
 
     void OnButton_back(engine::Widget* sender);
     void OnButton_update(engine::Widget* sender);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/CommonBasisScene.h"
+#include "app/ShellText.h"
 #include "rooms/RoomWire.h"
 
 namespace engine {
@@ -41,6 +42,7 @@ public:
     static constexpr float kWarStartWaitSeconds = 15.0f;
 
     void OpenInit() override;
+    int TitleText() const override { return ShellText::kTitleLobby; }
     void update(float dt) override;
 
     void OnButton_back(engine::Widget* sender);

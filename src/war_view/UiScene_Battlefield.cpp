@@ -2,6 +2,7 @@
 
 #include "account/StoreKeys.h"
 #include "app/ExternFormat.h"
+#include "common_ui/UiText.h"
 #include "data/XmlManager.h"
 #include "engine/audio.h"
 #include "engine/controls.h"
@@ -180,7 +181,7 @@ void UiScene_Battlefield::UpdatePoint(WarObject& war, WarBattlefield& battlefiel
     engine::Node* tips = Seek<engine::Panel>("Panel_tips", layout.unit.get());
     auto* name = Seek<engine::Text>("Text_name", tips);
     name->setString(hero->record ? hero->record->name : std::string());
-    name->setTextColor(wardialog::QualityColour(hero->record ? hero->record->quality : 0));
+    name->setTextColor(ui_text::QualityColour(hero->record ? hero->record->quality : 0));
     Seek<engine::Text>("Text_attribute0", tips)->setString(std::to_string(hero->GetAttribute0(0)));
     Seek<engine::Text>("Text_attribute1", tips)->setString(std::to_string(hero->GetAttribute1(0)));
     const int32_t maximum = hero->GetSoldierMax();

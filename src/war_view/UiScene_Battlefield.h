@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/CommonBasisScene.h"
+#include "app/ShellText.h"
 #include "engine/types.h"
 #include "war_view/GPLayout.h"
 
@@ -45,6 +46,7 @@ public:
 
     static std::shared_ptr<UiScene_Battlefield> create();
     void OpenInit() override;
+    int TitleText() const override { return ShellText::kTitleBattle; }
     CommonBasisScene* OpenSon(_Son son, std::vector<int> list);
 
     int32_t BattlefieldId() const;

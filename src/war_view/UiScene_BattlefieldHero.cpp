@@ -1,6 +1,7 @@
 #include "war_view/UiScene_BattlefieldHero.h"
 
 #include "app/CommonUiManager.h"
+#include "common_ui/UiText.h"
 #include "data/XmlManager.h"
 #include "engine/controls.h"
 #include "engine/list_view.h"
@@ -50,7 +51,7 @@ void UiScene_BattlefieldHero::AddRow(WarObject& war, const WarHero& hero) {
     const xmlHero* record = hero.record;
     auto* name = Seek<engine::Text>("Text_name", item);
     name->setString(record ? record->name : std::string());
-    name->setTextColor(wardialog::QualityColour(record ? record->quality : 0));
+    name->setTextColor(ui_text::QualityColour(record ? record->quality : 0));
     auto* master = Seek<engine::Text>("Text_master", item);
     master->setString(hero.power ? hero.power->name : std::string());
     master->setTextColor(battle::SideColour(war, hero.power));

@@ -8,6 +8,7 @@
 #include "app/CommonUiManager.h"
 #include "app/DialogResult.h"
 #include "app/ExternFormat.h"
+#include "common_ui/UiText.h"
 #include "data/XmlManager.h"
 #include "engine/controls.h"
 #include "engine/list_view.h"
@@ -101,7 +102,7 @@ void UiScene_CityOutArmy0::AddLVHero(size_t n) {
 
 engine::NodePtr UiScene_CityOutArmy0::HeroRow(const WarHero& hero) const {
     engine::NodePtr row = CloneRow(heroTemplate_, hero.id);
-    const engine::Color3B quality = QualityColour(hero.record ? hero.record->quality : 0);
+    const engine::Color3B quality = ui_text::QualityColour(hero.record ? hero.record->quality : 0);
     SetRowText(row.get(), "Text_name", hero.record ? hero.record->name : std::string(), quality);
     SetRowText(row.get(), "Text_master", hero.power ? hero.power->name : std::string(), kGreen);
     SetRowPicture(row.get(), "Image_typeIcon", "hero" + std::to_string(hero.Type()) + ".png");
@@ -136,7 +137,7 @@ void UiScene_CityOutArmy0::OnHeroRow(engine::Node* row) {
     if (at != chosen.end() && (*at)->getTag() == hero->id) return;
     engine::NodePtr goRow = CloneRow(heroGoTemplate_, hero->id);
     SetRowText(goRow.get(), "Text_name", hero->record ? hero->record->name : std::string(),
-               QualityColour(hero->record ? hero->record->quality : 0));
+               ui_text::QualityColour(hero->record ? hero->record->quality : 0));
     SetRowPicture(goRow.get(), "Image_typeIcon", "hero" + std::to_string(hero->Type()) + ".png");
     OnRowTap(*goRow, [this](engine::Node* tapped) { OnHeroGoRow(tapped); });
     heroGo_->insertCustomItem(goRow, static_cast<size_t>(at - chosen.begin()));

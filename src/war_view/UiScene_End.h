@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/CommonBasisScene.h"
+#include "app/ShellText.h"
 
 namespace engine {
 class ListView;
@@ -16,6 +17,7 @@ class UiScene_End : public CommonBasisScene {
 public:
     static std::shared_ptr<UiScene_End> create();
     void OpenInit() override;
+    int TitleText() const override { return ShellText::kTitleWarEnd; }
 
 private:
     void CreateLVInfo();

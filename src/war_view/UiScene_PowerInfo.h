@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/CommonBasisScene.h"
+#include "app/ShellText.h"
 
 namespace engine {
 class ListView;
@@ -15,6 +16,7 @@ class UiScene_PowerInfo : public CommonBasisScene {
 public:
     static std::shared_ptr<UiScene_PowerInfo> create();
     void OpenInit() override;
+    int TitleText() const override { return ShellText::kTitlePowers; }
 
 private:
     void CreateLVPower();

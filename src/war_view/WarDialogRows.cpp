@@ -9,11 +9,6 @@
 
 namespace wardialog {
 
-engine::Color3B QualityColour(int quality) {
-    static constexpr engine::Color3B kQuality[] = {{255, 255, 255}, {100, 100, 255}, {255, 0, 203}, {255, 127, 0}};
-    return quality >= 0 && quality < 4 ? kQuality[quality] : kWhite;
-}
-
 engine::NodePtr CloneRow(const engine::Node* rowTemplate, int tag) {
     engine::NodePtr row = rowTemplate ? rowTemplate->clone() : engine::Node::create();
     row->setVisible(true);

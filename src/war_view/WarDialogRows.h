@@ -20,9 +20,6 @@ inline constexpr engine::Color3B kRed{255, 0, 0};
 inline constexpr engine::Color3B kGreen{0, 255, 0};
 inline constexpr engine::Color3B kYellow{255, 255, 0};
 
-// The colour of a hero's quality grade 0 to 3 (white outside them).
-engine::Color3B QualityColour(int quality);
-
 // A shown clone of the template, tagged, taking touches when it is a widget.
 engine::NodePtr CloneRow(const engine::Node* rowTemplate, int tag);
 

@@ -9,7 +9,8 @@ struct WarViewOptions {
     // The player gives orders: command panels, the move panel and surrender.
     // A recorded war is only watched.
     bool commands = true;
-    // The seed of the scenery's generator; the device's own random source
-    // when unset (tests and benchmarks fix it).
+    // The seed of the scenery's generator; when unset, a seed made from the
+    // war's id and random table, so that every client of a war (and every
+    // replay of it) shows the same trees and rocks.
     std::optional<std::uint32_t> scenerySeed;
 };

@@ -21,3 +21,20 @@ TEST(AudioTest, MusicRequestsSucceedAndAreKeptEvenWhenNothingCanPlay) {
     audio.playBackgroundMusic("sound/other.mp3");
     EXPECT_EQ(audio.getCurrentMusic(), "sound/other.mp3");
 }
+
+TEST(AudioTest, TheMusicVolumeIsKeptInItsRangeAndOutlivesTheMusic) {
+    TestDriver driver;
+    Audio& audio = Audio::Instance();
+    const struct {
+        int asked, kept;
+    } cases[] = {{40, 40}, {0, 0}, {100, 100}, {-5, 0}, {250, 100}, {73, 73}};
+    for (const auto& c : cases) {
+        audio.setMusicVolume(c.asked);
+        EXPECT_EQ(audio.getMusicVolume(), c.kept) << c.asked;
+    }
+    audio.playBackgroundMusic("sound/none.mp3");
+    audio.stopBackgroundMusic();
+    audio.shutdown();
+    EXPECT_EQ(audio.getMusicVolume(), 73);
+    audio.setMusicVolume(100);
+}

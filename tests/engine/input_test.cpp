@@ -232,6 +232,36 @@ TEST(TextFields, EnterSubmitsAndTabMovesBetweenTheFieldsOfTheScreen) {
     EXPECT_EQ(user->getString(), "alice");
 }
 
+TEST(Input, AltEnterTogglesFullScreenAndNeverReachesTheFieldOrTheListeners) {
+    TestDriver driver;
+    Scene* scene = driver.run();
+    auto field = Field("TextField_user", {640, 500});
+    scene->addChild(field);
+    std::vector<std::string> submitted;
+    field->addSubmitListener([&](TextField* f) { submitted.push_back(f->getString()); });
+    int keysHeard = 0;
+    auto keys = std::make_shared<KeyboardListener>();
+    keys->onKeyPressed = [&](KeyCode, KeyMods) { return ++keysHeard, true; };
+    scene->setKeyboardListener(keys);
+
+    Director& d = Director::Instance();
+    EXPECT_FALSE(d.isFullscreen());
+    driver.key(SDLK_RETURN, KMOD_LALT);
+    EXPECT_TRUE(d.isFullscreen());
+    driver.type("**/TextField_user", "bob");
+    driver.key(SDLK_KP_ENTER, KMOD_RALT); // the focused field is not submitted
+    EXPECT_FALSE(d.isFullscreen());
+    EXPECT_TRUE(submitted.empty());
+    EXPECT_TRUE(field->isAttached());
+    driver.key(SDLK_RETURN); // a plain Enter still submits
+    EXPECT_EQ(submitted, (std::vector<std::string>{"bob"}));
+    driver.key(SDLK_RETURN, KMOD_LALT);
+    EXPECT_EQ(keysHeard, 0);
+    EXPECT_TRUE(d.isFullscreen());
+    d.setWindowTitle("Marchfold - test");
+    EXPECT_EQ(d.getWindowTitle(), "Marchfold - test");
+}
+
 TEST(TestDriver, ReadsTheTextAndColourOfAWidgetInARowNotInItsTemplate) {
     TestDriver driver;
     Scene* scene = driver.run();

@@ -1,3 +1,4 @@
+#include "engine/action.h"
 #include "engine/backend.h"
 #include "engine/director.h"
 #include "engine/renderer.h"
@@ -118,4 +119,38 @@ TEST(Render, ScreenshotWritesAPngOfTheFrameAndTextIsDrawn) {
     for (float x = 640 - sz.width / 2; x < 640 + sz.width / 2 && !lit; x += 1)
         lit = driver.pixelAt({x, 360}).r > 128;
     EXPECT_TRUE(lit);
+}
+
+TEST(Render, AFrameWithNothingChangedIsNotDrawnAgainButOneASecondIs) {
+    TestDriver driver;
+    Scene* scene = driver.run();
+    auto label = Text::create("idle", "", 20);
+    label->setPosition({640, 360});
+    scene->addChild(label);
+    Director& d = Director::Instance();
+    driver.frames(2);
+    EXPECT_EQ(d.getDrawnFrameCount(), 2u) << "without skipping, every frame is drawn";
+    d.setSkipUnchangedFrames(true); // as the window's frame loop does
+    driver.frames(1);
+    const unsigned long long drawn = d.getDrawnFrameCount();
+    driver.frames(10);
+    EXPECT_EQ(d.getDrawnFrameCount(), drawn) << "an idle frame was drawn";
+    // Every kind of change through the engine's setters draws the next frame.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"text", [&] { label->setString("busy"); }},
+        {"position", [&] { label->setPosition({600, 300}); }},
+        {"visibility", [&] { label->setVisible(false); }},
+        {"a new child", [&] { scene->addChild(Node::create()); }},
+        {"an action", [&] { label->runAction(MoveBy::create(0.1f, {10, 0})); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const unsigned long long before = d.getDrawnFrameCount();
+        change();
+        driver.frames(1);
+        EXPECT_EQ(d.getDrawnFrameCount(), before + 1) << what;
+    }
+    driver.frames(10); // the action ends within these
+    const unsigned long long settled = d.getDrawnFrameCount();
+    driver.frames(Director::kMostFramesUndrawn);
+    EXPECT_EQ(d.getDrawnFrameCount(), settled + 1) << "the once-a-second frame";
 }

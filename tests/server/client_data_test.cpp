@@ -44,9 +44,11 @@ TEST(ClientData, TheClientsAccountManagerBuildsAPlayableStart) {
   for (auto& [heroId, hero] : me->heroes) {
     EXPECT_NE(hero.hero, nullptr) << heroId;  // every start hero is a hero of the data
     EXPECT_EQ(hero.owner, id);
+    EXPECT_NE(hero.work, 0) << heroId;  // the hero pick dialog lists him
   }
-  ASSERT_EQ(me->corps.size(), 1u);
+  ASSERT_EQ(me->corps.size(), 6u);
   UserCorps& corps = me->corps.begin()->second;
+  EXPECT_EQ(corps.id, 1);
   ASSERT_EQ(corps.heroes.size(), 12u);
   for (auto& [heroId, hero] : corps.heroes) EXPECT_NE(hero, nullptr) << heroId;
   EXPECT_LT(corps.GetHeroGroupLevel(), 2151);

@@ -42,7 +42,8 @@ TEST(PlayerData, ArrivesAfterLoginInAnOrderTheClientCanApply) {
   EXPECT_LT(corps, samsara);
   ASSERT_LT(money, data.size());
 
-  // A playable start: an empty master name, money, twelve heroes, one corps holding them.
+  // A playable start: an empty master name, money, twelve heroes at work, and
+  // corps 1 to 6, the first holding them.
   Sm_r i = BodyOf(data[info]);
   EXPECT_EQ(i.ReadString(), "");
   Sm_r m = BodyOf(data[money]);
@@ -50,10 +51,18 @@ TEST(PlayerData, ArrivesAfterLoginInAnOrderTheClientCanApply) {
   Sm_r h = BodyOf(data[heroes]);
   ASSERT_EQ(h.ReadBuff32(), 12);
   EXPECT_EQ(h.ReadBuff32(), 101);  // the first hero of the hero index
+  h.ReadBuff32();
+  EXPECT_EQ(h.ReadBuff32(), 1);  // in corps 1
+  EXPECT_NE(h.ReadBuff32(), 0);  // at work
   Sm_r k = BodyOf(data[corps]);
-  ASSERT_EQ(k.ReadBuff32(), 1);
-  k.ReadBuff32();
-  EXPECT_EQ(k.ReadBuff32(), 12);
+  ASSERT_EQ(k.ReadBuff32(), 6);
+  for (int32_t id = 1; id <= 6; ++id) {
+    EXPECT_EQ(k.ReadBuff32(), id);
+    const int32_t n = k.ReadBuff32();
+    EXPECT_EQ(n, id == 1 ? 12 : 0);
+    for (int32_t i = 0; i < n; ++i) k.ReadBuff16();
+    EXPECT_EQ(k.ReadBuff32(), 0);  // funds level
+  }
   EXPECT_FALSE(k.EndIsErr());
 }
 

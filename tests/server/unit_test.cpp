@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "Database.h"
 #include "GameContent.h"
@@ -138,7 +139,7 @@ TEST(Database, AccountsArePlayersWithAStart) {
   PlayerStart start;
   start.money = {{0, 100}, {2, 5}};
   start.heroIds = {11, 12, 13};
-  start.corpsId = 1;
+  start.corpsIds = {1};
   const int32_t id = db->CreateAccount("mona", "hash", start);
   ASSERT_GT(id, 0);
   EXPECT_EQ(db->CreateAccount("mona", "hash", start), 0);  // the name is taken
@@ -199,6 +200,13 @@ TEST(GameContent, ShippedDataGivesPatternsLevelsAndADozenStartHeroes) {
   const std::vector<int32_t> start = content.StartHeroes(12);
   ASSERT_EQ(start.size(), 12u);
   for (int32_t id : start) EXPECT_TRUE(content.GetHero(id)->indexed) << id;
+  // The computer powers of a war of eight (ids 1 to 9, 10 is neutral) have
+  // names of the data's list, all different.
+  std::set<std::string> names;
+  for (int32_t id = 1; id <= 9; ++id) names.insert(content.ComputerName(id));
+  EXPECT_EQ(names.size(), 9u);
+  EXPECT_EQ(content.ComputerName(1), "Aldric");
+  EXPECT_EQ(GameContent::Minimal().ComputerName(3), "Computer 3");
 
   std::string missing;
   EXPECT_FALSE(GameContent::Load("/nonexistent-folder", content, missing));

@@ -11,7 +11,6 @@
 #include "data/XmlManager.h"
 #include "net/MessageNumber.h"
 #include "net/workRunSys.h"
-#include "war/CommonGame.h"
 #include "war/session/WarManager.h"
 
 void ScreenHarness::ResetSingletons() {
@@ -29,10 +28,6 @@ ScreenHarness::ScreenHarness(const std::function<void(MainScene::Services&)>& co
     Services().scenes[EventCode::SwitchToConnectScene] = [] { return std::make_shared<HostScene>(); };
     if (configure) configure(Services());
     driver.run(MainScene::createScene());
-    // The presets point into the data tables, which the root layer has just
-    // loaded afresh: a war started by an earlier test must not leave them
-    // pointing at the tables it ran on.
-    CommonGame::Instance()->Init();
     Frames(1);
     workRunSys::Instance()->Start("127.0.0.1", server.Port());
     RunUntil([&] { return server.Connected(); });

@@ -5,105 +5,32 @@
 // and marches there as the war moves it.
 #include <gtest/gtest.h>
 
-#include "ScreenHarness.h"
-
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <thread>
 
-#include "ServerHarness.h"
-#include "ServerProcess.h"
-#include "account/AccountScreens.h"
+#include "ServerWarFixture.h"
 #include "account/UserManager.h"
-#include "app/EventCode.h"
-#include "app/MainScene.h"
-#include "engine/testing/test_driver.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_w.h"
-#include "net/workRunSys.h"
-#include "rooms/RoomRequestSender.h"
 #include "war/WarObject.h"
 #include "war/session/WarManager.h"
 #include "war_view/BackgroundScene.h"
-#include "war_view/GameScene.h"
-#include "war_view/WarViewScreens.h"
+#include "war_view/MapLayouts.h"
 
 namespace {
 
 constexpr int32_t kTwoAgainstTwo = 3;
 constexpr float kFramePeriod = 0.3f;
 
-class WorldStandIn : public CommonBasisScene {
-public:
-    void OpenInit() override {}
-};
-
-class TwoClientWarTest : public ::testing::Test {
-protected:
-    void SetUp() override { ScreenHarness::ResetSingletons(); }
-    void TearDown() override {
-        driver.run();
-        ScreenHarness::ResetSingletons();
-    }
-    MainScene* Root() { return dynamic_cast<MainScene*>(driver.scene()->getChildren().at(0).get()); }
-    BackgroundScene* Map() {
-        auto* game = dynamic_cast<GameScene*>(Root()->GetCurrentScene());
-        return game ? game->GetMap() : nullptr;
-    }
-    // Client frames in real time, the other player's messages drained.
-    bool Until(const std::function<bool()>& done, double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            driver.frames(1);
-            other.ReadAvailable();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    }
-    void SendRoom(const RoomRequest& request) { ASSERT_TRUE(SendRoomRequest(request)); }
-    // This client signs in through its own screens.
-    void SignIn(const std::string& name) {
-        ASSERT_TRUE(driver.type("**/TextField_0", name));
-        ASSERT_TRUE(driver.type("**/TextField_1", "long-enough-pw"));
-        bool world = false;
-        for (int attempt = 0; attempt < 50 && !world; ++attempt) {
-            if (workRunSys::Instance()->GetSocketForTest() < 0) driver.tap("**/Button_0");
-            world = Until([&] { return dynamic_cast<WorldStandIn*>(Root()->GetCurrentScene()) != nullptr; }, 0.3);
-        }
-        ASSERT_TRUE(world) << "the client did not sign in";
-    }
-
-    engine::TestDriver driver;
-    mftest::TestClient other;
-};
+class TwoClientWarTest : public ServerWarTest {};
 
 TEST_F(TwoClientWarTest, TheOtherPlayersArmyMarchesOnThisClientsMapWhereTheWarHasIt) {
-    const int accountPort = mftest::FreeLoopbackPort();
-    const int gamePort = mftest::FreeLoopbackPort();
-    mftest::ServerProcess server(MARCHFOLD_SERVER_PATH, driver.tempDir(), accountPort, gamePort,
-                                 {"--frame-ms", "300"});
-    ASSERT_TRUE(server.Started());
-    NetSettings settings;
-    settings.accountServerPort = accountPort;
-    workRunSys::Instance()->SetSettings(settings);
-    MainScene::Services& services = MainScene::GetServices();
-    RegisterAccountScreens(services);
-    RegisterWarViewScreens(services);
-    services.scenes[EventCode::SwitchToWorldScene] = [] { return std::make_shared<WorldStandIn>(); };
-    driver.run(MainScene::createScene());
-    driver.frames(1);
+    StartServerAndClient(200);
     SignIn("marshal");
     const int32_t me = UserManager::Instance()->GetOwnUserId();
 
     // The other player opens a room of two against two, this client joins
     // and is moved to his side; computers take the other side.
-    int32_t otherId = 0;
-    for (int attempt = 0; attempt < 50 && !otherId; ++attempt) {
-        otherId = other.Enter(accountPort, gamePort, "herald", "long-enough-pw");
-        if (!otherId) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const int32_t otherId = SignInOther("herald");
     ASSERT_NE(otherId, 0);
     other.SendWrapped(1, *mftest::Request(net::ToServer::kCreateRoom, {kTwoAgainstTwo}));
     const int32_t room = mftest::EnteredRoom(other);
@@ -193,9 +120,7 @@ TEST_F(TwoClientWarTest, TheOtherPlayersArmyMarchesOnThisClientsMapWhereTheWarHa
     driver.advance(kFramePeriod);
     if (const WarArmy* marching = war.GetArmy(army)) Map()->FocusingView(marching->px, marching->py);
     driver.frames(1);
-    const std::string folder = std::string(MARCHFOLD_TEST_OUTPUT_DIR) + "/screenshots";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(driver.screenshot(folder + "/war_two_clients.png"));
+    Screenshot("war_two_clients");
 }
 
 } // namespace

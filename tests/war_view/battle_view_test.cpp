@@ -6,6 +6,7 @@
 #include "BattleFixture.h"
 #include "app/ExternFormat.h"
 #include "data/XmlManager.h"
+#include "common_ui/UiText.h"
 #include "engine/audio.h"
 #include "engine/controls.h"
 #include "engine/text.h"
@@ -136,7 +137,7 @@ TEST_F(DuelTest, OpensWithTheHeroesCitiesAndTimerOfItsBattle) {
             const WarHero& hero = *War().GetHero(point.heroId);
             const std::string tips = PointPath(side, point.index) + "/Panel_unit/Panel_tips/";
             EXPECT_EQ(h->driver.textOf(tips + "Text_name"), hero.record->name);
-            EXPECT_EQ(h->driver.textColorOf(tips + "Text_name"), wardialog::QualityColour(hero.record->quality));
+            EXPECT_EQ(h->driver.textColorOf(tips + "Text_name"), ui_text::QualityColour(hero.record->quality));
             EXPECT_EQ(h->driver.textOf(tips + "Text_soldier"),
                       std::to_string(point.soldiers) + "/" + std::to_string(hero.GetSoldierMax()));
             EXPECT_EQ(layout->Figures().size(), 12u);
@@ -210,7 +211,7 @@ TEST_F(DuelTest, BattleRecordsDriveTheView) {
     const WarHero& hero = *War().GetHero(attacker.heroId);
     const std::string tips = PointPath(own, attackerPoint) + "/Panel_unit/Panel_tips/";
     EXPECT_EQ(h->driver.textOf(tips + "Text_name"), hero.record->name);
-    EXPECT_EQ(h->driver.textColorOf(tips + "Text_name"), wardialog::QualityColour(hero.record->quality));
+    EXPECT_EQ(h->driver.textColorOf(tips + "Text_name"), ui_text::QualityColour(hero.record->quality));
     EXPECT_NE(hero.record->quality, 0) << "the viewer's heroes are of the higher qualities";
     EXPECT_EQ(h->driver.textOf(tips + "Text_attribute0"), std::to_string(hero.GetAttribute0(0)));
     EXPECT_EQ(h->driver.textOf(tips + "Text_attribute1"), std::to_string(hero.GetAttribute1(0)));
@@ -413,7 +414,7 @@ TEST_F(DuelTest, TheHeroDialogOrdersTheExchangeOfAPointsHero) {
         const std::string path = "**/ListView_hero[" + std::to_string(row++) + "]/";
         EXPECT_EQ(h->driver.find(path)->getTag(), heroId);
         EXPECT_EQ(h->driver.textOf(path + "Text_name"), hero.record->name);
-        EXPECT_EQ(h->driver.textColorOf(path + "Text_name"), wardialog::QualityColour(hero.record->quality));
+        EXPECT_EQ(h->driver.textColorOf(path + "Text_name"), ui_text::QualityColour(hero.record->quality));
         EXPECT_EQ(h->driver.textOf(path + "Text_master"), hero.power->name);
         EXPECT_EQ(h->driver.textColorOf(path + "Text_master"), battle::kOwn);
         EXPECT_EQ(h->driver.textOf(path + "Text_level"), std::to_string(hero.level));

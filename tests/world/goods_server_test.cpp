@@ -8,16 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <list>
-#include <thread>
 
 #include "Database.h"
 #include "ServerHarness.h"
 #include "ServerProcess.h"
-#include "account/AccountScreens.h"
+#include "WorldServerFixture.h"
 #include "account/ConnectScene.h"
 #include "account/UserManager.h"
 #include "account/WorldScene.h"
@@ -25,16 +20,13 @@
 #include "account/World_ClassTreasure.h"
 #include "account/World_Mail.h"
 #include "account/World_Vip.h"
-#include "app/MainEvent.h"
 #include "app/MainScene.h"
-#include "app/TransmitterNews.h"
 #include "data/XmlManager.h"
 #include "engine/testing/test_driver.h"
 #include "engine/text.h"
 #include "engine/widget.h"
 #include "net/MessageNumber.h"
 #include "net/ServerMessage.h"
-#include "net/workRunSys.h"
 
 namespace C = net::ToClient;
 namespace S = net::ToServer;
@@ -57,47 +49,9 @@ std::map<int32_t, int32_t> Pairs(const mftest::Frame& f) {
     return out;
 }
 
-class GoodsServerTest : public ::testing::Test {
+class GoodsServerTest : public WorldServerTest {
 protected:
-    void SetUp() override {
-        folder_ = driver_.tempDir();
-        accountPort_ = mftest::FreeLoopbackPort();
-        gamePort_ = mftest::FreeLoopbackPort();
-        ResetClient();
-        MainScene::Services& services = MainScene::GetServices();
-        RegisterAccountScreens(services);
-        RegisterWorldScreens(services);
-        NetSettings settings;
-        settings.accountServerPort = accountPort_;
-        workRunSys::Instance()->SetSettings(settings);
-        driver_.run(MainScene::createScene());
-    }
-    void TearDown() override {
-        driver_.run();
-        ResetClient();
-        WorldScene::Sons().Clear();
-        server_.reset();
-    }
-    static void ResetClient() {
-        std::list<TransmitterNews> drop;
-        MainEvent::Instance()->CreateReadList(drop);
-        workRunSys::Instance()->Reset();
-        UserManager::Instance()->Reset();
-        XmlManager::Instance()->Reset();
-        MainScene::GetServices() = MainScene::Services{};
-    }
-
-    std::string Db() const { return folder_ + "/server.sqlite"; }
-    void StartServer(const std::vector<std::string>& extra = kRichStart) {
-        server_ = std::make_unique<mftest::ServerProcess>(MARCHFOLD_SERVER_PATH, folder_, accountPort_, gamePort_, extra);
-        ASSERT_TRUE(server_->Started());
-        ASSERT_TRUE(mftest::WaitUntilListening(accountPort_));
-    }
-    // Stops the server; the client falls back to the connect scene.
-    void StopServer() {
-        server_.reset();
-        ASSERT_TRUE(RunUntil([&] { return dynamic_cast<ConnectScene*>(Current()) != nullptr; }, 20));
-    }
+    GoodsServerTest() { serverArgs_ = kRichStart; }
     // The administrator's command on the server's database.
     int SendMail(const std::string& account, const std::string& rewards, const std::string& text) {
         const pid_t pid = fork();
@@ -110,80 +64,6 @@ protected:
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::optional<mfserver::PlayerRecord> Stored(int32_t id) {
-        std::string error;
-        auto db = mfserver::Database::Open(Db(), error);
-        return db ? db->LoadPlayer(id) : std::nullopt;
-    }
-
-    bool RunUntil(const std::function<bool()>& done, double seconds = 20) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            driver_.frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-        return done();
-    }
-    CommonBasisScene* Current() const {
-        auto* root = dynamic_cast<MainScene*>(driver_.scene()->getChildren().at(0).get());
-        return root ? root->GetCurrentScene() : nullptr;
-    }
-    WorldScene* World() const { return dynamic_cast<WorldScene*>(Current()); }
-    // Signs in through the connect scene (the first sign-in makes the
-    // account) and waits for the world menu; the player's id.
-    int Login(const std::string& name) {
-        if (!RunUntil([&] { return dynamic_cast<ConnectScene*>(Current()) != nullptr; })) return 0;
-        auto* account = driver_.findAs<engine::TextField>("**/TextField_0");
-        auto* password = driver_.findAs<engine::TextField>("**/TextField_1");
-        if (!account || !password) return 0;
-        account->setString(name);
-        password->setString("secret-pass");
-        if (!driver_.tap("**/Button_0")) return 0;
-        if (!RunUntil([&] { return World() != nullptr && UserManager::Instance()->Get() != nullptr; })) return 0;
-        driver_.frames(3);
-        return UserManager::Instance()->GetOwnUserId();
-    }
-    int Money(int kind) const {
-        const UserObject* user = UserManager::Instance()->Get();
-        if (!user) return -1;
-        const auto it = user->money.find(kind);
-        return it == user->money.end() ? 0 : it->second;
-    }
-    // Frames for a moment, so that answers on their way arrive.
-    void Settle() {
-        for (int i = 0; i < 30; ++i) {
-            driver_.frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    // Confirms the message box the dialog opened.
-    bool Confirm(CommonBasisScene* dialog) {
-        return dialog && dialog->IsSon() && driver_.tap(dialog->GetSon()->GetRootNode()->findByPath("Panel_win/Button_ok"));
-    }
-    // A visible red text holding `part` (a notice of the server).
-    bool RedTextShown(const std::string& part) const {
-        std::function<bool(engine::Node*)> walk = [&](engine::Node* n) {
-            if (!n->isVisible()) return false;
-            if (auto* t = dynamic_cast<engine::Text*>(n);
-                t && t->getTextColor() == engine::Color3B{255, 0, 0} && t->getString().find(part) != std::string::npos)
-                return true;
-            for (const engine::NodePtr& child : n->getChildren())
-                if (walk(child.get())) return true;
-            return false;
-        };
-        return walk(driver_.scene());
-    }
-    void Shot(const std::string& name) {
-        std::filesystem::create_directories("screenshots");
-        driver_.frames(1);
-        driver_.screenshot((std::filesystem::current_path() / "screenshots" / (name + ".png")).string());
-    }
-
-    engine::TestDriver driver_;
-    std::string folder_;
-    int accountPort_ = 0, gamePort_ = 0;
-    std::unique_ptr<mftest::ServerProcess> server_;
 };
 
 } // namespace

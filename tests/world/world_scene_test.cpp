@@ -13,12 +13,17 @@
 #include "app/EventCode.h"
 #include "data/XmlManager.h"
 #include "app/ExternTime.h"
+#include "app/MusicVolume.h"
 #include "engine/audio.h"
+#include "engine/controls.h"
+#include "engine/director.h"
 #include "engine/list_view.h"
 #include "engine/text.h"
 #include "engine/user_default.h"
 #include "net/MessageNumber.h"
 #include "rooms/Room_Hall.h"
+
+#include <SDL.h>
 
 namespace C = net::ToClient;
 namespace S = net::ToServer;
@@ -215,6 +220,75 @@ TEST_F(WorldSceneTest, TheSettingsSwitchStoresTheChoiceAndPlaysOrStopsTheMusic) 
     EXPECT_FALSE(store.getBoolForKey(StoreKeys::kBackground, true));
     ASSERT_TRUE(h.driver.tap("**/Panel_b/Button_back"));
     EXPECT_FALSE(World()->IsSon());
+}
+
+TEST_F(WorldSceneTest, TheVolumeSliderAppliesAtOnceAndTheNextOpeningShowsWhatWasKept) {
+    engine::Audio& audio = engine::Audio::Instance();
+    engine::UserDefault::Instance().deleteValueForKey(MusicVolume::kStoreKey);
+    ASSERT_TRUE(h.driver.tap("**/Panel_win/Button_sys"));
+    auto* slider = h.driver.findAs<engine::Slider>("**/Panel_b/Slider_music");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->getPercent(), MusicVolume::kDefault);
+    EXPECT_EQ(h.driver.textOf("**/Panel_b/Text_volume"), "Volume 100 %");
+    // A touch a quarter of the way along sets a quarter: the music is that
+    // loud at once, and the store holds it.
+    const engine::Size size = slider->getContentSize();
+    h.driver.tapAt(slider->convertToWorldSpace({size.width / 4, size.height / 2}));
+    const int chosen = slider->getPercent();
+    EXPECT_NEAR(chosen, 25, 3);
+    EXPECT_EQ(audio.getMusicVolume(), chosen);
+    EXPECT_EQ(MusicVolume::Stored(), chosen);
+    EXPECT_EQ(h.driver.textOf("**/Panel_b/Text_volume"), "Volume " + std::to_string(chosen) + " %");
+    ASSERT_TRUE(h.driver.tap("**/Panel_b/Button_back"));
+
+    // The next start applies what was kept; the dialog shows it again.
+    audio.setMusicVolume(100);
+    MusicVolume::ApplyStored();
+    EXPECT_EQ(audio.getMusicVolume(), chosen);
+    ASSERT_TRUE(h.driver.tap("**/Panel_win/Button_sys"));
+    EXPECT_EQ(h.driver.findAs<engine::Slider>("**/Panel_b/Slider_music")->getPercent(), chosen);
+    // A stored value that is not a volume gives the default, and one out of range its bound.
+    for (const auto& [stored, read] : std::vector<std::pair<std::string, int>>{
+             {"loud", 100}, {"", 100}, {"250", 100}, {"-3", 0}, {"7x", 100}}) {
+        engine::UserDefault::Instance().setStringForKey(MusicVolume::kStoreKey, stored);
+        EXPECT_EQ(MusicVolume::Stored(), read) << stored;
+    }
+    engine::UserDefault::Instance().deleteValueForKey(MusicVolume::kStoreKey);
+    audio.setMusicVolume(100);
+}
+
+TEST_F(WorldSceneTest, TheWindowTitleNamesTheGameAndEachScreenShown) {
+    engine::Director& director = engine::Director::Instance();
+    h.Frames(1);
+    EXPECT_EQ(director.getWindowTitle(), "Marchfold - World menu");
+    ASSERT_TRUE(h.driver.tap("**/Panel_win/Button_sys"));
+    h.Frames(1);
+    EXPECT_EQ(director.getWindowTitle(), "Marchfold - World menu - Settings");
+    ASSERT_TRUE(h.driver.tap("**/Panel_b/Button_back"));
+    h.Frames(1);
+    EXPECT_EQ(director.getWindowTitle(), "Marchfold - World menu");
+}
+
+TEST_F(WorldSceneTest, EscapeAsksBeforeQuittingAndOnlyOkQuits) {
+    engine::Director& director = engine::Director::Instance();
+    // With a dialog open, Escape closes the dialog and asks nothing.
+    ASSERT_TRUE(h.driver.tap("**/Panel_win/Button_sys"));
+    h.driver.key(SDLK_ESCAPE);
+    EXPECT_FALSE(World()->IsSon());
+    // With none, it asks; Cancel (or Escape again) keeps the game running.
+    h.driver.key(SDLK_ESCAPE);
+    ASSERT_TRUE(World()->IsSon());
+    EXPECT_EQ(World()->GetSon()->GetOpenCode(), static_cast<int>(WorldScene::_Son::Quit));
+    EXPECT_EQ(h.driver.textOf("**/Panel_b/Text_tips"), XmlManager::Instance()->GetText(59051));
+    ASSERT_TRUE(h.driver.tap("**/Button_cancel"));
+    EXPECT_FALSE(World()->IsSon());
+    h.driver.key(SDLK_ESCAPE);
+    h.driver.key(SDLK_ESCAPE);
+    EXPECT_FALSE(World()->IsSon());
+    EXPECT_FALSE(director.isQuitRequested());
+    h.driver.key(SDLK_ESCAPE);
+    ASSERT_TRUE(h.driver.tap("**/Button_ok"));
+    EXPECT_TRUE(director.isQuitRequested());
 }
 
 TEST_F(WorldSceneTest, TheGuideListsTheEntriesInFileOrder) {
