@@ -481,12 +481,16 @@ void Renderer::drawText(const TextStyle& style, const std::string& text, float w
     const Color3B tint = software_ ? Color3B(255, 255, 255) : color;
     SDL_SetTextureColorMod(t->texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t->texture, opacity);
-    // Only the inked part: the rest of a text's box is clear.
+    // At its own size only the inked part is copied: the rest of a text's
+    // box is clear. A scaled text is copied whole, since scaling a part
+    // samples other pixels than scaling the whole.
     const SDL_FRect d = ToSdl(dst, design_.height);
-    const float kx = d.w / float(t->width), ky = d.h / float(t->height);
-    const SDL_FRect inked{d.x + float(t->ink.x) * kx, d.y + float(t->ink.y) * ky, float(t->ink.w) * kx,
-                          float(t->ink.h) * ky};
-    SDL_RenderCopyF(sdl_, t->texture, &t->ink, &inked);
+    if (std::abs(d.w - float(t->width)) < 0.01f && std::abs(d.h - float(t->height)) < 0.01f) {
+        const SDL_FRect inked{d.x + float(t->ink.x), d.y + float(t->ink.y), float(t->ink.w), float(t->ink.h)};
+        SDL_RenderCopyF(sdl_, t->texture, &t->ink, &inked);
+    } else {
+        SDL_RenderCopyF(sdl_, t->texture, nullptr, &d);
+    }
     ++draws_;
 }
 
