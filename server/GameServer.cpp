@@ -7,6 +7,7 @@
 #include "Incoming.h"
 #include "NameRules.h"
 #include "PlayerMessages.h"
+#include "net/PlainText.h"
 #include "net/Sm_r.h"
 
 namespace mfserver {
@@ -203,8 +204,8 @@ bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
   const int32_t channel = r.ReadBuff32();
   std::string text = r.ReadString();
   if (r.EndIsErr()) return false;
-  std::string_view line = CutUtf8(text, settings_.maxChatBytes);
-  if (line.empty() || !IsPlainText(line)) return true;
+  std::string_view line = net::CutUtf8(text, settings_.maxChatBytes);
+  if (line.empty() || !net::IsPlainText(line)) return true;
   std::vector<int32_t> hegemony;
   if (channel == kChannelHegemony) {
     // The hegemony hall's channel reaches the members of the sender's hegemony.

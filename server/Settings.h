@@ -11,6 +11,7 @@
 #include "CampaignSettings.h"
 #include "Database.h"
 #include "RateLimit.h"
+#include "account/AccountNames.h"
 #include "account/CorpsRules.h"
 
 namespace mfserver {
@@ -87,8 +88,8 @@ struct ServerSettings {
   int hashThreads = 2;                       // the hashing pool; 0 hashes inside the event loop (fuzzing)
 
   // Account names and passwords accepted when a first login creates an account.
-  size_t minNameBytes = 3, maxNameBytes = 24;
-  size_t minPasswordBytes = 6, maxPasswordBytes = 64;
+  size_t minNameBytes = account_names::kMinNameBytes, maxNameBytes = account_names::kMaxNameBytes;
+  size_t minPasswordBytes = account_names::kMinPasswordBytes, maxPasswordBytes = account_names::kMaxPasswordBytes;
   size_t maxMasterNameBytes = 24;
   size_t maxChatBytes = 200;
   int chatHistory = 30;   // lines kept per channel and sent as message 102
