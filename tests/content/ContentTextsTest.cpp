@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "ContentFixture.h"
-#include "FormatSpec.h"
+#include "FormatArgs.h"
 
 namespace {
 
 // Every text id the program shows (ids first..last), with the conversions its
-// callers pass, as the content manifest lists them.
+// callers pass.
 struct ShownText {
     int first;
     int last;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/EventCode.h"
 #include "app/MainEvent.h"
 #include "data/XmlManager.h"
 #include "net/MessageNumber.h"
@@ -11,13 +12,6 @@
 #include "war/WarObject.h"
 #include "war/WarTables.h"
 #include "war/session/WarMessages.h"
-
-namespace {
-
-// Bus event that opens the game scene (the root layer switches scenes on it).
-constexpr unsigned kSwitchToGameScene = 4;
-
-}  // namespace
 
 WarManager* WarManager::Instance() {
     static WarManager manager;
@@ -93,7 +87,7 @@ void WarManager::Apply(int32_t command, Sm_r& reader) {
     if (!started && war_->Started()) {
         // The views read the presets of the war's pattern as the current ones.
         CommonGame::Instance()->InitBattlefield(war_->patternId);
-        MainEvent::Instance()->AddNews(kSwitchToGameScene);
+        MainEvent::Instance()->AddNews(EventCode::SwitchToGameScene);
     }
 }
 
