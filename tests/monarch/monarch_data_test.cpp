@@ -162,7 +162,9 @@ TEST_F(MonarchNewsTest, ACutMessageKeepsTheWholeEntriesBeforeTheCut) {
             EXPECT_EQ(member.name, "member" + std::to_string(id)) << size;
             EXPECT_EQ(member.dIntegral, id + 2) << size;
         }
-        if (size == whole.size()) EXPECT_EQ(m.ownHegemony.members.size(), 3u);
+        if (size == whole.size()) {
+            EXPECT_EQ(m.ownHegemony.members.size(), 3u);
+        }
     }
     // A cut 167 changes nothing.
     DeliverMonarch(MonarchMessage(C::kOwnHegemony, OwnHegemonyMessage{4, 11}));
