@@ -5,6 +5,7 @@
 #include "app/ExternTime.h"
 #include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
+#include "account/MailRewards.h"
 #include "common_ui/RewardRow.h"
 #include "common_ui/UiText.h"
 #include "engine/controls.h"
@@ -104,7 +105,7 @@ void Hegemony_OldMonarch::FillRows() {
         const NestedList rewards = TakeNestedList(row, "ListView_money", "Panel_money");
         if (!rewards.Ok()) continue;
         for (const auto& [kind, amount] : past.rewards)
-            reward_row::Fill(list_rows::Add(rewards.list, rewards.rowTemplate.get(), kind), reward_row::kMoney, kind,
+            reward_row::Fill(list_rows::Add(rewards.list, rewards.rowTemplate.get(), kind), kRewardMoney, kind,
                              amount);
     }
 }

@@ -4,6 +4,7 @@
 #include "app/ExternFormat.h"
 #include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
+#include "account/MailRewards.h"
 #include "common_ui/RewardRow.h"
 #include "common_ui/UiText.h"
 #include "data/XmlManager.h"
@@ -30,7 +31,7 @@ int Total(const RewardTable& totals, int kind, int id) {
 
 // A reward of a settled territory. A treasure reward names its skill here.
 void FillReward(engine::Node* row, int kind, int id, int amount) {
-    if (kind != reward_row::kClassTreasure) {
+    if (kind != kRewardClassTreasure) {
         reward_row::Fill(row, kind, id, amount);
         return;
     }

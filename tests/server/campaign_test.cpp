@@ -160,7 +160,9 @@ void StartMonarchWar(TestClient& a, WarPlayer& player, int32_t territory) {
 // (118) the server sent meanwhile are kept in `territories`.
 void PlayToTheResult(TestClient& a, WarPlayer& player, bool attack, std::vector<Frame>& territories) {
   ASSERT_TRUE(player.ReadUntil(a, [&] { return player.Frames() >= 5; }));
-  if (attack) ASSERT_TRUE(player.SendEverythingAtTheEnemy(a));
+  if (attack) {
+    ASSERT_TRUE(player.SendEverythingAtTheEnemy(a));
+  }
   a.SendWrapped(2, *Request(S::kWarResult, {kPlayersTeam}));
   while (player.Result().empty() && player.Frames() <= kMostFrames) {
     auto f = a.Read(3000);
