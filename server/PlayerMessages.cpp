@@ -1,17 +1,13 @@
 #include "PlayerMessages.h"
 
 #include "CorpsMessages.h"
+#include "account/HeroSetWire.h"
 
 #include <iterator>
 
 namespace mfserver {
 
 using namespace net::ToClient;
-
-namespace {
-// Heroes are sent as 16-bit ids; records stay far below that range.
-short HeroId16(int32_t id) { return static_cast<short>(static_cast<uint16_t>(id)); }
-}  // namespace
 
 Out PlayerInfoMessage(const PlayerRecord& p, int32_t serverTime, int32_t nextRefresh) {
   Out o(kPlayerInfo, Fit(14 + p.name.size()));
@@ -62,13 +58,12 @@ Out HeroesMessage(const PlayerRecord& p) {
 
 Out CorpsMessage(const PlayerRecord& p) {
   size_t bytes = 4;
-  for (const CorpsRow& c : p.corps) bytes += 12 + 2 * c.heroes.size();
+  for (const CorpsRow& c : p.corps) bytes += 8 + hero_set_wire::WireSize(c.heroes.size());
   Out o(kCorps, Fit(bytes));
   o.w.WriteBuff32(static_cast<int>(p.corps.size()));
   for (const CorpsRow& c : p.corps) {
     o.w.WriteBuff32(c.corpsId);
-    o.w.WriteBuff32(static_cast<int>(c.heroes.size()));
-    for (int32_t h : c.heroes) o.w.WriteBuff16(HeroId16(h));
+    hero_set_wire::Write(o.w, c.heroes);
     o.w.WriteBuff32(c.fundsLevel);
   }
   return o;
@@ -98,7 +93,7 @@ Out TreasuresMessage(const PlayerRecord& p) {
 
 Out SamsaraMessage(const PlayerRecord& p) {
   size_t bytes = 4;
-  for (const SamsaraRow& r : p.samsara) bytes += 26 + r.quality.size() + 2 * r.heroes.size();
+  for (const SamsaraRow& r : p.samsara) bytes += 22 + r.quality.size() + hero_set_wire::WireSize(r.heroes.size());
   Out o(kSamsaraSkills, Fit(bytes));
   o.w.WriteBuff32(static_cast<int>(p.samsara.size()));
   for (const SamsaraRow& s : p.samsara) {
@@ -106,8 +101,7 @@ Out SamsaraMessage(const PlayerRecord& p) {
     o.w.WriteBuff32(s.skillId);
     o.w.WriteString(s.quality);
     o.w.WriteBuff32(s.level);
-    o.w.WriteBuff32(static_cast<int>(s.heroes.size()));
-    for (int32_t h : s.heroes) o.w.WriteBuff16(HeroId16(h));
+    hero_set_wire::Write(o.w, s.heroes);
     o.w.WriteBuff32(s.corpsId);
   }
   return o;
