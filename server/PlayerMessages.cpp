@@ -18,15 +18,20 @@ Out PlayerInfoMessage(const PlayerRecord& p, int32_t serverTime, int32_t nextRef
   return o;
 }
 
-Out MoneyMessage(const PlayerRecord& p) {
-  Out o(kMoney, Fit(4 + 8 * p.money.size()));
-  o.w.WriteBuff32(static_cast<int>(p.money.size()));
-  for (const auto& [kind, amount] : p.money) {
-    o.w.WriteBuff32(kind);
-    o.w.WriteBuff32(amount);
+namespace {
+// Money (112) and VIP expiry (114): a count, then {key; value} pairs.
+Out PairsMessage(net::MessageNumber type, const std::map<int32_t, int32_t>& pairs) {
+  Out o(type, Fit(4 + 8 * pairs.size()));
+  o.w.WriteBuff32(static_cast<int>(pairs.size()));
+  for (const auto& [key, value] : pairs) {
+    o.w.WriteBuff32(key);
+    o.w.WriteBuff32(value);
   }
   return o;
 }
+}  // namespace
+
+Out MoneyMessage(const PlayerRecord& p) { return PairsMessage(kMoney, p.money); }
 
 Out PlayerNameMessage(const PlayerRecord& p) {
   Out o(kPlayerName, Fit(2 + p.name.size()));
@@ -34,15 +39,7 @@ Out PlayerNameMessage(const PlayerRecord& p) {
   return o;
 }
 
-Out VipMessage(const PlayerRecord& p) {
-  Out o(kVipExpiry, Fit(4 + 8 * p.vipExpiry.size()));
-  o.w.WriteBuff32(static_cast<int>(p.vipExpiry.size()));
-  for (const auto& [grade, expiry] : p.vipExpiry) {
-    o.w.WriteBuff32(grade);
-    o.w.WriteBuff32(expiry);
-  }
-  return o;
-}
+Out VipMessage(const PlayerRecord& p) { return PairsMessage(kVipExpiry, p.vipExpiry); }
 
 Out HeroesMessage(const PlayerRecord& p) {
   Out o(kHeroes, Fit(4 + 16 * p.heroes.size()));
