@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "monarch/MonarchManager.h"
+#include "support/MessageStream.h"
 #include "net/Sm_r.h"
 
 namespace {
@@ -39,19 +40,9 @@ void AskEverything(const MonarchManager& m) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MonarchManager& manager = *MonarchManager::Instance();
     manager.Reset();
-    // The input is a stream of frames, each sized by its own length field (cut
-    // at the end of the input); the low bits of the type byte pick one of the
-    // hegemony messages.
-    size_t offset = 0;
-    while (offset + 3 <= size) {
-        size_t length = data[offset] | (data[offset + 1] << 8);
-        if (length < 3) length = 3;
-        if (length > size - offset) length = size - offset;
-        const unsigned short type = static_cast<unsigned short>(166 + data[offset + 2] % 8);
-        Sm_r reader(data + offset, length);
-        if (reader.SetReadPosition(3)) manager.News(type, &reader);
+    fuzz_support::ForEachMessage(data, size, 166, 8, [&](unsigned short type, Sm_r& reader) {
+        manager.News(type, &reader);
         AskEverything(manager);
-        offset += length;
-    }
+    });
     return 0;
 }

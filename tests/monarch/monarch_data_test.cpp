@@ -15,8 +15,8 @@
 #include "data/XmlMapRecords.h"
 #include "monarch/MonarchManager.h"
 #include "monarch/MonarchRules.h"
-#include "monarch/TextCut.h"
 #include "net/MessageNumber.h"
+#include "net/PlainText.h"
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 
@@ -285,7 +285,7 @@ TEST(TextCutTest, NamesAreCutOnACharacterBoundary) {
         {"\xF0\x9F\x9B\xA1x", 1, "\xF0\x9F\x9B\xA1"},                    // a four-byte character
         {"Verdant", 0, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(FirstCharacters(c.text, c.characters), c.cut) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(net::FirstCharacters(c.text, c.characters), c.cut) << c.text;
 }
 
 TEST(MonarchRulesTest, TreasureSharesAndTheDraw) {
