@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,12 @@ TEST_F(MonarchNewsTest, MembersAreReplacedWholeAndALevelOfNoDailyEntryCountsAHun
     MonarchObject three;
     for (int id : {1, 2, 3}) three.members[id].id = id;
     EXPECT_EQ(three.GetAllLevel(), 300);
+
+    // Lying levels: their sum stops at the ends of an int instead of overflowing.
+    DeliverMonarch(MonarchMessage(C::kHegemonyMembers, std::vector<HegemonyMember>{Member(1, INT32_MAX), Member(2, 5)}));
+    EXPECT_EQ(own.GetAllLevel(), INT32_MAX);
+    DeliverMonarch(MonarchMessage(C::kHegemonyMembers, std::vector<HegemonyMember>{Member(1, INT32_MIN), Member(2, -5)}));
+    EXPECT_EQ(own.GetAllLevel(), INT32_MIN);
 }
 
 TEST_F(MonarchNewsTest, ApplicantsKeepTheirNameAndStanding) {
