@@ -74,8 +74,9 @@ namespace C = net::ToClient;
 namespace S = net::ToServer;
 constexpr const char* kPassword = "long-enough-pw";
 // A fresh server's first war on Aldmere Vale: the player's army of every
-// hero, sent in frame 5 to 20, takes the garrison's city in about 650
-// frames (the war seed decides the battles), at a tick every 5 ms.
+// hero, sent in any frame from 5 to 80 (however far the client lags), takes
+// the garrison's city in 640 to 680 frames (the war seed decides the
+// battles), at a tick every 5 ms.
 const std::vector<std::string> kQuickWars = {"--frame-ms", "5", "--war-seed", "8"};
 
 void ResetClient() {

@@ -132,8 +132,9 @@ mfserver::ServerSettings QuickWars(uint32_t seed) {
   return settings;
 }
 // War seeds for which the first war of a fresh server on territory 1 goes
-// one way quickly: the master's army of all his heroes, sent in frame 5 to
-// 20, takes the garrison's (level 2) only city in about 650 frames; a
+// one way quickly: the master's army of all his heroes, sent in any frame
+// from 5 to 80, takes the garrison's (level 2) only city in 640 to 680
+// frames; a
 // garrison of level 80 takes every city of a master who gives no orders in
 // about 670 frames.
 constexpr uint32_t kWonByTheArmy = 8;
