@@ -1,23 +1,27 @@
-// The two sides of a wire record's field list. A record's layout is written
-// once, as a template over the wire, and walked with a FieldsIn to read it or
-// a FieldsOut to write it:
+// A wire record's layout written once, as a field list over any wire, and
+// walked to read the record, to write it or to count its bytes:
 //
-//     template <typename Wire, typename Record> void Fields(Wire& wire, Record& r) {
-//         wire.Int32(r.id);
-//         wire.List32(r.values, [&wire](auto& v) { wire.Int32(v); });
-//     }
+//     constexpr auto kEntryFields = [](auto& wire, auto& e) {
+//         wire.Int32(e.id);
+//         wire.List32(e.values, [&wire](auto& v) { wire.Int32(v); });
+//     };
+//     wire::ReadRecord(reader, entry, kEntryFields);
+//     wire::WriteRecord(writer, entry, kEntryFields);
+//     wire::RecordSize(entry, kEntryFields);
 //
-// A read past the end yields 0 and ends every list; the caller tests
-// EndIsErr() once the record is read and keeps nothing when it is set.
+// A read past the end yields 0 and ends every list; ReadRecord then stores
+// nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 
-namespace war_wire {
+namespace wire {
 
 class FieldsIn {
 public:
@@ -72,4 +76,54 @@ private:
     bool ok_ = true;
 };
 
-}  // namespace war_wire
+// Counts the bytes a record takes on the wire.
+class FieldsSize {
+public:
+    void Int32(int32_t) { bytes_ += 4; }
+    void Uint16(int32_t) { bytes_ += 2; }
+    void Int16(int16_t) { bytes_ += 2; }
+    void String(const std::string& text) { bytes_ += 2 + text.size(); }
+    template <typename List, typename Element>
+    void List32(const List& list, Element element) {
+        bytes_ += 4;
+        for (const auto& item : list) element(item);
+    }
+    template <typename List, typename Element>
+    void List16(const List& list, Element element) {
+        bytes_ += 2;
+        for (const auto& item : list) element(item);
+    }
+    std::size_t Bytes() const { return bytes_; }
+
+private:
+    std::size_t bytes_ = 0;
+};
+
+// Reads a record into a fresh one and stores it only when every field was
+// there; false when the message ended inside it.
+template <typename Record, typename FieldList>
+bool ReadRecord(Sm_r& reader, Record& out, const FieldList& fields) {
+    Record record{};
+    FieldsIn in(reader);
+    fields(in, record);
+    if (reader.EndIsErr()) return false;
+    out = std::move(record);
+    return true;
+}
+
+// False when the writer had no room left for every field.
+template <typename Record, typename FieldList>
+bool WriteRecord(Sm_w& writer, const Record& record, const FieldList& fields) {
+    FieldsOut out(writer);
+    fields(out, record);
+    return out.Ok();
+}
+
+template <typename Record, typename FieldList>
+std::size_t RecordSize(const Record& record, const FieldList& fields) {
+    FieldsSize size;
+    fields(size, record);
+    return size.Bytes();
+}
+
+}  // namespace wire

@@ -120,7 +120,9 @@ std::vector<Case> Cases() {
          },
          [](Sm_r& r) {
              WarPowerRecord p;
-             return !ReadWarPowerRecord(r, p);
+             p.id = 9;
+             p.name = "kept";
+             return !ReadWarPowerRecord(r, p) && p.id == 9 && p.name == "kept" && p.heroes.empty();
          }},
     };
 }

@@ -1,13 +1,12 @@
 #include "war/session/WarPowerWire.h"
 
-#include "war/session/WarWireFields.h"
+#include "net/WireFields.h"
 
 namespace {
 
 // The fields in wire order. A list is its count, then its elements: 32-bit
 // for the hero entries, 16-bit (unsigned) for the attributes of one entry.
-template <typename Wire, typename Record>
-void Fields(Wire& wire, Record& r) {
+constexpr auto kPowerFields = [](auto& wire, auto& r) {
     wire.Int32(r.id);
     wire.Int32(r.kind);
     wire.Int32(r.userId);
@@ -26,18 +25,14 @@ void Fields(Wire& wire, Record& r) {
         wire.Uint16(entry.first);
         wire.List16(entry.second, [&wire](auto& attribute) { wire.Int16(attribute); });
     });
-}
+};
 
 }  // namespace
 
 bool ReadWarPowerRecord(Sm_r& reader, WarPowerRecord& record) {
-    war_wire::FieldsIn wire(reader);
-    Fields(wire, record);
-    return !reader.EndIsErr();
+    return wire::ReadRecord(reader, record, kPowerFields);
 }
 
 bool WriteWarPowerRecord(Sm_w& writer, const WarPowerRecord& record) {
-    war_wire::FieldsOut wire(writer);
-    Fields(wire, record);
-    return wire.Ok();
+    return wire::WriteRecord(writer, record, kPowerFields);
 }
