@@ -32,6 +32,7 @@
 #include "Sessions.h"
 #include "Settings.h"
 #include "WarRelay.h"
+#include "net/SocialWire.h"
 
 class Sm_r;
 
@@ -57,13 +58,6 @@ class GameServer {
   const WarStats& Stats() const { return wars_.Stats(); }
 
  private:
-  struct ChatLine {
-    int32_t time;
-    int32_t userId;
-    std::string name;
-    std::string text;
-  };
-
   void Login(Session& s, Sm_r& r, int64_t nowMs);
   // One unwrapped request; false when its body was malformed.
   bool Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int64_t nowMs);
@@ -89,7 +83,7 @@ class GameServer {
   AccountRequests goods_;
   SandboxShop shop_;
   CorpsRequests corps_;
-  std::deque<ChatLine> worldChat_;
+  std::deque<ChatLineEntry> worldChat_;
 };
 
 }  // namespace mfserver
