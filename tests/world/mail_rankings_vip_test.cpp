@@ -157,7 +157,9 @@ TEST_F(MailTest, CutAndLyingMessagesShowOnlyWholeMail) {
         h.Deliver(two);
         h.Deliver(c.frame);
         ASSERT_EQ(h.driver.itemCount("**/ListView_mail"), c.rows) << c.first;
-        if (c.rows) EXPECT_EQ(h.driver.textOf("**/ListView_mail[0]/Text_title"), c.first);
+        if (c.rows) {
+            EXPECT_EQ(h.driver.textOf("**/ListView_mail[0]/Text_title"), c.first);
+        }
     }
 }
 
