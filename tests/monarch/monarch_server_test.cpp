@@ -404,7 +404,8 @@ TEST_F(MonarchServerTest, AHegemonyOfTwoMembersAndItsChannelReachesExactlyThem) 
 TEST_F(MonarchServerTest, AHegemonyRoomsWarStartsAtTheDeadlineAndShowsInTheHistory) {
     // The contest's computers at level 80 take the cities of a player who
     // gives no orders within some thousand frames.
-    StartServer({"--contest-enlist-s", "3", "--contest-war-s", "600", "--contest-level", "80", "--frame-ms", "1"});
+    StartServer({"--contest-enlist-s", "3", "--contest-war-s", "600", "--contest-level", "80", "--frame-ms", "1",
+                 "--war-seed", "1"});
     mftest::TestClient bea;
     const int32_t beaId = Enter(bea, "bea-founder");
     ASSERT_NE(beaId, 0);
@@ -425,7 +426,7 @@ TEST_F(MonarchServerTest, AHegemonyRoomsWarStartsAtTheDeadlineAndShowsInTheHisto
     EXPECT_LE(started, deadline + 2);
     bea.SendWrapped(2, *mftest::Request(S::kWarReady));
     ASSERT_TRUE(war.ReadUntil(bea, [&] { return !war.Result().empty() || war.Frames() > 8000; }));
-    ASSERT_FALSE(war.Result().empty()) << "the contest war has no result";
+    ASSERT_FALSE(war.Result().empty()) << "the contest war has no result in " << war.Frames() << " frames";
 
     // The player here joins the hegemony and reads its history.
     StartClient();
