@@ -4,8 +4,8 @@
 // treasures (108), the samsara shop (109), the daily record (115), the corps
 // (117), territories (118), heroes (119), treasures (120), samsara skills
 // (121), mail (123) and the ranking lists (140 to 144). Each message is a
-// 32-bit count and then that many entries. Readers fill an entry only from a
-// whole one: a read that passes the end of the frame makes them return false.
+// 32-bit count and then that many entries. A read that passes the end of the
+// frame makes a reader return false and leaves the entry to be dropped.
 #include <cstddef>
 #include <cstdint>
 #include <string>
