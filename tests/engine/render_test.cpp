@@ -154,3 +154,56 @@ TEST(Render, AFrameWithNothingChangedIsNotDrawnAgainButOneASecondIs) {
     driver.frames(Director::kMostFramesUndrawn);
     EXPECT_EQ(d.getDrawnFrameCount(), settled + 1) << "the once-a-second frame";
 }
+
+// A software renderer that owns its screen blends translucent rectangles into
+// the screen's pixels itself: to the pixel as SDL blends them, under clips,
+// at the screen's edges and on pixels that were not opaque.
+TEST(Render, TranslucentRectanglesBlendIntoTheScreenAsSdlBlendsThem) {
+    constexpr int kW = 64, kH = 48;
+    struct Case {
+        const char* what;
+        Rect box;
+        Color3B colour;
+        std::uint8_t opacity;
+        bool clipped;
+    } cases[] = {
+        {"faint white inside", {3, 5, 41, 30}, {255, 255, 255}, 24, false},
+        {"half dark", {0, 0, 64, 48}, {16, 18, 26}, 128, false},
+        {"nearly opaque, odd edges", {2.6f, 1.3f, 17.5f, 9.7f}, {200, 30, 90}, 254, false},
+        {"barely there", {10, 10, 7, 3}, {0, 255, 0}, 1, false},
+        {"over the edges", {-9, -4, 90, 70}, {120, 60, 250}, 190, false},
+        {"under a clip", {0, 0, 64, 48}, {255, 0, 0}, 100, true},
+    };
+    auto draw = [&](const Case& c, bool ownsScreen) {
+        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        // The same background every time: many colours, and some pixels see-through.
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Uint32 v = Uint32(x * 2654435761u ^ y * 40503u);
+                static_cast<Uint32*>(screen->pixels)[y * screen->pitch / 4 + x] = (x % 7 ? 0xff000000u : v) | (v & 0xffffff);
+            }
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
+        {
+            Renderer r(sdl, Size(kW, kH), ownsScreen ? screen : nullptr);
+            if (c.clipped) r.pushClip(Rect(5, 7, 30, 20));
+            r.fillRect(c.box, c.colour, c.opacity);
+            r.fillRect(Rect(20, 20, 30, 9), {40, 200, 40}, 77); // over the first
+            if (c.clipped) r.popClip();
+            r.endFrame();
+            SDL_RenderFlush(sdl);
+        }
+        std::vector<Uint32> pixels;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) pixels.push_back(static_cast<Uint32*>(screen->pixels)[y * screen->pitch / 4 + x]);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(screen);
+        return pixels;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Uint32> bySdl = draw(c, false), direct = draw(c, true);
+        int differing = 0;
+        for (std::size_t i = 0; i < bySdl.size(); ++i) differing += bySdl[i] != direct[i];
+        EXPECT_EQ(differing, 0);
+    }
+}
