@@ -7,6 +7,7 @@
 #include "Incoming.h"
 #include "NameRules.h"
 #include "PlayerMessages.h"
+#include "account/CorpsRules.h"
 #include "net/PlainText.h"
 #include "net/Sm_r.h"
 
@@ -19,10 +20,16 @@ constexpr int32_t kChannelWorld = 0, kChannelRoom = 1, kChannelWar = 2, kChannel
 constexpr int32_t kOnlineIdle = 2;   // can be invited
 constexpr int32_t kOnlineBusy = 10;  // in a war: the 8 bit marks "cannot be invited"
 constexpr int32_t kMaxCorpsHeroes = 64;
-constexpr int32_t kGroupCostLimit = 2151;  // a corps's group cost stays below this
 constexpr int32_t kAdminMoneyKind = 2;
 
 int32_t UnixNow() { return static_cast<int32_t>(time(nullptr)); }
+
+// A player's strength in the online list: the group cost of his corps' heroes.
+int32_t Strength(const GameContent& content, const PlayerRecord& p) {
+  int32_t strength = 0;
+  for (const CorpsRow& c : p.corps) strength += content.GroupCost(c.heroes);
+  return strength;
+}
 }  // namespace
 
 GameServer::GameServer(const ServerSettings& settings, const GameContent& content, Database& db,
@@ -33,12 +40,13 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
       tickets_(tickets),
       sessions_(transport),
       wars_(settings, sessions_, db, content.war.get()),
-      rooms_(content, sessions_, db, wars_),
+      rooms_(content, settings.campaign, sessions_, db, wars_),
       limits_(settings, sessions_),
       rankings_(db, content),
       goods_(settings, content, db, sessions_),
       shop_(settings, content, db, sessions_),
-      corps_(settings, content, db, sessions_) {}
+      corps_(settings, content, db, sessions_),
+      campaign_(settings, content, db, sessions_, rooms_, wars_) {}
 
 void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
 
@@ -52,7 +60,10 @@ void GameServer::OnClosed(ConnId id, int64_t nowMs) {
   sessions_.Remove(id);
 }
 
-void GameServer::OnTimer(int64_t nowMs) { wars_.OnTimer(nowMs); }
+void GameServer::OnTimer(int64_t nowMs) {
+  wars_.OnTimer(nowMs);
+  campaign_.OnTimer(nowMs);
+}
 
 void GameServer::DropIdle(int64_t nowMs) {
   for (const auto& [id, s] : sessions_.All())
@@ -114,8 +125,7 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
   s.administrator = row->administrator;
   s.wins = player->wins;
   s.losses = player->losses;
-  s.strength = 0;
-  for (const CorpsRow& c : player->corps) s.strength += content_.GroupCost(c.heroes);
+  s.strength = Strength(content_, *player);
   Out ok(ToClient::kLoginResult);
   ok.w.WriteBuff32(0);
   ok.w.WriteBuff32(account);
@@ -131,6 +141,7 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
 
 bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int64_t nowMs) {
   if (CorpsRequests::Handles(type)) return corps_.OnRequest(s, type, r, UnixNow());
+  if (Campaign::Handles(type)) return campaign_.OnRequest(s, type, r);
   switch (type) {
     case ToServer::kChatLine:
       return Chat(s, route, r);
@@ -169,6 +180,11 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
     case ToServer::kRoomReady:
     case ToServer::kRoomSlot:
     case ToServer::kStartRoomWar:
+    case ToServer::kCreateMonarchRoom:
+    case ToServer::kCampaignSlot:
+    case ToServer::kCampaignCorps:
+    case ToServer::kStartCampaignWar:
+    case ToServer::kHegemonyRoomRequest:
       return rooms_.OnRequest(s, type, r, nowMs);
     case ToServer::kWarReady:
     case ToServer::kWarOrder:
@@ -196,11 +212,14 @@ bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
   if (r.EndIsErr()) return false;
   std::string_view line = net::CutUtf8(text, settings_.maxChatBytes);
   if (line.empty() || !net::IsPlainText(line)) return true;
+  std::vector<int32_t> hegemony;
   if (channel == kChannelHegemony) {
-    // The hegemony hall's channel reaches the members of the sender's
-    // hegemony; no hegemony exists on this server yet, so nobody would hear.
-    sessions_.Notice(s, false, "No hegemony hall is open: nobody hears this channel yet.");
-    return true;
+    // The hegemony hall's channel reaches the members of the sender's hegemony.
+    hegemony = campaign_.HegemonyMembers(s.account);
+    if (hegemony.empty()) {
+      sessions_.Notice(s, false, "You belong to no hegemony: nobody hears this channel.");
+      return true;
+    }
   }
   Out o(ToClient::kChatLine, 64 + static_cast<int>(s.name.size() + line.size()));
   const int32_t now = UnixNow();
@@ -215,6 +234,8 @@ bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
     for (const auto& [account, conn] : sessions_.Online()) sessions_.Net().Send(conn, o.Data(), o.Size());
   } else if (channel == kChannelRoom && s.roomId) {
     for (int32_t account : rooms_.Members(s.roomId)) sessions_.SendToAccount(account, o);
+  } else if (channel == kChannelHegemony) {
+    for (int32_t account : hegemony) sessions_.SendToAccount(account, o);
   } else if (channel == kChannelWar && s.warId) {
     const auto members = wars_.Members(s.warId);
     int32_t team = -1;
@@ -319,12 +340,13 @@ bool GameServer::SaveCorps(Session& s, Sm_r& r) {
   for (const HeroRow& h : p->heroes) owned.insert(h.heroId);
   bool ok = p->FindCorps(corpsId) && !s.roomId && !s.warId;
   for (int32_t h : heroes) ok = ok && owned.count(h) && seen.insert(h).second;
-  if (!ok || content_.GroupCost(heroes) >= kGroupCostLimit || !db_.SaveCorpsHeroes(s.account, corpsId, heroes)) {
+  if (!ok || content_.GroupCost(heroes) > corps_rules::kGroupCostLimit || !db_.SaveCorpsHeroes(s.account, corpsId, heroes)) {
     sessions_.Notice(s, false, "The corps could not be saved.");
     return true;
   }
   p = db_.LoadPlayer(s.account);
   if (p) {
+    s.strength = Strength(content_, *p);
     sessions_.SendTo(s, HeroesMessage(*p));
     sessions_.SendTo(s, CorpsMessage(*p));
   }
@@ -380,7 +402,7 @@ bool GameServer::Administrative(Session& s, uint16_t type, Sm_r& r) {
     return true;
   }
   if (type != ToServer::kAdminWorld) {
-    sessions_.Notice(s, false, "No hegemony contest runs on this server.");
+    campaign_.Administrative(s, type);
     return true;
   }
   const auto& amounts = settings_.adminCreditAmounts;
