@@ -8,6 +8,7 @@
 #include "data/XmlManager.h"
 #include "net/Sm_r.h"
 #include "rooms/RoomManager.h"
+#include "support/MessageStream.h"
 
 namespace {
 
@@ -22,10 +23,11 @@ void LoadFixtureData() {
 void AskEverything(RoomManager& manager) {
     long long sink = manager.hegemonyDeadline + manager.IsInRoom();
     for (auto& [id, room] : manager.rooms) {
-        sink += room.pattern ? room.pattern->sideTotal - room.freeSlots : 0;
+        const bool countKnown = room.pattern && room.freeSlots >= 0 && room.freeSlots <= room.pattern->sideTotal;
+        sink += countKnown ? room.pattern->sideTotal - room.freeSlots : 0;
         sink += room.values.empty() ? 0 : room.values.front();
         sink += room.masterName.size();
-        for (const auto& [team, count] : room.GetUnionNum()) sink += team * count;
+        for (const auto& [team, count] : room.GetUnionNum()) sink += int64_t{team} * count;
     }
     if (RoomObject* room = manager.Get()) {
         for (auto& [powerId, power] : room->powers) {
@@ -48,19 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RoomManager& manager = *RoomManager::Instance();
     manager.Reset();
 
-    // The input is a stream of frames, each sized by its own length field (cut
-    // at the end of the input); the low bits of the type byte pick one of the
-    // room messages, so that every frame reaches a room handler.
-    size_t offset = 0;
-    while (offset + 3 <= size) {
-        size_t length = data[offset] | (data[offset + 1] << 8);
-        if (length < 3) length = 3;
-        if (length > size - offset) length = size - offset;
-        const unsigned short type = static_cast<unsigned short>(149 + data[offset + 2] % 9);
-        Sm_r reader(data + offset, length);
-        if (reader.SetReadPosition(3)) manager.News(type, &reader);
+    fuzz_support::ForEachMessage(data, size, 149, 9, [&](unsigned short type, Sm_r& reader) {
+        manager.News(type, &reader);
         AskEverything(manager);
-        offset += length;
-    }
+    });
     return 0;
 }
