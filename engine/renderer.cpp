@@ -1,7 +1,5 @@
 #include "engine/renderer.h"
 
-#include "engine/pixel_blend.h"
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -52,7 +50,7 @@ SDL_Rect Snap(const Rect& r, float designHeight) {
 template <class Cache> void DropUnused(Cache& cache, unsigned long long frame) {
     for (auto it = cache.begin(); it != cache.end();) {
         if (frame - it->second.lastFrame > kTextKeepFrames) {
-            it->second.release();
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = cache.erase(it);
         } else {
             ++it;
@@ -116,15 +114,6 @@ void SetBlend(SDL_Texture* t, int& current, int blend) {
 }
 } // namespace
 
-void Renderer::TextTexture::release() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (pixels) SDL_FreeSurface(pixels);
-}
-
-void Renderer::Solid::release() {
-    if (texture) SDL_DestroyTexture(texture);
-}
-
 Renderer::Renderer(SDL_Renderer* sdl, Size design, SDL_Surface* screen) : sdl_(sdl), design_(design) {
     clips_.push_back(Rect(0, 0, design.width, design.height));
     SDL_RendererInfo info{};
@@ -139,9 +128,10 @@ Renderer::Renderer(SDL_Renderer* sdl, Size design, SDL_Surface* screen) : sdl_(s
 }
 
 Renderer::~Renderer() {
-    for (auto& [key, t] : texts_) t.release();
+    for (auto& [key, t] : texts_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [key, c] : scaled_) SDL_DestroyTexture(c.texture);
-    for (auto& [key, c] : solids_) c.release();
+    for (auto& [key, c] : solids_) SDL_DestroyTexture(c.texture);
     ReleasePictureTextures();
     if (g_liveRenderer == id_) g_liveRenderer = 0;
 }
@@ -456,35 +446,43 @@ bool Renderer::fillTranslucent(const SDL_FRect& d, Color3B color, std::uint8_t o
     return true;
 }
 
-bool Renderer::screenArea(SDL_Rect& area) {
+void Renderer::blendIntoScreen(SDL_Rect r, Color3B color, std::uint8_t opacity) {
     // What was queued before lands first, and only inside the clip.
     SDL_RenderFlush(sdl_);
-    area = SDL_Rect{0, 0, screen_->w, screen_->h};
-    if (!SDL_RenderIsClipEnabled(sdl_)) return true;
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(sdl_, &clip);
-    return SDL_IntersectRect(&area, &clip, &area) == SDL_TRUE;
-}
-
-void Renderer::blendPictureIntoScreen(SDL_Surface* picture, SDL_Rect from, int x, int y) {
-    SDL_Rect area, to{x, y, from.w, from.h};
-    if (!screenArea(area) || !SDL_IntersectRect(&to, &area, &to)) return;
-    from.x += to.x - x;
-    from.y += to.y - y;
-    for (int row = 0; row < to.h; ++row) {
-        const auto* line = static_cast<const Uint8*>(picture->pixels) + (from.y + row) * picture->pitch;
-        auto* onScreen = static_cast<Uint8*>(screen_->pixels) + (to.y + row) * screen_->pitch;
-        BlendPicture(reinterpret_cast<std::uint32_t*>(onScreen) + to.x,
-                     reinterpret_cast<const std::uint32_t*>(line) + from.x, to.w);
+    SDL_Rect area{0, 0, screen_->w, screen_->h};
+    if (SDL_RenderIsClipEnabled(sdl_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(sdl_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return;
     }
-}
-
-void Renderer::blendIntoScreen(SDL_Rect r, Color3B color, std::uint8_t opacity) {
-    SDL_Rect area;
-    if (!screenArea(area) || !SDL_IntersectRect(&r, &area, &r)) return;
+    if (!SDL_IntersectRect(&r, &area, &r)) return;
+    // As SDL blends an opaque picture under one opacity a: each channel
+    // d + (s - d) * a / 256 rounded down, which is (s * a + d * (256 - a))
+    // / 256 rounded down and fits 16 bits, and the pixel made opaque; here
+    // four pixels (sixteen channels, blue first) at a time.
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    using Wide = std::uint16_t __attribute__((vector_size(32)));
+    const std::uint16_t a = opacity, keep = std::uint16_t(256 - a);
+    const std::uint16_t b = std::uint16_t(color.b * a), g = std::uint16_t(color.g * a), rr = std::uint16_t(color.r * a);
+    const Wide added = {b, g, rr, 0, b, g, rr, 0, b, g, rr, 0, b, g, rr, 0};
+    const Bytes opaque = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
     for (int y = r.y; y < r.y + r.h; ++y) {
-        auto* row = static_cast<Uint8*>(screen_->pixels) + y * screen_->pitch;
-        BlendColour(reinterpret_cast<std::uint32_t*>(row) + r.x, r.w, color, opacity);
+        auto* row = static_cast<Uint8*>(screen_->pixels) + y * screen_->pitch + r.x * 4;
+        const int bytes = r.w * 4;
+        int x = 0;
+        for (; x + 16 <= bytes; x += 16) {
+            Bytes d;
+            std::memcpy(&d, row + x, sizeof d);
+            const Wide blended = (__builtin_convertvector(d, Wide) * keep + added) >> 8;
+            d = __builtin_convertvector(blended, Bytes) | opaque;
+            std::memcpy(row + x, &d, sizeof d);
+        }
+        for (; x < bytes; x += 4) {
+            row[x] = std::uint8_t((row[x] * keep + b) >> 8);
+            row[x + 1] = std::uint8_t((row[x + 1] * keep + g) >> 8);
+            row[x + 2] = std::uint8_t((row[x + 2] * keep + rr) >> 8);
+            row[x + 3] = 255;
+        }
     }
 }
 
@@ -505,8 +503,7 @@ Renderer::TextTexture* Renderer::textTexture(const TextStyle& style, const std::
                 t.width = s->w;
                 t.height = s->h;
                 t.ink = InkedBox(s);
-                if (screen_ && s->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(s)) t.pixels = s;
-                else SDL_FreeSurface(s);
+                SDL_FreeSurface(s);
                 if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
             }
         }
@@ -537,11 +534,7 @@ void Renderer::drawText(const TextStyle& style, const std::string& text, float w
     const SDL_FRect d = ToSdl(dst, design_.height);
     if (std::abs(d.w - float(t->width)) < 0.01f && std::abs(d.h - float(t->height)) < 0.01f) {
         const SDL_FRect inked{d.x + float(t->ink.x), d.y + float(t->ink.y), float(t->ink.w), float(t->ink.h)};
-        // Where SDL would put it: the corner cut to whole pixels toward zero.
-        if (t->pixels && opacity == 255 && !isDrawingToTarget())
-            blendPictureIntoScreen(t->pixels, t->ink, int(inked.x), int(inked.y));
-        else
-            SDL_RenderCopyF(sdl_, t->texture, &t->ink, &inked);
+        SDL_RenderCopyF(sdl_, t->texture, &t->ink, &inked);
     } else {
         SDL_RenderCopyF(sdl_, t->texture, nullptr, &d);
     }

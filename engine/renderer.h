@@ -6,11 +6,10 @@
 // another size than its own, mirrored, or (up to 256 x 256 pixels) tinted or
 // translucent is drawn from a copy made once and kept while it is used,
 // never scaled, mirrored or tinted again each frame; a text is drawn from a
-// texture in its own colour; rectangles are snapped to whole pixels. When
-// the renderer was given the screen's pixels (the offscreen back end's), a
-// translucent rectangle and an opaque text at its own size are blended
-// straight into them (engine/pixel_blend.h), else a translucent rectangle
-// is blended from a picture of its colour. On a hardware renderer the renderer scales and tints, and
+// texture in its own colour; a translucent rectangle is blended straight
+// into the screen's pixels when the renderer was given them (the offscreen
+// back end's), else from a picture of its colour; rectangles are snapped to
+// whole pixels. On a hardware renderer the renderer scales and tints, and
 // pictures of one texture drawn one after the other go out as one batch of
 // geometry.
 #pragma once
@@ -19,8 +18,6 @@
 #include "engine/types.h"
 
 #include <SDL_rect.h>
-
-struct SDL_Surface;
 
 #include <map>
 #include <string>
@@ -135,9 +132,7 @@ private:
     void flush();
     struct TextTexture {
         SDL_Texture* texture = nullptr;
-        SDL_Surface* pixels = nullptr; // kept when the renderer blends into its screen
         int width = 0, height = 0;
-        void release();
         SDL_Rect ink{0, 0, 0, 0}; // the part that is not clear
         unsigned long long lastFrame = 0;
     };
@@ -151,16 +146,9 @@ private:
     // colour; false when that picture cannot be made.
     bool fillTranslucent(const SDL_FRect& pixels, Color3B color, std::uint8_t opacity);
     void blendIntoScreen(SDL_Rect pixels, Color3B color, std::uint8_t opacity);
-    // The screen's pixels that drawing reaches now (inside the clip), and
-    // whether there are any.
-    bool screenArea(SDL_Rect& area);
-    // Copies part `from` of an ARGB8888 picture onto the screen with its top
-    // left at (x, y), blended by its own alpha as SDL blends it.
-    void blendPictureIntoScreen(SDL_Surface* picture, SDL_Rect from, int x, int y);
     struct Solid {
         SDL_Texture* texture = nullptr;
         unsigned long long lastFrame = 0;
-        void release();
     };
     static constexpr int kSolidSide = 256;
 

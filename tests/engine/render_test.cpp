@@ -12,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <vector>
 
 using namespace engine;
 
@@ -157,82 +155,55 @@ TEST(Render, AFrameWithNothingChangedIsNotDrawnAgainButOneASecondIs) {
     EXPECT_EQ(d.getDrawnFrameCount(), settled + 1) << "the once-a-second frame";
 }
 
-namespace {
-// What a software renderer leaves on a small screen of many colours (some
-// pixels see-through) after `draw`: drawing through SDL, or blending into
-// the screen's pixels itself when it owns them.
-std::vector<Uint32> ScreenAfter(const std::function<void(Renderer&)>& draw, bool ownsScreen) {
+// A software renderer that owns its screen blends translucent rectangles into
+// the screen's pixels itself: to the pixel as SDL blends them, under clips,
+// at the screen's edges and on pixels that were not opaque.
+TEST(Render, TranslucentRectanglesBlendIntoTheScreenAsSdlBlendsThem) {
     constexpr int kW = 64, kH = 48;
-    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    auto pixel = [screen](int x, int y) -> Uint32& {
-        return static_cast<Uint32*>(screen->pixels)[y * screen->pitch / 4 + x];
-    };
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            const Uint32 v = Uint32(x * 2654435761u ^ y * 40503u);
-            pixel(x, y) = (x % 7 ? 0xff000000u : v) | (v & 0xffffff);
-        }
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
-    {
-        Renderer r(sdl, Size(kW, kH), ownsScreen ? screen : nullptr);
-        draw(r);
-        r.endFrame();
-        SDL_RenderFlush(sdl);
-    }
-    std::vector<Uint32> pixels;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) pixels.push_back(pixel(x, y));
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(screen);
-    return pixels;
-}
-
-int Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
-    int n = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
-    return n + int(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
-}
-} // namespace
-
-// A software renderer that owns its screen blends translucent rectangles and
-// texts into the screen's pixels itself: to the pixel as SDL blends them,
-// under clips, at the screen's edges and over see-through pixels.
-TEST(Render, RectanglesAndTextsBlendIntoTheScreenAsSdlBlendsThem) {
-    TestDriver driver; // the fonts
     struct Case {
         const char* what;
-        std::function<void(Renderer&)> draw;
+        Rect box;
+        Color3B colour;
+        std::uint8_t opacity;
+        bool clipped;
     } cases[] = {
-        {"faint white rectangle", [](Renderer& r) { r.fillRect({3, 5, 41, 30}, {255, 255, 255}, 24); }},
-        {"half dark rectangle", [](Renderer& r) { r.fillRect({0, 0, 64, 48}, {16, 18, 26}, 128); }},
-        {"odd edges, nearly opaque", [](Renderer& r) { r.fillRect({2.6f, 1.3f, 17.5f, 9.7f}, {200, 30, 90}, 254); }},
-        {"barely there", [](Renderer& r) { r.fillRect({10, 10, 7, 3}, {0, 255, 0}, 1); }},
-        {"over the edges", [](Renderer& r) { r.fillRect({-9, -4, 90, 70}, {120, 60, 250}, 190); }},
-        {"one over another under a clip",
-         [](Renderer& r) {
-             r.pushClip({5, 7, 30, 20});
-             r.fillRect({0, 0, 64, 48}, {255, 0, 0}, 100);
-             r.fillRect({20, 20, 30, 9}, {40, 200, 40}, 77);
-             r.popClip();
-         }},
-        {"red text", [](Renderer& r) { r.drawText({"Consolas", 20}, "407", 0, {}, {3.5f, 30.25f}, {255, 0, 0}, 255); }},
-        {"text off the top left",
-         [](Renderer& r) { r.drawText({"Consolas", 20}, "Wex 99", 0, {}, {-7.5f, 52.5f}, {255, 230, 170}, 255); }},
-        {"text under a clip, over a rectangle",
-         [](Renderer& r) {
-             r.fillRect({0, 0, 64, 48}, {16, 18, 26}, 190);
-             r.pushClip({10, 10, 25, 20});
-             r.drawText({"Consolas", 26}, "88", 0, {}, {6, 40}, {255, 255, 255}, 255);
-             r.popClip();
-         }},
-        {"translucent text (drawn by SDL either way)",
-         [](Renderer& r) { r.drawText({"Consolas", 20}, "12", 0, {}, {4, 30}, {0, 255, 0}, 120); }},
+        {"faint white inside", {3, 5, 41, 30}, {255, 255, 255}, 24, false},
+        {"half dark", {0, 0, 64, 48}, {16, 18, 26}, 128, false},
+        {"nearly opaque, odd edges", {2.6f, 1.3f, 17.5f, 9.7f}, {200, 30, 90}, 254, false},
+        {"barely there", {10, 10, 7, 3}, {0, 255, 0}, 1, false},
+        {"over the edges", {-9, -4, 90, 70}, {120, 60, 250}, 190, false},
+        {"under a clip", {0, 0, 64, 48}, {255, 0, 0}, 100, true},
+    };
+    auto draw = [&](const Case& c, bool ownsScreen) {
+        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        // The same background every time: many colours, and some pixels see-through.
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Uint32 v = Uint32(x * 2654435761u ^ y * 40503u);
+                static_cast<Uint32*>(screen->pixels)[y * screen->pitch / 4 + x] = (x % 7 ? 0xff000000u : v) | (v & 0xffffff);
+            }
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
+        {
+            Renderer r(sdl, Size(kW, kH), ownsScreen ? screen : nullptr);
+            if (c.clipped) r.pushClip(Rect(5, 7, 30, 20));
+            r.fillRect(c.box, c.colour, c.opacity);
+            r.fillRect(Rect(20, 20, 30, 9), {40, 200, 40}, 77); // over the first
+            if (c.clipped) r.popClip();
+            r.endFrame();
+            SDL_RenderFlush(sdl);
+        }
+        std::vector<Uint32> pixels;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) pixels.push_back(static_cast<Uint32*>(screen->pixels)[y * screen->pitch / 4 + x]);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(screen);
+        return pixels;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<Uint32> bySdl = ScreenAfter(c.draw, false);
-        EXPECT_EQ(Differing(bySdl, ScreenAfter(c.draw, true)), 0);
-        // The case draws something.
-        EXPECT_GT(Differing(bySdl, ScreenAfter([](Renderer&) {}, false)), 0);
+        const std::vector<Uint32> bySdl = draw(c, false), direct = draw(c, true);
+        int differing = 0;
+        for (std::size_t i = 0; i < bySdl.size(); ++i) differing += bySdl[i] != direct[i];
+        EXPECT_EQ(differing, 0);
     }
 }
