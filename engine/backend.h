@@ -18,9 +18,6 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual SDL_Renderer* renderer() const = 0;
-    // The surface a software renderer draws into, when the back end owns it
-    // (null otherwise).
-    virtual SDL_Surface* screen() const { return nullptr; }
     virtual void present() = 0;
     virtual bool saveScreenshot(const std::string& pngPath) = 0;
     virtual bool isOffscreen() const = 0;
@@ -41,7 +38,6 @@ public:
     bool saveScreenshot(const std::string& pngPath) override;
     bool isOffscreen() const override { return true; }
     SDL_Surface* surface() const { return surface_; }
-    SDL_Surface* screen() const override { return surface_; }
 
 private:
     SDL_Surface* surface_ = nullptr;

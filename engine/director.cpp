@@ -76,7 +76,7 @@ void Director::dropBackend() {
 bool Director::useBackend(std::unique_ptr<Backend> b) {
     if (!b) return false;
     redraw_ = true;
-    renderer_ = std::make_unique<Renderer>(b->renderer(), design_, b->screen());
+    renderer_ = std::make_unique<Renderer>(b->renderer(), design_);
     backend_ = std::move(b);
     return true;
 }

@@ -114,14 +114,12 @@ void SetBlend(SDL_Texture* t, int& current, int blend) {
 }
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl, Size design, SDL_Surface* screen) : sdl_(sdl), design_(design) {
+Renderer::Renderer(SDL_Renderer* sdl, Size design) : sdl_(sdl), design_(design) {
     clips_.push_back(Rect(0, 0, design.width, design.height));
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdl_, &info) == 0)
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || (info.name && std::strcmp(info.name, "software") == 0);
     batching_ = !software_;
-    if (software_ && screen && screen->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(screen))
-        screen_ = screen;
     targets_ = SDL_RenderTargetSupported(sdl_) == SDL_TRUE;
     id_ = ++g_rendererCount;
     g_liveRenderer = id_;
@@ -413,12 +411,6 @@ void Renderer::shapeRect(const Rect& world, Color3B color, std::uint8_t opacity,
 }
 
 bool Renderer::fillTranslucent(const SDL_FRect& d, Color3B color, std::uint8_t opacity) {
-    // The pixels SDL fills for that rectangle.
-    const int x0 = int(d.x), y0 = int(d.y), w = std::max(int(d.w), 1), h = std::max(int(d.h), 1);
-    if (screen_) {
-        blendIntoScreen(SDL_Rect{x0, y0, w, h}, color, opacity);
-        return true;
-    }
     const Uint32 key = Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
     auto it = solids_.find(key);
     if (it == solids_.end()) {
@@ -436,7 +428,8 @@ bool Renderer::fillTranslucent(const SDL_FRect& d, Color3B color, std::uint8_t o
     it->second.lastFrame = frame_;
     SDL_Texture* t = it->second.texture;
     SDL_SetTextureAlphaMod(t, opacity);
-    // In pieces of the picture's size.
+    // The pixels SDL fills for that rectangle, in pieces of the picture's size.
+    const int x0 = int(d.x), y0 = int(d.y), w = std::max(int(d.w), 1), h = std::max(int(d.h), 1);
     for (int y = y0; y < y0 + h; y += kSolidSide)
         for (int x = x0; x < x0 + w; x += kSolidSide) {
             const SDL_Rect part{x, y, std::min(kSolidSide, x0 + w - x), std::min(kSolidSide, y0 + h - y)};
@@ -444,46 +437,6 @@ bool Renderer::fillTranslucent(const SDL_FRect& d, Color3B color, std::uint8_t o
             SDL_RenderCopy(sdl_, t, &from, &part);
         }
     return true;
-}
-
-void Renderer::blendIntoScreen(SDL_Rect r, Color3B color, std::uint8_t opacity) {
-    // What was queued before lands first, and only inside the clip.
-    SDL_RenderFlush(sdl_);
-    SDL_Rect area{0, 0, screen_->w, screen_->h};
-    if (SDL_RenderIsClipEnabled(sdl_)) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(sdl_, &clip);
-        if (!SDL_IntersectRect(&area, &clip, &area)) return;
-    }
-    if (!SDL_IntersectRect(&r, &area, &r)) return;
-    // As SDL blends an opaque picture under one opacity a: each channel
-    // d + (s - d) * a / 256 rounded down, which is (s * a + d * (256 - a))
-    // / 256 rounded down and fits 16 bits, and the pixel made opaque; here
-    // four pixels (sixteen channels, blue first) at a time.
-    using Bytes = std::uint8_t __attribute__((vector_size(16)));
-    using Wide = std::uint16_t __attribute__((vector_size(32)));
-    const std::uint16_t a = opacity, keep = std::uint16_t(256 - a);
-    const std::uint16_t b = std::uint16_t(color.b * a), g = std::uint16_t(color.g * a), rr = std::uint16_t(color.r * a);
-    const Wide added = {b, g, rr, 0, b, g, rr, 0, b, g, rr, 0, b, g, rr, 0};
-    const Bytes opaque = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        auto* row = static_cast<Uint8*>(screen_->pixels) + y * screen_->pitch + r.x * 4;
-        const int bytes = r.w * 4;
-        int x = 0;
-        for (; x + 16 <= bytes; x += 16) {
-            Bytes d;
-            std::memcpy(&d, row + x, sizeof d);
-            const Wide blended = (__builtin_convertvector(d, Wide) * keep + added) >> 8;
-            d = __builtin_convertvector(blended, Bytes) | opaque;
-            std::memcpy(row + x, &d, sizeof d);
-        }
-        for (; x < bytes; x += 4) {
-            row[x] = std::uint8_t((row[x] * keep + b) >> 8);
-            row[x + 1] = std::uint8_t((row[x + 1] * keep + g) >> 8);
-            row[x + 2] = std::uint8_t((row[x + 2] * keep + rr) >> 8);
-            row[x + 3] = 255;
-        }
-    }
 }
 
 Renderer::TextTexture* Renderer::textTexture(const TextStyle& style, const std::string& text, float wrapWidth,

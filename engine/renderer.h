@@ -6,12 +6,10 @@
 // another size than its own, mirrored, or (up to 256 x 256 pixels) tinted or
 // translucent is drawn from a copy made once and kept while it is used,
 // never scaled, mirrored or tinted again each frame; a text is drawn from a
-// texture in its own colour; a translucent rectangle is blended straight
-// into the screen's pixels when the renderer was given them (the offscreen
-// back end's), else from a picture of its colour; rectangles are snapped to
-// whole pixels. On a hardware renderer the renderer scales and tints, and
-// pictures of one texture drawn one after the other go out as one batch of
-// geometry.
+// texture in its own colour; a translucent rectangle is blended from a
+// picture of its colour; rectangles are snapped to whole pixels. On a
+// hardware renderer the renderer scales and tints, and pictures of one
+// texture drawn one after the other go out as one batch of geometry.
 #pragma once
 
 #include "engine/picture.h"
@@ -37,10 +35,7 @@ struct TextStyle {
 
 class Renderer {
 public:
-    // `screen`: the ARGB8888 surface a software renderer draws into, when
-    // the caller owns it; translucent rectangles are then blended into its
-    // pixels directly, several at a time.
-    Renderer(SDL_Renderer* sdl, Size design, SDL_Surface* screen = nullptr);
+    Renderer(SDL_Renderer* sdl, Size design);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -141,11 +136,9 @@ private:
     TextTexture* textTexture(const TextStyle& style, const std::string& text, float wrapWidth, Color3B color);
     void applyClip();
     void shapeRect(const Rect& world, Color3B color, std::uint8_t opacity, bool filled);
-    // A translucent filled rectangle on a software renderer's screen,
-    // blended into the screen's pixels or drawn from a picture of its
-    // colour; false when that picture cannot be made.
+    // A translucent filled rectangle on a software renderer's screen, drawn
+    // from a picture of its colour; false when that picture cannot be made.
     bool fillTranslucent(const SDL_FRect& pixels, Color3B color, std::uint8_t opacity);
-    void blendIntoScreen(SDL_Rect pixels, Color3B color, std::uint8_t opacity);
     struct Solid {
         SDL_Texture* texture = nullptr;
         unsigned long long lastFrame = 0;
@@ -153,7 +146,6 @@ private:
     static constexpr int kSolidSide = 256;
 
     SDL_Renderer* sdl_;
-    SDL_Surface* screen_ = nullptr;
     Size design_;
     bool software_ = false;
     bool targets_ = false;
