@@ -112,8 +112,18 @@ TEST_F(DesyncClientTest, AClientWhoseWarDiffersIsToldWithinTwentyFramesAndWrites
     ASSERT_TRUE(RunUntil([] { return RoomManager::Instance()->IsInRoom(); }, 300));
     SendWorld(S::kRoomSlot, {2, 3, 0});
     SendWorld(S::kRoomSlotLevel, {80, 2});
+    // The server keeps its digests only from a war's first 1014 on. The
+    // client's first is that of frame 20, and a client that lags (a loaded
+    // machine) may send it only after the server ran the frame whose digest
+    // would show the change, which the server then cannot compare. A digest
+    // of frame 0 right behind the start, on the same connection, reaches the
+    // server before the war ticks, so it keeps every digest from frame 20 on;
+    // a digest of a frame it does not keep is ignored.
     ASSERT_TRUE(RunUntil([&] {
-        if (!WarManager::Instance()->Get()) SendWorld(S::kStartRoomWar, {});
+        if (!WarManager::Instance()->Get()) {
+            SendWorld(S::kStartRoomWar, {});
+            WarManager::Instance()->SendRequest(S::kWarDigest, {0, 0, 0});
+        }
         return WarManager::Instance()->Get() != nullptr;
     }, 300));
     ASSERT_TRUE(RunUntil([] {
