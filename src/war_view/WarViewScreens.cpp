@@ -6,8 +6,10 @@
 #include "war_view/WarDialogs.h"
 #include "war_view/WarScriptSteps.h"
 
-void RegisterWarViewScreens(MainScene::Services& services) {
-    services.scenes[EventCode::SwitchToGameScene] = [] { return GameScene::create(); };
+void RegisterWarViewScreens(MainScene::Services& services, std::optional<std::uint32_t> scenerySeed) {
+    WarViewOptions options;
+    options.scenerySeed = scenerySeed;
+    services.scenes[EventCode::SwitchToGameScene] = [options] { return GameScene::create(options); };
     WarDialogs::Register(WarDialogs::ArmyMove, [] { return UiScene_ArmyMove::create(); });
     RegisterWarScriptSteps();
 }
