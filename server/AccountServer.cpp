@@ -4,6 +4,7 @@
 
 #include "Incoming.h"
 #include "Outgoing.h"
+#include "account/AccountNames.h"
 #include "account/CorpsRules.h"
 #include "net/Sm_r.h"
 
@@ -134,7 +135,7 @@ void AccountServer::CheckAccount(ConnId id, Conn& c, Sm_r& r, int64_t nowMs) {
     job.kind = HashJob::kVerify;
     job.storedHash = account->passwordHash;
   } else {
-    const bool nameOk = IsAcceptableName(name, settings_.minNameBytes, settings_.maxNameBytes);
+    const bool nameOk = account_names::IsAcceptableName(name, settings_.minNameBytes, settings_.maxNameBytes);
     const bool passwordOk = password.size() >= settings_.minPasswordBytes &&
                             password.size() <= settings_.maxPasswordBytes;
     if (!nameOk || !passwordOk) {

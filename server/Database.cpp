@@ -88,6 +88,15 @@ CREATE TABLE IF NOT EXISTS class_treasure_territory(
   class_treasure INTEGER NOT NULL REFERENCES class_treasure(id), position INTEGER NOT NULL,
   territory INTEGER NOT NULL,
   PRIMARY KEY(class_treasure, position));
+CREATE TABLE IF NOT EXISTS war(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  kind INTEGER NOT NULL,
+  territory INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS war_stream(
+  war INTEGER NOT NULL REFERENCES war(id) ON DELETE CASCADE,
+  seq INTEGER NOT NULL,
+  bytes BLOB NOT NULL,
+  PRIMARY KEY(war, seq));
 CREATE TABLE IF NOT EXISTS purchase(
   id TEXT PRIMARY KEY, player INTEGER NOT NULL REFERENCES player(id),
   item INTEGER NOT NULL, created INTEGER NOT NULL);
@@ -173,6 +182,15 @@ const NamedSql kStatements[] = {
     {"rank_figures_one", MF_RANK_FIGURES " WHERE p.id = ?"},
     {"rank_corps_all", "SELECT player, corps, hero FROM corps_hero ORDER BY player, corps, position"},
     {"rank_corps_one", "SELECT player, corps, hero FROM corps_hero WHERE player = ? ORDER BY corps, position"},
+    {"war_insert", "INSERT INTO war(kind, territory) VALUES(?, ?)"},
+    {"war_append",
+     "INSERT INTO war_stream(war, seq, bytes) "
+     "VALUES(?1, (SELECT COALESCE(MAX(seq), -1) + 1 FROM war_stream WHERE war = ?1), ?2)"},
+    {"war_delete", "DELETE FROM war WHERE id = ?"},
+    {"war_all",
+     "SELECT w.id, w.kind, w.territory, "
+     "(SELECT bytes FROM war_stream s WHERE s.war = w.id ORDER BY seq LIMIT 1) FROM war w ORDER BY w.id"},
+    {"war_stream_get", "SELECT bytes FROM war_stream WHERE war = ? ORDER BY seq"},
     {"purchase_owner", "SELECT player FROM purchase WHERE id = ?"},
     {"purchase_insert", "INSERT INTO purchase(id, player, item, created) VALUES(?, ?, ?, ?)"},
     // Points that would pass the 32-bit range change no row.
@@ -566,20 +584,51 @@ std::map<int32_t, ClassTreasureRow> Database::LoadClassTreasures() {
 
 bool Database::RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results, const MailDraft* winnerMail,
                                 int32_t now) {
+  WarCommit commit;
+  commit.outcomes = results;
+  commit.winnerMail = winnerMail;
+  commit.now = now;
+  return CommitWars(commit);
+}
+
+int32_t Database::CreateWar(int32_t kind, int32_t territory) {
+  if (!Stmt("war_insert").Bind(kind).Bind(territory).Run()) return 0;
+  const int64_t id = sqlite3_last_insert_rowid(db_);
+  return id > 0 && id <= INT32_MAX ? static_cast<int32_t>(id) : 0;
+}
+
+bool Database::CommitWars(const WarCommit& commit) {
+  if (commit.Empty()) return true;
   return Atomically([&](Transaction& tx) {
+    for (const auto& [war, bytes] : commit.appends)
+      if (!Stmt("war_append").Bind(war).BindBlob(bytes).Run()) return false;
     // The day's entry of the daily record counts the war (the clock's day
     // when no time is given).
-    const int32_t day = DayOf(now ? now : time(nullptr));
-    for (const auto& [id, won] : results) {
+    const int32_t day = DayOf(commit.now ? commit.now : time(nullptr));
+    for (const auto& [id, won] : commit.outcomes) {
       if (!Stmt(won ? "player_won" : "player_lost").Bind(id).Run()) return false;
       if (!Stmt("daily_add").Bind(id).Bind(day).Bind(won ? 1 : 0).Bind(won ? 0 : 1).Run() ||
           !Stmt("daily_trim").Bind(id).Bind(id).Bind(kDailyEntries).Run())
         return false;
-      if (won && winnerMail && !mailbox::Send(tx, id, *winnerMail, now)) return false;
+      if (won && commit.winnerMail && !mailbox::Send(tx, id, *commit.winnerMail, commit.now)) return false;
       tx.Changed(id);
     }
+    for (int32_t war : commit.finished)
+      if (!Stmt("war_delete").Bind(war).Run()) return false;
     return true;
   });
+}
+
+std::vector<StoredWar> Database::LoadWars() {
+  std::vector<StoredWar> wars;
+  for (Statement& s = Stmt("war_all"); s.Step() == SQLITE_ROW;) wars.push_back({s.Int(0), s.Int(1), s.Int(2), s.Blob(3)});
+  return wars;
+}
+
+std::string Database::LoadWarStream(int32_t id) {
+  std::string bytes;
+  for (Statement& s = Stmt("war_stream_get").Bind(id); s.Step() == SQLITE_ROW;) bytes += s.Blob(0);
+  return bytes;
 }
 
 }  // namespace mfserver

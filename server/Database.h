@@ -122,6 +122,27 @@ struct RankFigures {
 
 enum class NameSaved { kSaved, kTaken, kFailed };
 
+// A war that runs, as kept: its kind (0 a room war), the territory a
+// campaign war is fought for (0 none) and the first piece of its stream (the
+// set-up, messages 1000 to 1003).
+struct StoredWar {
+  int32_t id = 0, kind = 0, territory = 0;
+  std::string setUp;
+};
+
+// What the war streams bring to the database at once, in one transaction:
+// the bytes relayed since the last commit (appended to each war's stream),
+// the wars won and lost (with the winners' mail), and the wars that are over
+// (removed with their streams).
+struct WarCommit {
+  std::vector<std::pair<int32_t, std::string>> appends;  // war id, bytes
+  std::vector<std::pair<int32_t, bool>> outcomes;        // account, won
+  std::vector<int32_t> finished;
+  const MailDraft* winnerMail = nullptr;  // each winner's share of the spoils, when set
+  int32_t now = 0;                        // the mail's time
+  bool Empty() const { return appends.empty() && outcomes.empty() && finished.empty(); }
+};
+
 // One thing a purchase credits: money of kind `id`, or VIP points.
 struct PurchaseCredit {
   enum Kind { kMoney, kVipPoints };
@@ -206,6 +227,15 @@ class Database {
   // winner receives it in the same transaction.
   bool RecordWarResults(const std::vector<std::pair<int32_t, bool>>& results,
                         const MailDraft* winnerMail = nullptr, int32_t now = 0);
+
+  // A new running war; its id, or 0 when it could not be stored. Ids are
+  // never used twice, also after a restart.
+  int32_t CreateWar(int32_t kind, int32_t territory);
+  // All of the commit or nothing.
+  bool CommitWars(const WarCommit& commit);
+  // The wars that run, in id order, and the whole stream of one.
+  std::vector<StoredWar> LoadWars();
+  std::string LoadWarStream(int32_t id);
   // Every class treasure, by id.
   std::map<int32_t, ClassTreasureRow> LoadClassTreasures();
   // The samsara shop's offers that end after `now`, by id: the first

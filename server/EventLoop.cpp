@@ -340,6 +340,11 @@ void EventLoop::Flush() {
   }
 }
 
+size_t EventLoop::Unsent(ConnId id) const {
+  auto it = conns_.find(id);
+  return it == conns_.end() || it->second->dead ? 0 : it->second->out.size() - it->second->outOffset;
+}
+
 void EventLoop::Close(ConnId id) {
   auto it = conns_.find(id);
   if (it == conns_.end() || it->second->dead) return;

@@ -67,6 +67,7 @@ class EventLoop : public Transport {
 
   void Send(ConnId id, const void* data, size_t size) override;
   void Close(ConnId id) override;
+  size_t Unsent(ConnId id) const override;
 
  private:
   struct Conn;

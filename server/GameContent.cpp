@@ -1,5 +1,6 @@
 #include "GameContent.h"
 
+#include "WarWorld.h"
 #include "data/XmlManager.h"
 
 namespace mfserver {
@@ -80,6 +81,7 @@ bool GameContent::Load(const std::string& dir, GameContent& out, std::string& pr
   for (const auto& [grade, vip] : data->Vips())
     if (vip.reward.size() == 1) c.vips[grade] = VipInfo{vip.reward.begin()->first, vip.reward.begin()->second};
   for (const auto& [id, territory] : data->Territories()) c.territoryIds.push_back(id);
+  c.war = std::make_shared<const WarWorld>(*data);
   for (const auto& [id, item] : data->BuyPayments()) {
     ShopItem& shop = c.shopItems[id];
     shop.id = id;

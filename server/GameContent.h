@@ -10,10 +10,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace mfserver {
+
+struct WarWorld;
 
 struct PatternInfo {
   int32_t id = 0;
@@ -66,6 +69,9 @@ struct GameContent {
   std::map<int32_t, ShopItem> shopItems;
   // The names computer powers go by in a war, in the data's order.
   std::vector<std::string> computerNames;
+  // What the server simulates its wars on; null without the data files, and
+  // then no war is simulated (nor decided by its cities).
+  std::shared_ptr<const WarWorld> war;
 
   const PatternInfo* GetPattern(int32_t id) const;
   const HeroInfo* GetHero(int32_t id) const;
@@ -89,8 +95,9 @@ struct GameContent {
   std::vector<int32_t> StartHeroes(int count) const;
 
   // Loads the data files under dir (a folder holding "xml/...") through the
-  // data tables and keeps what the server needs. False with the reason when
-  // the files cannot be loaded.
+  // data tables and keeps what the server needs, the war world among it (the
+  // tables stay loaded for it). False with the reason when the files cannot
+  // be loaded.
   static bool Load(const std::string& dir, GameContent& out, std::string& problem);
   // A small built-in table for running without data files: one two-against-two
   // pattern (id 1), levels 1 to 80 and no hero records.

@@ -7,6 +7,7 @@
 #include "Incoming.h"
 #include "NameRules.h"
 #include "PlayerMessages.h"
+#include "net/PlainText.h"
 #include "net/Sm_r.h"
 
 namespace mfserver {
@@ -31,7 +32,7 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
       db_(db),
       tickets_(tickets),
       sessions_(transport),
-      wars_(settings, sessions_, db),
+      wars_(settings, sessions_, db, content.war.get()),
       rooms_(content, sessions_, db, wars_),
       limits_(settings, sessions_),
       rankings_(db, content),
@@ -41,11 +42,11 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
 
 void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
 
-void GameServer::OnClosed(ConnId id) {
+void GameServer::OnClosed(ConnId id, int64_t nowMs) {
   Session* s = sessions_.ByConn(id);
   if (!s) return;
   if (s->account && sessions_.ByAccount(s->account) == s) {
-    wars_.OnDisconnect(*s);
+    wars_.OnDisconnect(*s, nowMs);
     rooms_.OnDisconnect(*s);
   }
   sessions_.Remove(id);
@@ -103,9 +104,9 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
     return sessions_.Net().Close(s.conn);
   }
   if (Session* old = sessions_.ByAccount(account); old && old != &s) {
-    // The same account logs in again: the older connection leaves its war
-    // and room and is closed.
-    wars_.OnDisconnect(*old);
+    // The same account logs in again: the older connection leaves its room
+    // and is closed; its war takes the new one.
+    wars_.OnDisconnect(*old, nowMs);
     rooms_.OnDisconnect(*old);
   }
   sessions_.BindAccount(s, account);
@@ -124,6 +125,8 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
   if (auto fresh = db_.LoadPlayer(account)) player = std::move(fresh);
   SendPlayerData(sessions_.Net(), s.conn, *player, db_.LoadClassTreasures(), db_.LoadSamsaraShop(now), now);
   SendChatHistory(s);
+  // Back in a war he holds a place in: he catches up and plays on.
+  wars_.OnLogin(s, nowMs);
 }
 
 bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int64_t nowMs) {
@@ -171,6 +174,7 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
     case ToServer::kWarOrder:
     case ToServer::kWarLeave:
     case ToServer::kWarResult:
+    case ToServer::kWarDigest:
       return wars_.OnRequest(s, type, r, nowMs);
     case ToServer::kSandboxPurchase:
       return shop_.OnPurchase(s, r);
@@ -190,8 +194,8 @@ bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
   const int32_t channel = r.ReadBuff32();
   std::string text = r.ReadString();
   if (r.EndIsErr()) return false;
-  std::string_view line = CutUtf8(text, settings_.maxChatBytes);
-  if (line.empty() || !IsPlainText(line)) return true;
+  std::string_view line = net::CutUtf8(text, settings_.maxChatBytes);
+  if (line.empty() || !net::IsPlainText(line)) return true;
   if (channel == kChannelHegemony) {
     // The hegemony hall's channel reaches the members of the sender's
     // hegemony; no hegemony exists on this server yet, so nobody would hear.

@@ -6,7 +6,7 @@
 // corps, treasures and samsara skills (126 to 129, 131 to 138, 145:
 // CorpsRequests),
 // the five rankings (140 to 144),
-// the rooms (149 to 157), the war relay (1005, 1010, 1011, 1013), the
+// the rooms (149 to 157), the war relay (1005, 1010, 1011, 1013, 1014), the
 // administrative requests (3000, 175 to 177), which only accounts with the
 // administrator right may use, and the sandbox purchases (178, SandboxShop).
 // Unknown requests are ignored; a body shorter than its request closes the
@@ -44,7 +44,9 @@ class GameServer {
 
   void OnOpen(ConnId id, int64_t nowMs);
   void OnFrame(ConnId id, const uint8_t* frame, size_t length, int64_t nowMs);
-  void OnClosed(ConnId id);
+  void OnClosed(ConnId id, int64_t nowMs);
+  // Takes up the wars the database holds (after a restart).
+  void RestoreWars(int64_t nowMs) { wars_.Restore(nowMs); }
   void OnTimer(int64_t nowMs);
   int64_t NextTimerMs() const;
   // Closes the connections that have not logged in in time, and forgets

@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "Outgoing.h"
 #include "Statement.h"
+#include "net/PlainText.h"
 
 namespace mfserver::mailbox {
 
@@ -59,7 +59,7 @@ std::string DraftProblem(const MailDraft& mail) {
   if (mail.text.size() > kMaxTextBytes) return "the text is longer than " + std::to_string(kMaxTextBytes) + " bytes";
   if (mail.rewards.size() > kMaxRewardsBytes)
     return "the rewards are longer than " + std::to_string(kMaxRewardsBytes) + " bytes";
-  if (!IsPlainText(mail.title) || !IsPlainText(mail.text) || !IsPlainText(mail.rewards))
+  if (!net::IsPlainText(mail.title) || !net::IsPlainText(mail.text) || !net::IsPlainText(mail.rewards))
     return "a mail holds plain UTF-8 text without control characters";
   return "";
 }

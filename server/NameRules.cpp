@@ -10,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "Outgoing.h"
+#include "account/AccountNames.h"
+#include "net/PlainText.h"
 
 namespace mfserver {
 
@@ -122,7 +123,7 @@ bool IsPlayerIdForm(const std::string& key) {
 // the l it looks like) and after it (so that names that differ only in case
 // meet whatever their letters look like).
 std::string NameKey(std::string_view name) {
-  if (!IsPlainText(name)) return {};
+  if (!net::IsPlainText(name)) return {};
   return Skeleton(SingleSpaced(Normalized(Skeleton(Normalized(name, false)), true)));
 }
 
@@ -142,7 +143,7 @@ std::string NameRefusal(NameProblem problem, size_t maxBytes) {
 
 NameProblem MasterNameProblem(std::string_view name, size_t maxBytes) {
   if (name.empty() || name.size() > maxBytes) return NameProblem::kLength;
-  if (!IsAcceptableName(name, 1, maxBytes)) return NameProblem::kCharacters;
+  if (!account_names::IsAcceptableName(name, 1, maxBytes)) return NameProblem::kCharacters;
   for (int32_t i = 0; i < static_cast<int32_t>(name.size());) {
     UChar32 c;
     U8_NEXT(name.data(), i, static_cast<int32_t>(name.size()), c);

@@ -48,6 +48,8 @@ const NumberFlag kNumbers[] = {
      [](ServerSettings& s, long long v) { s.ordersPerFrame = static_cast<int>(v); }},
     {"--held-orders", "a member's orders that wait for later ticks before more are refused", 0, 4096,
      [](ServerSettings& s, long long v) { s.heldOrders = static_cast<int>(v); }},
+    {"--rejoin-grace-ms", "how long a dropped war member may take to come back", 0, 24LL * 3600 * 1000,
+     [](ServerSettings& s, long long v) { s.rejoinGraceMs = v; }},
     {"--checks-per-address", "password checks waiting at once per address (0: no limit)", 0, 1 << 20,
      [](ServerSettings& s, long long v) { s.checksPerAddress = static_cast<int>(v); }},
     {"--pre-login-per-address", "connections not logged in per address (0: no limit)", 0, 1 << 20,

@@ -43,12 +43,4 @@ class Out {
 // Some screens react to the code (307: new samsara candidates).
 Out NoticeMessage(bool good, std::string_view text, int32_t code = 0);
 
-// Cuts a text to at most max bytes without splitting a UTF-8 sequence.
-std::string_view CutUtf8(std::string_view text, size_t max);
-// Whether a name or chat text is acceptable: valid UTF-8 without control characters.
-bool IsPlainText(std::string_view text);
-// Whether a name a player chose is acceptable: minBytes to maxBytes of plain
-// text, not empty, without a blank at either end.
-bool IsAcceptableName(std::string_view name, size_t minBytes, size_t maxBytes);
-
 }  // namespace mfserver

@@ -13,7 +13,9 @@ ServerCore::ServerCore(const ServerSettings& settings, const GameContent& conten
       account_(settings, content, db, transport, tickets_, hasher_, gamePort),
       game_(settings, content, db, transport, tickets_),
       preLogin_(settings.preLoginPerAddress),
-      transport_(transport) {}
+      transport_(transport) {
+  game_.RestoreWars(Now());
+}
 
 int64_t ServerCore::Now() const { return SteadyNowMs(); }
 
@@ -48,7 +50,7 @@ void ServerCore::OnClosed(ConnId id) {
   if (it->second == PortKind::kAccount)
     account_.OnClosed(id);
   else
-    game_.OnClosed(id);
+    game_.OnClosed(id, Now());
   kinds_.erase(it);
 }
 

@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace mfserver {
 
@@ -12,6 +13,11 @@ int ServerSettings::ConnectionLimit() const {
 size_t ServerSettings::OutputQueueLimit() const {
   const size_t share = memoryBudget / static_cast<size_t>(ConnectionLimit());
   return std::max(kMinOutputQueueLimit, share > kConnectionInputLimit ? share - kConnectionInputLimit : 0);
+}
+
+void ServerSettings::Log(const std::string& line) const {
+  if (log) return log(line);
+  std::fprintf(stderr, "marchfold-server: %s\n", line.c_str());
 }
 
 }  // namespace mfserver

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Database.h"
 #include "RateLimit.h"
+#include "account/AccountNames.h"
 #include "account/CorpsRules.h"
 
 namespace mfserver {
@@ -34,8 +36,14 @@ struct ServerSettings {
   // so that the same wars come out of the same play (tests, demonstrations).
   uint32_t warSeed = 0;
   int64_t readyWaitMs = 10'000;   // ticks start when all humans are ready, or after this
-  int64_t resultWindowMs = 5'000; // after a first result report, the others have this long
   int maxOrderValues = 256;       // values of one relayed order
+  // A member whose connection drops may log in again and play on within
+  // this time; only then is his departure announced (1012). After a restart
+  // a war waits this long for its players.
+  int64_t rejoinGraceMs = 60'000;
+  // The war streams are committed to the database at most this often; what
+  // a war relays goes out to its members once it is committed.
+  int64_t warCommitMs = 10;
 
   int64_t ticketLifetimeMs = 60'000;
   int64_t preLoginIdleMs = 30'000;   // a connection that has not logged in is dropped after this
@@ -79,8 +87,8 @@ struct ServerSettings {
   int hashThreads = 2;                       // the hashing pool; 0 hashes inside the event loop (fuzzing)
 
   // Account names and passwords accepted when a first login creates an account.
-  size_t minNameBytes = 3, maxNameBytes = 24;
-  size_t minPasswordBytes = 6, maxPasswordBytes = 64;
+  size_t minNameBytes = account_names::kMinNameBytes, maxNameBytes = account_names::kMaxNameBytes;
+  size_t minPasswordBytes = account_names::kMinPasswordBytes, maxPasswordBytes = account_names::kMaxPasswordBytes;
   size_t maxMasterNameBytes = 24;
   size_t maxChatBytes = 200;
   int chatHistory = 30;   // lines kept per channel and sent as message 102
@@ -119,6 +127,12 @@ struct ServerSettings {
   // Folder holding the game data files ("xml/..."); empty: look for res/ next
   // to the source tree or the working directory.
   std::string contentDir;
+
+  // Where the server's log lines go (a war that a client reports otherwise
+  // than the server's own copy says, a digest that differs); standard error
+  // when empty.
+  std::function<void(const std::string& line)> log;
+  void Log(const std::string& line) const;
 
   // The connections accepted at once: maxConnections, or fewer when the
   // memory budget cannot give each the smallest output queue.

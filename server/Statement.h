@@ -37,6 +37,10 @@ class Statement {
     sqlite3_bind_text(stmt_, next_++, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     return *this;
   }
+  Statement& BindBlob(const std::string& bytes) {
+    sqlite3_bind_blob(stmt_, next_++, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
   // SQLITE_ROW, SQLITE_DONE or an error code (SQLITE_MISUSE for a statement
   // that did not prepare).
   int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
@@ -47,6 +51,11 @@ class Statement {
   }
   int32_t Int(int col) const { return sqlite3_column_int(stmt_, col); }
   int64_t Int64(int col) const { return sqlite3_column_int64(stmt_, col); }
+  std::string Blob(int col) const {
+    const void* p = sqlite3_column_blob(stmt_, col);
+    int n = sqlite3_column_bytes(stmt_, col);
+    return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+  }
   std::string Text(int col) const {
     const unsigned char* p = sqlite3_column_text(stmt_, col);
     int n = sqlite3_column_bytes(stmt_, col);

@@ -19,6 +19,9 @@ class Transport {
   virtual void Send(ConnId id, const void* data, size_t size) = 0;
   // Closes after the queued output has been written (or given up on).
   virtual void Close(ConnId id) = 0;
+  // The bytes queued for the connection and not written yet (0 for one
+  // that is gone).
+  virtual size_t Unsent(ConnId id) const = 0;
 };
 
 }  // namespace mfserver

@@ -3,11 +3,9 @@
 #include <sodium.h>
 
 #include <algorithm>
-#include <ctime>
 #include <random>
 
-#include "CorpsMessages.h"
-#include "PlayerMessages.h"
+#include "WarWorld.h"
 #include "net/Sm_r.h"
 #include "war/session/WarPowerWire.h"
 
@@ -15,12 +13,10 @@ namespace mfserver {
 
 using namespace net;
 
-namespace {
-// Final states of message 1013.
-constexpr int32_t kStateWon = 4;
-constexpr int32_t kStateLost = 5;
-constexpr int32_t kStateLeft = 3;
-}  // namespace
+WarRelay::WarRelay(const ServerSettings& settings, Sessions& sessions, Database& db, const WarWorld* world)
+    : settings_(settings), sessions_(sessions), db_(db), world_(world) {}
+
+WarRelay::~WarRelay() = default;
 
 WarRelay::Member* WarRelay::MemberOf(War& w, int32_t account) {
   for (Member& m : w.members)
@@ -29,8 +25,21 @@ WarRelay::Member* WarRelay::MemberOf(War& w, int32_t account) {
 }
 
 void WarRelay::Broadcast(War& w, const Out& m) {
-  for (const Member& mem : w.members)
-    if (mem.present) sessions_.SendToAccount(mem.account, m);
+  const char* bytes = static_cast<const char*>(m.Data());
+  if (w.sim) {
+    w.sim->Feed(bytes, m.Size());
+    CheckWinner(w);
+  }
+  w.unsent.append(bytes, m.Size());
+}
+
+void WarRelay::SendToMember(const Member& m, const void* data, size_t size) {
+  if (m.place != Place::kPresent) return;
+  if (auto it = backlogs_.find(m.account); it != backlogs_.end()) {
+    it->second.bytes.append(static_cast<const char*>(data), size);
+    return;
+  }
+  if (Session* s = sessions_.ByAccount(m.account)) sessions_.Net().Send(s->conn, data, size);
 }
 
 void WarRelay::Relay(War& w, const Member& m, const std::vector<int32_t>& order) {
@@ -60,24 +69,35 @@ void WarRelay::Order(War& w, Member& m, std::vector<int32_t> order, int64_t nowM
 void WarRelay::ReleaseHeld(War& w) {
   for (Member& m : w.members) {
     m.ordersThisFrame = 0;
-    while (!m.held.empty() && m.ordersThisFrame < settings_.ordersPerFrame) {
-      if (m.present) Relay(w, m, m.held.front());
+    while (!m.held.empty() && m.ordersThisFrame < settings_.ordersPerFrame && !w.finished) {
+      if (m.place == Place::kPresent) Relay(w, m, m.held.front());
       m.held.pop_front();
       ++m.ordersThisFrame;
     }
   }
 }
 
-int32_t WarRelay::Start(int32_t patternId, int32_t warKind, const std::vector<WarPowerRecord>& powers,
-                        int64_t nowMs) {
+int32_t WarRelay::Start(int32_t patternId, int32_t warKind, const std::vector<WarPowerRecord>& powers, int64_t nowMs,
+                        int32_t territory) {
   nextTimerKnown_ = false;
   War w;
-  w.id = nextWarId_++;
+  w.id = db_.CreateWar(warKind, territory);
+  w.kind = warKind;
+  w.territory = territory;
   for (const WarPowerRecord& p : powers) {
     w.powers.emplace_back(p.id, p.team);
     if (p.kind == 0) w.members.push_back(Member{p.userId, p.id, p.team});
   }
+  if (!w.id) {
+    for (const Member& m : w.members)
+      if (Session* s = sessions_.ByAccount(m.account)) sessions_.Notice(*s, false, "The war could not be started.");
+    return 0;
+  }
   w.startWaitUntil = nowMs + settings_.readyWaitMs;
+  if (world_) {
+    w.sim = std::make_unique<WarSimulation>(*world_);
+    ++stats_.warsSimulated;
+  }
 
   Out setup(ToClient::kWarSetup);
   setup.w.WriteBuff32(w.id);
@@ -108,6 +128,8 @@ int32_t WarRelay::Start(int32_t patternId, int32_t warKind, const std::vector<Wa
   Broadcast(placed, rand);
   Broadcast(placed, list);
   Broadcast(placed, Out(ToClient::kWarStart));
+  // The set-up is the first piece of the war's stream: it is kept on its own.
+  Commit(nowMs);
   return placed.id;
 }
 
@@ -115,13 +137,17 @@ bool WarRelay::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
   nextTimerKnown_ = false;
   // Bodies are read first, so that a malformed one is caught in or out of a war.
   std::vector<int32_t> order;
-  int32_t team = -1;
+  int32_t team = -1, frame = 0;
+  uint64_t digest = 0;
   if (type == ToServer::kWarOrder) {
     const int32_t n = r.ReadBuff32();
     if (r.EndIsErr() || n < 0 || n > settings_.maxOrderValues) return false;
     for (int32_t i = 0; i < n; ++i) order.push_back(r.ReadBuff32());
   } else if (type == ToServer::kWarResult) {
     team = r.ReadBuff32();
+  } else if (type == ToServer::kWarDigest) {
+    frame = r.ReadBuff32();
+    digest = static_cast<uint64_t>(r.ReadBuff64());
   }
   if (r.EndIsErr()) return false;
 
@@ -129,13 +155,13 @@ bool WarRelay::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
   if (it == wars_.end()) return true;  // no war: nothing to relay
   War& w = it->second;
   Member* m = MemberOf(w, s.account);
-  if (!m || !m->present) return true;
+  if (!m || m->place != Place::kPresent || w.finished) return true;
   switch (type) {
     case ToServer::kWarReady: {
       m->ready = true;
       bool all = std::all_of(w.members.begin(), w.members.end(),
-                             [](const Member& x) { return x.ready || !x.present; });
-      if (all && !w.ticking) {
+                             [](const Member& x) { return x.ready || x.place != Place::kPresent; });
+      if (all && !w.ticking && !w.waitingForPlayers) {
         w.ticking = true;
         w.nextTickMs = nowMs + settings_.framePeriodMs;
       }
@@ -146,136 +172,47 @@ bool WarRelay::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
       return true;
     case ToServer::kWarLeave:
       // Everyone hears it, the one who leaves included: his war ends on it.
-      Depart(w, *m, true);
+      Depart(w, *m, true, nowMs);
       return true;
     case ToServer::kWarResult:
-      if (team != 0 && team != 1) return true;
-      m->reportedTeam = team;
-      if (!w.decideBy) w.decideBy = nowMs + settings_.resultWindowMs;
-      TryDecide(w, false);
+      CheckReport(w, *m, team);
+      return true;
+    case ToServer::kWarDigest:
+      CheckDigest(w, *m, frame, digest);
       return true;
     default:
       return true;  // other war requests are not the relay's
   }
 }
 
-void WarRelay::Depart(War& w, Member& m, bool tellLeaver) {
-  // The loss is on record before anyone hears of the departure.
-  RecordOutcomes({{m.account, false}});
-  Out left(ToClient::kWarPowerLeft);
-  left.w.WriteBuff32(m.powerId);
-  if (!tellLeaver) m.present = false;
-  Broadcast(w, left);
-  m.present = false;
-  m.held.clear();
-  if (Session* s = sessions_.ByAccount(m.account); s && s->warId == w.id) s->warId = 0;
-  TryDecide(w, false);
-}
-
-void WarRelay::OnDisconnect(Session& s) {
-  nextTimerKnown_ = false;
-  auto it = wars_.find(s.warId);
-  if (it == wars_.end()) return;
-  War& w = it->second;
-  Member* m = MemberOf(w, s.account);
-  if (!m || !m->present) return;
-  // The connection is gone: only the others hear of it.
-  Depart(w, *m, false);
-}
-
-// The war is decided when every member still present has reported the same
-// winning team; after the report window the majority of the reports decides.
-// A war whose humans are all gone ends without a result.
-void WarRelay::TryDecide(War& w, bool force) {
-  int present = 0, votes[2] = {0, 0};
-  for (const Member& m : w.members) {
-    if (!m.present) continue;
-    ++present;
-    if (m.reportedTeam >= 0) ++votes[m.reportedTeam];
-  }
-  if (present == 0) {
-    const int32_t id = w.id;
-    wars_.erase(id);
-    return;
-  }
-  int reported = votes[0] + votes[1];
-  if (reported == 0) return;
-  if (votes[0] == present) return Finish(w, 0);
-  if (votes[1] == present) return Finish(w, 1);
-  if (force && votes[0] != votes[1]) return Finish(w, votes[0] > votes[1] ? 0 : 1);
-  if (force) w.decideBy = 0;  // a tie: wait for the next report
-}
-
-void WarRelay::Finish(War& w, int32_t winningTeam) {
-  // The wins and losses are on record before the result is announced.
-  std::vector<std::pair<int32_t, bool>> record;
-  for (const Member& m : w.members)
-    if (m.present) record.emplace_back(m.account, m.team == winningTeam);
-  RecordOutcomes(record);
-  Out result(ToClient::kWarResult, Fit(4 + 8 * w.powers.size()));
-  result.w.WriteBuff32(static_cast<int>(w.powers.size()));
-  for (const auto& [powerId, team] : w.powers) {
-    int32_t state = team == winningTeam ? kStateWon : kStateLost;
-    for (const Member& m : w.members)
-      if (m.powerId == powerId && !m.present) state = kStateLeft;
-    result.w.WriteBuff32(powerId);
-    result.w.WriteBuff32(state);
-  }
-  Broadcast(w, result);
-  ReleaseMembers(w);
-  const int32_t id = w.id;
-  wars_.erase(id);
-}
-
-void WarRelay::RecordOutcomes(const std::vector<std::pair<int32_t, bool>>& outcomes) {
-  // Each winner's share of the spoils arrives as mail, in the same transaction.
-  const MailDraft* spoils = settings_.warWinnerMail.title.empty() ? nullptr : &settings_.warWinnerMail;
-  if (!db_.RecordWarResults(outcomes, spoils, static_cast<int32_t>(time(nullptr)))) return;
-  // The online list shows the counts of the players' sessions; the daily
-  // record (and a winner's mail) changed.
-  for (const auto& [account, won] : outcomes) {
-    Session* s = sessions_.ByAccount(account);
-    if (!s) continue;
-    ++(won ? s->wins : s->losses);
-    auto p = db_.LoadPlayer(account);
-    if (!p) continue;
-    sessions_.SendTo(*s, DailyMessage(p->daily));
-    if (won && spoils) sessions_.SendTo(*s, MailMessage(*p));
-  }
-}
-
-void WarRelay::ReleaseMembers(War& w) {
-  for (const Member& m : w.members)
-    if (Session* s = sessions_.ByAccount(m.account); s && s->warId == w.id) s->warId = 0;
+void WarRelay::Tick(War& w, int64_t nowMs) {
+  // One tick per call: a late loop sends the missed ticks one after the
+  // other on the following rounds rather than in a burst.
+  const int64_t delay = nowMs - w.nextTickMs;
+  ++stats_.ticks;
+  if (delay < settings_.framePeriodMs) ++stats_.ticksOnTime;
+  stats_.worstDelayMs = std::max(stats_.worstDelayMs, delay);
+  if (w.sim) ++stats_.framesSimulated;
+  Broadcast(w, Out(ToClient::kWarFrame, 8));
+  w.nextTickMs += settings_.framePeriodMs;
+  ReleaseHeld(w);
 }
 
 void WarRelay::OnTimer(int64_t nowMs) {
   nextTimerKnown_ = false;
-  std::vector<int32_t> ids;
-  for (const auto& [id, w] : wars_) ids.push_back(id);
-  for (int32_t id : ids) {
-    auto it = wars_.find(id);
-    if (it == wars_.end()) continue;
-    War& w = it->second;
-    if (w.decideBy && nowMs >= w.decideBy) {
-      TryDecide(w, true);
-      if (!wars_.count(id)) continue;
-    }
+  for (auto& [id, w] : wars_) {
+    if (w.finished) continue;
+    ExpireAway(w, nowMs);
+    if (!w.finished && Deserted(w)) DecideByStanding(w);
+    if (w.finished || w.waitingForPlayers) continue;
     if (!w.ticking && nowMs >= w.startWaitUntil) {
       w.ticking = true;
       w.nextTickMs = nowMs;
     }
-    if (!w.ticking || nowMs < w.nextTickMs) continue;
-    // One tick per call: a late loop sends the missed ticks one after the
-    // other on the following rounds rather than in a burst.
-    int64_t delay = nowMs - w.nextTickMs;
-    ++stats_.ticks;
-    if (delay < settings_.framePeriodMs) ++stats_.ticksOnTime;
-    stats_.worstDelayMs = std::max(stats_.worstDelayMs, delay);
-    Broadcast(w, Out(ToClient::kWarFrame, 8));
-    w.nextTickMs += settings_.framePeriodMs;
-    ReleaseHeld(w);
+    if (w.ticking && nowMs >= w.nextTickMs) Tick(w, nowMs);
   }
+  if (nowMs - lastCommitMs_ >= settings_.warCommitMs) Commit(nowMs);
+  PumpBacklogs();
 }
 
 std::vector<std::pair<int32_t, int32_t>> WarRelay::Members(int32_t warId) const {
@@ -283,17 +220,23 @@ std::vector<std::pair<int32_t, int32_t>> WarRelay::Members(int32_t warId) const 
   auto it = wars_.find(warId);
   if (it == wars_.end()) return out;
   for (const Member& m : it->second.members)
-    if (m.present) out.emplace_back(m.account, m.team);
+    if (m.place == Place::kPresent) out.emplace_back(m.account, m.team);
   return out;
 }
 
 int64_t WarRelay::NextTimerMs() const {
   if (nextTimerKnown_) return nextTimer_;
   int64_t next = INT64_MAX;
+  // A player catching up is sent more as his connection takes it.
+  bool unsent = !outcomes_.empty() || !backlogs_.empty();
   for (const auto& [id, w] : wars_) {
+    unsent = unsent || !w.unsent.empty() || w.finished;
+    for (const Member& m : w.members)
+      if (m.place == Place::kAway) next = std::min(next, m.awayUntil);
+    if (w.finished || w.waitingForPlayers) continue;
     next = std::min(next, w.ticking ? w.nextTickMs : w.startWaitUntil);
-    if (w.decideBy) next = std::min(next, w.decideBy);
   }
+  if (unsent) next = std::min(next, lastCommitMs_ + settings_.warCommitMs);
   nextTimer_ = next;
   nextTimerKnown_ = true;
   return next;

@@ -105,5 +105,8 @@ int main(int argc, char** argv) {
   std::printf("server ticks sent %llu, on time %llu, worst tick delay %lld ms\n",
               static_cast<unsigned long long>(stats.ticks), static_cast<unsigned long long>(stats.ticksOnTime),
               static_cast<long long>(stats.worstDelayMs));
+  std::printf("server wars simulated %llu, frames simulated %llu\n",
+              static_cast<unsigned long long>(stats.warsSimulated),
+              static_cast<unsigned long long>(stats.framesSimulated));
   return 0;
 }

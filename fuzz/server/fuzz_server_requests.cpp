@@ -2,6 +2,9 @@
 // logged-in game connections, one fresh game connection and one account
 // server connection would send them, with the clock moving on in between.
 //
+// The wars it starts are simulated on the shipped data (digests, reports,
+// departures and the grace all reach the server's copy of the war).
+//
 // Input: records of {selector byte; 16-bit count n; n bytes}. Selector % 8:
 // 0 to 2 send the bytes on a logged-in game connection, 3 on a game
 // connection that has not logged in, 4 on an account server connection;
@@ -15,11 +18,9 @@
 // treasures or samsara skills than allowed, a hero with two treasures, a
 // corps with two skills or funds out of range.
 //
-// Every message the server sends must be one whole frame whose length field
-// is its size, and after the stream no balance is negative and no player
-// holds more treasures than allowed; anything else aborts. The players start
-// with money of every kind, a welcome mail and two class treasures to buy,
-// so that the requests that spend and receive goods reach their rows.
+// What the server sends each connection must be a run of whole frames (a
+// war's messages go out several at once, a catch-up in pieces); a length
+// field below 2 aborts, as does anything above.
 #include <algorithm>
 #include <ctime>
 #include <cstdint>
@@ -36,6 +37,8 @@
 #include "GameContent.h"
 #include "ServerCore.h"
 #include "account/CorpsRules.h"
+#include "WarWorld.h"
+#include "data/XmlManager.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_w.h"
 
@@ -47,9 +50,19 @@ class MemoryTransport : public Transport {
  public:
   void Send(ConnId id, const void* data, size_t size) override {
     if (closed_.count(id)) return;
+    std::vector<uint8_t>& out = output_[id];
     const auto* p = static_cast<const uint8_t*>(data);
-    if (size < 2 || static_cast<size_t>(p[0] | (p[1] << 8)) != size) std::abort();
+    out.insert(out.end(), p, p + size);
+    size_t at = 0;
+    while (out.size() - at >= 2) {
+      const size_t length = static_cast<size_t>(out[at] | (out[at + 1] << 8));
+      if (length < 2) std::abort();
+      if (length > out.size() - at) break;
+      at += length;
+    }
+    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(at));
   }
+  size_t Unsent(ConnId) const override { return 0; }
   void Close(ConnId id) override {
     if (closed_.insert(id).second) pending_.push_back(id);
   }
@@ -63,7 +76,18 @@ class MemoryTransport : public Transport {
  private:
   std::set<ConnId> closed_;
   std::vector<ConnId> pending_;
+  std::map<ConnId, std::vector<uint8_t>> output_;  // the part of a frame not sent yet
 };
+
+// The wars are simulated on the shipped data, loaded once for every input.
+std::shared_ptr<const WarWorld> SharedWarWorld() {
+  static const std::shared_ptr<const WarWorld> world = [] {
+    XmlManager::Instance()->SetReportSink([](const std::string&) {});
+    if (!XmlManager::Instance()->LoadFromFolder(MARCHFOLD_RES_DIR)) std::abort();
+    return std::make_shared<const WarWorld>(*XmlManager::Instance());
+  }();
+  return world;
+}
 
 struct Fixture {
   ServerSettings settings;
@@ -84,6 +108,7 @@ struct Fixture {
     content.shopItems[1] = ShopItem{1, {{0, 2, 60}}};
     content.shopItems[2] = ShopItem{2, {{0, 0, 2147483647}, {2, 0, 100}}};
     content.patterns[2] = PatternInfo{2, 1, 1};
+    content.war = SharedWarWorld();
     for (int32_t id = 1; id <= 12; ++id) content.heroes[id] = HeroInfo{id, true, {10, 20, 30, 40}, 100};
     for (int32_t id = 1; id <= 3; ++id) content.treasureSkills[id] = TreasureSkillInfo{id, 20};
     content.vips[1] = VipInfo{2, 10};

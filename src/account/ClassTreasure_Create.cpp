@@ -81,12 +81,14 @@ void ClassTreasure_Create::ShowPrice() {
 void ClassTreasure_Create::OnButton_ok(engine::Widget*) {
     // The price's colour is the only warning: the server decides.
     if (!list_rows::Find(list_, skillId_)) return;
-    OpenSon(_Son::MessBox, {MessBoxDialog::kOkCancel, kTextCreateTitle, kTextCreateMessage});
+    // The box hands back the skill asked about: a redraw while it asks (108)
+    // chooses the first skill again.
+    OpenSon(_Son::MessBox, {MessBoxDialog::kOkCancel, kTextCreateTitle, kTextCreateMessage, skillId_});
 }
 
 void ClassTreasure_Create::OnSonResult(int code, const DialogResult& result) {
     if (code != static_cast<int>(_Son::MessBox) || !result.confirmed) return;
-    const int skill = skillId_;
+    const int skill = result.Value(0);
     SendUser(net::kRouteWorld, net::ToServer::kCreateClassTreasure, [skill](Sm_w& w) { return w.WriteBuff32(skill) != 0; });
 }
 

@@ -4,8 +4,9 @@
 // every class treasure of the skill that exists), the selected skill's price
 // in green when the player's money of kind 3 covers it and red otherwise, and
 // its description. "Button_ok" asks in the message box (son 0) and a
-// confirmed creation sends request 125; the server's answer redraws the
-// prices (108), the player's money recolours the price (112).
+// confirmed creation sends request 125 with the skill asked about; the
+// server's answer redraws the prices (108), the player's money recolours
+// the price (112).
 #include <memory>
 #include <vector>
 

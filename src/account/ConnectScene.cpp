@@ -1,7 +1,7 @@
 #include "account/ConnectScene.h"
 
+#include "account/AccountNames.h"
 #include "account/Connect_Member.h"
-#include "account/LoginForm.h"
 #include "net/ServerMessage.h"
 #include "account/StoreKeys.h"
 #include "app/EventCode.h"
@@ -70,11 +70,11 @@ void ConnectScene::onButton_0(engine::Widget*) {
     workRunSys& net = *workRunSys::Instance();
     if (net.IsConnecting()) return; // one attempt at a time
     // Say what is wrong before anything is sent.
-    if (!LoginForm::IsGoodName(account_->getString())) {
+    if (!account_names::IsAcceptableName(account_->getString())) {
         AddTips(XmlManager::Instance()->GetText(ShellText::kBadName), kRefusalColour);
         return;
     }
-    if (!LoginForm::IsGoodPassword(password_->getString())) {
+    if (!account_names::IsGoodPassword(password_->getString())) {
         AddTips(XmlManager::Instance()->GetText(ShellText::kBadPassword), kRefusalColour);
         return;
     }

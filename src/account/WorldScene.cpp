@@ -134,8 +134,9 @@ void WorldScene::OpenInit() {
         master_->setString(user->name);
     }
     OnOffMail();
-    // Wars and rooms left from an earlier game end here.
-    WarManager::Instance()->Delete();
+    // Wars and rooms left from an earlier game end here; a war the player is
+    // back in (it is being caught up on, or goes on) stays.
+    if (!WarManager::Instance()->IsLive()) WarManager::Instance()->Delete();
     RoomManager::Instance()->LeaveAll();
     MainEvent::Instance()->AddNewsNumber(EventCode::SelectChatChannel, kChannelWorld);
 }

@@ -24,9 +24,8 @@ inline constexpr unsigned NetClosed = 102;    // no payload
 // second once a player record exists; screens refresh clocks and countdowns.
 inline constexpr unsigned ClockTick = 1000001;
 
-// From the war simulation; payloads are the war's own record layouts.
-inline constexpr unsigned WarNews = 1000102;       // a war record
-inline constexpr unsigned WarFrameEvent = 1000103; // a city, army, power, soldier or money change
-inline constexpr unsigned WarBattle = 1000104;     // a battle record
+// 1000102 to 1000104 carry the war's records (world information, frame
+// events, battle records); the war defines their codes and layouts
+// (war::kBusWorldInfo, kBusFrameEvent and kBusBattle in war/WarRecords.h).
 
 } // namespace EventCode

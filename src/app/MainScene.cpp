@@ -43,10 +43,12 @@ const char* const kMusic[] = {"sound/background.mp3", "sound/battlefield.mp3", "
 MainScene::Services::Services()
     : pumpNetwork([] { workRunSys::Instance()->RunNoWhile(); }),
       managers({[](unsigned short type, Sm_r& reader) {
-                    if (net::IsWarMessage(type)) WarManager::Instance()->News(type, reader);
+                    if (net::IsWarMessage(type) || net::IsWarSessionMessage(type))
+                        WarManager::Instance()->News(type, reader);
                 },
                 [](unsigned short type, Sm_r& reader) {
-                    if (!net::IsWarMessage(type)) UserManager::Instance()->News(type, &reader);
+                    if (!net::IsWarMessage(type) && !net::IsWarSessionMessage(type))
+                        UserManager::Instance()->News(type, &reader);
                 }}),
       forgetPlayer([] {
           WarManager::Instance()->Delete();

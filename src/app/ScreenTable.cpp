@@ -22,6 +22,10 @@ void RegisterScreens(MainScene::Services& services, std::optional<std::uint32_t>
                                                   [] { return WarManager::Instance()->GetUserId(); });
     services.managers.insert(services.managers.begin(),
                              [recorder](unsigned short type, Sm_r& reader) { recorder->News(type, reader); });
+    // The war takes part in the server's desync check; a frame the server
+    // finds different is written beside the recording, for the replay tool.
+    WarManager::Instance()->SetDesyncHandler(
+        [recorder](std::int32_t frame, const std::string& line) { recorder->WriteDesyncDump(frame, line); });
     // The connect and login scenes (events 1 and 2).
     RegisterAccountScreens(services);
     // The room records among the data managers.

@@ -51,6 +51,15 @@ std::string WarRecorder::JsonPath() const {
     return streamPath_.substr(0, streamPath_.size() - std::string(".stream").size()) + ".json";
 }
 
+std::string WarRecorder::WriteDesyncDump(std::int32_t frame, const std::string& line) const {
+    if (streamPath_.empty()) return {};
+    const std::string path = streamPath_.substr(0, streamPath_.size() - std::string(".stream").size()) +
+                             ".desync-" + std::to_string(frame) + ".dump";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << line;
+    return out ? path : std::string();
+}
+
 void WarRecorder::News(unsigned short type, Sm_r& reader) {
     if (!net::IsWarMessage(type)) return;
     // The frame as received: its whole length, from the length field on.

@@ -33,6 +33,11 @@ public:
     // The files of the war being recorded (empty when none).
     const std::string& StreamPath() const { return streamPath_; }
     std::string JsonPath() const;
+    // Writes the client's shared line of a frame whose digest the server
+    // found different beside the recording, as "war-....desync-<frame>.dump"
+    // (what marchfold-replay --shared prints for that frame). Returns the
+    // file's path, empty when there is no recording or it cannot be written.
+    std::string WriteDesyncDump(std::int32_t frame, const std::string& line) const;
 
 private:
     struct Power {

@@ -8,6 +8,7 @@
 #include "engine/text.h"
 #include "engine/widget.h"
 #include "net/MessageNumber.h"
+#include "net/PlainText.h"
 #include "net/ServerMessage.h"
 
 namespace {
@@ -106,7 +107,7 @@ void ChatNode::EndTyping() {
 std::string ChatNode::TakeLine() {
     std::string text = field_->getString();
     field_->setString("");
-    return ui_text::CutUtf8(text, kMaxLineBytes);
+    return std::string(net::CutUtf8(text, kMaxLineBytes));
 }
 
 void ChatNode::onButton_send0(engine::Widget*) {

@@ -32,14 +32,6 @@ engine::Color3B CorpsColour(int corps) {
     return IsCorpsNumber(corps) ? kCorpsColours[corps] : engine::Color3B::White();
 }
 
-std::string CutUtf8(const std::string& text, std::size_t maxBytes) {
-    if (text.size() <= maxBytes) return text;
-    std::size_t n = maxBytes;
-    // Back up over continuation bytes to the start of the character cut in two.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return text.substr(0, n);
-}
-
 engine::Color3B QualityColour(int quality) {
     return quality >= 0 && quality < kQualityGrades ? kQualityColours[quality] : engine::Color3B::White();
 }

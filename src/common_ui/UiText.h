@@ -19,9 +19,6 @@ std::string NameWithId(const std::string& name, int userId);
 // number outside 0 to 6 has no name text of its own and is drawn in white.
 std::string CorpsName(int corps);
 engine::Color3B CorpsColour(int corps);
-// At most `maxBytes` bytes of UTF-8 text, cut before a character that would
-// not fit whole.
-std::string CutUtf8(const std::string& text, std::size_t maxBytes);
 // The colour of quality grade 0 to 3 (of a hero, a skill, a player's
 // strength); any other grade is drawn in white.
 constexpr int kQualityGrades = 4;

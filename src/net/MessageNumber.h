@@ -97,12 +97,17 @@ inline constexpr std::int32_t kRouteWar = 2;   // war orders, war and campaign c
     X(kWarOrder, 1010, GameServer, Route2)                                                         \
     X(kWarLeave, 1011, GameServer, Route2)                                                         \
     X(kWarResult, 1013, GameServer, Route2)                                                        \
+    X(kWarDigest, 1014, GameServer, Route2)                                                        \
     X(kAdminWorld, 3000, GameServer, Route1)                                                       \
     /* end */
 
 // X(name, number, peer, way): every server message, in ascending number order.
 // kWarFrameHold carries a uint8 hold (a frame runs when it is 0); kWarOrder is
 // an order relayed to every client of the war with the sender's power id.
+// kWarDigest (request) and kWarDigestDiffers carry a frame number and the
+// digest of the war's shared state after that frame (the client's, the
+// server's); kWarCatchUp announces the war's stream so far to a player who
+// comes back to it, with the number of frame ticks that stream holds.
 #define MF_NET_TO_CLIENT_MESSAGES(X)                                                               \
     X(kVersionResult, 10, AccountServer, Plain)                                                    \
     X(kAccountResult, 11, AccountServer, Plain)                                                    \
@@ -159,6 +164,8 @@ inline constexpr std::int32_t kRouteWar = 2;   // war orders, war and campaign c
     X(kWarFrame, 1009, GameServer, Plain)                                                          \
     X(kWarPowerLeft, 1012, GameServer, Plain)                                                      \
     X(kWarResult, 1013, GameServer, Plain)                                                         \
+    X(kWarDigestDiffers, 1014, GameServer, Plain)                                                  \
+    X(kWarCatchUp, 1015, GameServer, Plain)                                                        \
     /* end */
 
 #define MF_NET_MESSAGE_CONSTANT(name, number, peer, way)                                           \
@@ -180,6 +187,13 @@ inline constexpr MessageNumber kRankingLast = kRanking4;
 // go to the war manager, and a recorded war holds exactly these.
 constexpr bool IsWarMessage(MessageNumber type) {
     return type >= ToClient::kWarSetup && type <= ToClient::kWarResult;
+}
+// The messages about this client's own copy of a war (a digest that differs
+// from the server's, the catch-up of a war it comes back to): they go to the
+// war manager too, but they are no part of the war's stream and are never
+// recorded.
+constexpr bool IsWarSessionMessage(MessageNumber type) {
+    return type == ToClient::kWarDigestDiffers || type == ToClient::kWarCatchUp;
 }
 
 enum class Direction : std::uint8_t { ToServer, ToClient };

@@ -4,33 +4,16 @@
 
 #include "war/WarArith.h"
 #include "war/WarObject.h"
-#include "war/WarOrderFields.h"
+#include "war/WarOrders.h"
 #include "war/WarRecords.h"
 
-
 void WarObject::RunFrame_CityOutArmy(const std::vector<int32_t>& order, WarPower* power) {
-    war::OrderFields reader(order);
-    int32_t kind = 0, cityId = 0, x = 0, y = 0, mode = 0, heroCount = 0;
-    if (!reader.Read(kind) || !reader.Read(cityId) || !reader.Read(x) || !reader.Read(y) || !reader.Read(mode) ||
-        !reader.Read(heroCount))
-        return;
+    war::CityOutArmyFields fields;
+    if (!war::ReadCityOutArmy(order, fields)) return;
     WarIdSet heroSet;
-    for (int32_t i = 0; i < heroCount; ++i) {
-        int32_t heroId = 0;
-        if (!reader.Read(heroId)) return;
-        heroSet[heroId] = 0;
-    }
-    int32_t count = 0;
-    if (!reader.Read(count)) return;
-    WarAmounts percentages;
-    for (int32_t pair = 0; pair < count / 2; ++pair) {
-        int32_t resourceKind = 0, percentage = 0;
-        if (!reader.Read(resourceKind) || !reader.Read(percentage)) return;
-        // Clamped so that no order takes more than a city holds.
-        percentages[resourceKind] = std::clamp(percentage, 0, 100);
-    }
-
-    WarCity* city = GetCity(cityId);
+    for (int32_t heroId : fields.heroes) heroSet[heroId] = 0;
+    WarAmounts& percentages = fields.percentages;
+    WarCity* city = GetCity(fields.cityId);
     if (!city || !IsPowerFF(city->power, power)) return;
     if (power != city->power) percentages.clear();
     for (const auto& [heroId, unused] : heroSet) {
@@ -47,7 +30,7 @@ void WarObject::RunFrame_CityOutArmy(const std::vector<int32_t>& order, WarPower
     if (heroSet.empty() && sum < 2000) return;
     city->reduceHM(heroSet, amounts);
     int32_t armyId = AddArmy(power, city->x, city->y, heroSet, amounts);
-    SetArmyMove(armyId, x, y, mode);
+    SetArmyMove(armyId, fields.x, fields.y, fields.mode);
     PostFrameEvent(war::FE_CityUpdate, {city->id});
 }
 

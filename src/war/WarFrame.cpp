@@ -6,7 +6,7 @@
 
 #include "war/WarArith.h"
 #include "war/WarObject.h"
-#include "war/WarOrderFields.h"
+#include "war/WarOrders.h"
 #include "war/WarRecords.h"
 #include "war/WarSpace.h"
 
@@ -33,99 +33,105 @@ void WalkKeys(Map& map, const uint64_t& removals, Visit visit) {
 }
 
 
-// Order 116: the standing orders of a city, replaced and run at once.
-void ApplyAgentOrder(WarObject& war, const WarFrame::OpData& op) {
-    war::OrderFields fields(op.data);
-    int32_t kind = 0, cityId = 0, pairs = 0;
-    WarCity::Agent agent;
-    if (!fields.Read(kind) || !fields.Read(cityId) || !fields.ReadList(agent.builds) ||
-        !fields.ReadList(agent.recruits) || !fields.ReadCount(pairs))
-        return;
-    for (int32_t i = 0; i < pairs; ++i) {
-        int32_t resourceKind = 0, percentage = 0;
-        if (!fields.Read(resourceKind) || !fields.Read(percentage)) return;
-        agent.shipments[resourceKind] = percentage;
-    }
-    if (!fields.Read(agent.targetCity)) return;
+// The issuer's own city, or null.
+WarCity* OwnCity(WarObject& war, const WarFrame::OpData& op, int32_t cityId) {
     WarCity* city = war.GetCity(cityId);
-    if (!city || !op.power || city->power != op.power) return;
+    return city && op.power && city->power == op.power ? city : nullptr;
+}
+
+WarArmy* OwnArmy(WarObject& war, const WarFrame::OpData& op, int32_t armyId) {
+    WarArmy* army = war.GetArmy(armyId);
+    return army && op.power && army->power == op.power ? army : nullptr;
+}
+
+// 101 to 104: a building or a recruit queued or cancelled. A cancel of a
+// position outside the queue (negative or past its end) cancels nothing; the
+// record follows all the same.
+void ApplyProductionOrder(WarObject& war, const WarFrame::OpData& op) {
+    war::CityValue order;
+    if (!war::ReadCityValue(op.data, order)) return;
+    WarCity* city = OwnCity(war, op, order.cityId);
+    if (!city) return;
+    switch (op.data[0]) {
+    case war::OK_Build: city->AddBuildingProduce(order.value); break;
+    case war::OK_CancelBuild: city->ReduceBuildingProduce(order.value); break;
+    case war::OK_Recruit: city->AddRecruitProduce(order.value); break;
+    default: city->ReduceRecruitProduce(order.value); break;
+    }
+    war.PostFrameEvent(war::FE_ProductionQueues, {city->id});
+}
+
+// 115: the city passes to another power of its owner's team.
+void ApplyHandOverOrder(WarObject& war, const WarFrame::OpData& op) {
+    war::CityValue order;
+    if (!war::ReadCityValue(op.data, order)) return;
+    WarCity* city = OwnCity(war, op, order.cityId);
+    WarPower* target = war.GetPower(order.value);
+    if (!city || !target || target == city->power || target->team != city->power->team) return;
+    city->PowerChange(target);
+    war.PostWorldCity(target->id, 0, city->name);
+}
+
+// 116: the standing orders of a city, replaced and run at once.
+void ApplyAgentOrder(WarObject& war, const WarFrame::OpData& op) {
+    int32_t cityId = 0;
+    WarCity::Agent agent;
+    if (!war::ReadAgentOrder(op.data, cityId, agent)) return;
+    WarCity* city = OwnCity(war, op, cityId);
+    if (!city) return;
     city->agent = std::move(agent);
     city->GoAgent();
 }
 
-// Shortest data of each kind checked as a whole (116 and 120 are read field by field).
-size_t MinimumLength(int32_t kind) {
-    switch (kind) {
-    case 101: case 102: case 103: case 104: case 115: case 141: return 3;
-    case 131: return 2;
-    case 130: return 5;
-    case 140: return 9;
-    default: return 1;
-    }
+void ApplyArmyMoveOrder(WarObject& war, const WarFrame::OpData& op) {
+    war::ArmyMoveFields order;
+    if (war::ReadArmyMove(op.data, order) && OwnArmy(war, op, order.armyId))
+        war.SetArmyMove(order.armyId, order.x, order.y, order.mode);
 }
 
-// The issuer's own city named by an order, or null.
-WarCity* OwnCity(WarObject& war, const WarFrame::OpData& op) {
-    WarCity* city = war.GetCity(op.data[1]);
-    return city && op.power && city->power == op.power ? city : nullptr;
+// 131: the army founds a camp city where it stands.
+void ApplyArmySettleOrder(WarObject& war, const WarFrame::OpData& op) {
+    int32_t armyId = 0;
+    if (!war::ReadArmySettle(op.data, armyId)) return;
+    WarArmy* army = OwnArmy(war, op, armyId);
+    if (!army) return;
+    XY cell = army->GetXY();
+    WarIdSet heroes = army->heroes;
+    WarAmounts resources = army->resources;
+    war.AddCityS(army->power, cell.x, cell.y, heroes, resources, XY{-1, -1});
+    war.DeleteArmy(armyId);
 }
 
-WarArmy* OwnArmy(WarObject& war, const WarFrame::OpData& op) {
-    WarArmy* army = war.GetArmy(op.data[1]);
-    return army && op.power && army->power == op.power ? army : nullptr;
+void ApplyBattlePointOrder(WarObject& war, const WarFrame::OpData& op) {
+    war::BattlePointCommand order;
+    if (!war::ReadBattlePoint(op.data, order)) return;
+    WarBattlefield* battlefield = war.GetBattlefield(order.battlefieldId);
+    const WarHero* hero = war.GetHero(order.heroId);
+    if (!battlefield || !hero || !op.power || hero->power != op.power) return;
+    battlefield->SetHeroInfo(order.side, order.point, order.heroId, order.command, order.argument1, order.argument2);
+}
+
+void ApplyBattleAutomaticOrder(WarObject& war, const WarFrame::OpData& op) {
+    int32_t battlefieldId = 0, automatic = 0;
+    if (!war::ReadBattleAutomatic(op.data, battlefieldId, automatic)) return;
+    WarBattlefield* battlefield = war.GetBattlefield(battlefieldId);
+    if (battlefield && op.power && battlefield->IsOpPower(op.power)) battlefield->SetAutomatic(op.power, automatic);
 }
 
 void ApplyOrder(WarObject& war, const WarFrame::OpData& op) {
-    const std::vector<int32_t>& d = op.data;
-    if (d.empty() || d.size() < MinimumLength(d[0])) return;
-    switch (d[0]) {
-    case 101: case 102: case 103: case 104: {
-        WarCity* city = OwnCity(war, op);
-        if (!city) return;
-        // A cancel of a position outside the queue (negative or past its end)
-        // cancels nothing; the record follows all the same.
-        if (d[0] == 101) city->AddBuildingProduce(d[2]);
-        if (d[0] == 102) city->ReduceBuildingProduce(d[2]);
-        if (d[0] == 103) city->AddRecruitProduce(d[2]);
-        if (d[0] == 104) city->ReduceRecruitProduce(d[2]);
-        war.PostFrameEvent(war::FE_ProductionQueues, {city->id});
-        return;
-    }
-    case 115: {
-        WarCity* city = OwnCity(war, op);
-        WarPower* target = war.GetPower(d[2]);
-        if (!city || !target || target == city->power || target->team != city->power->team) return;
-        city->PowerChange(target);
-        war.PostWorldCity(target->id, 0, city->name);
-        return;
-    }
-    case 116: ApplyAgentOrder(war, op); return;
-    case 120: war.RunFrame_CityOutArmy(d, op.power); return;
-    case 130:
-        if (OwnArmy(war, op)) war.SetArmyMove(d[1], d[2], d[3], d[4]);
-        return;
-    case 131: {
-        WarArmy* army = OwnArmy(war, op);
-        if (!army) return;
-        XY cell = army->GetXY();
-        WarIdSet heroes = army->heroes;
-        WarAmounts resources = army->resources;
-        war.AddCityS(army->power, cell.x, cell.y, heroes, resources, XY{-1, -1});
-        war.DeleteArmy(d[1]);
-        return;
-    }
-    case 140: {
-        WarBattlefield* battlefield = war.GetBattlefield(d[1]);
-        const WarHero* hero = war.GetHero(d[3]);
-        if (!battlefield || !hero || !op.power || hero->power != op.power) return;
-        battlefield->SetHeroInfo(d[4], d[5], d[3], d[6], d[7], d[8]);
-        return;
-    }
-    case 141: {
-        WarBattlefield* battlefield = war.GetBattlefield(d[1]);
-        if (battlefield && op.power && battlefield->IsOpPower(op.power)) battlefield->SetAutomatic(op.power, d[2]);
-        return;
-    }
+    if (op.data.empty()) return;
+    switch (op.data[0]) {
+    case war::OK_Build:
+    case war::OK_CancelBuild:
+    case war::OK_Recruit:
+    case war::OK_CancelRecruit: ApplyProductionOrder(war, op); return;
+    case war::OK_HandOver: ApplyHandOverOrder(war, op); return;
+    case war::OK_Agent: ApplyAgentOrder(war, op); return;
+    case war::OK_CityOutArmy: war.RunFrame_CityOutArmy(op.data, op.power); return;
+    case war::OK_ArmyMove: ApplyArmyMoveOrder(war, op); return;
+    case war::OK_ArmySettle: ApplyArmySettleOrder(war, op); return;
+    case war::OK_BattlePoint: ApplyBattlePointOrder(war, op); return;
+    case war::OK_BattleAutomatic: ApplyBattleAutomaticOrder(war, op); return;
     default: return;
     }
 }

@@ -224,6 +224,8 @@ public:
     void RunFrame_PowerNpc();
     void RunFrame_CorrectFrame();
     void End();
+    // Whether End has run (the results came, or the own power left).
+    bool Ended() const { return ended_; }
 
     // Map generation (WarMapCreate.cpp).
     void CreateInit();
@@ -236,6 +238,7 @@ public:
 
 private:
     WarContext context_;
+    bool ended_ = false;
     WarCellGrid<WarLine> lines_;
     std::map<int32_t, WarCity> cities_;
     WarCellGrid<WarCity*> cityGrid_;  // the city on each cell

@@ -81,4 +81,7 @@ void WarObject::Start() {
     CreateGarrisons();
 }
 
-void WarObject::End() { PostFrameEvent(war::FE_WarOver, {}); }
+void WarObject::End() {
+    ended_ = true;
+    PostFrameEvent(war::FE_WarOver, {});
+}

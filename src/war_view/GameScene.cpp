@@ -5,7 +5,9 @@
 #include "app/MainEvent.h"
 #include "engine/audio.h"
 #include "engine/user_default.h"
+#include "war/session/WarManager.h"
 #include "war_view/BackgroundScene.h"
+#include "war_view/CatchUpPanel.h"
 #include "war_view/UiSceneManager.h"
 #include "war_view/WarRequests.h"
 
@@ -34,9 +36,16 @@ bool GameScene::init() {
 
 void GameScene::OpenInit() {
     UiSceneManager::Instance()->Empty();
+    MainEvent::Instance()->AddNewsNumber(EventCode::SelectChatChannel, kWarChatChannel);
+    if (WarManager::Instance()->IsCatchingUp())
+        addChild(CatchUpPanel::create([this] { OpenMap(); }), CatchUpPanel::kZOrder);
+    else
+        OpenMap();
+}
+
+void GameScene::OpenMap() {
     OpenSonWith(0, {}, [this] { return BackgroundScene::create(options_); });
     if (options_.commands) WarRequests::SendReady();
-    MainEvent::Instance()->AddNewsNumber(EventCode::SelectChatChannel, kWarChatChannel);
 }
 
 BackgroundScene* GameScene::GetMap() const { return dynamic_cast<BackgroundScene*>(GetSon()); }

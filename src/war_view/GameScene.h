@@ -1,7 +1,9 @@
 #pragma once
 // The war scene (scene code 4): hosts the war map, feeds it the touches,
 // and tells the server the client is ready. Opened once the war's set-up
-// (messages 1000 to 1003) has reached WarManager.
+// (messages 1000 to 1003) has reached WarManager. While a war the player
+// comes back to is being caught up on, it shows the catch-up's progress and
+// opens the map once the war stands where the others have it.
 #include <memory>
 
 #include "app/CommonBasisScene.h"
@@ -29,6 +31,7 @@ public:
 private:
     explicit GameScene(WarViewOptions options) : options_(options) {}
     bool init();
+    void OpenMap();
 
     static constexpr int kNoTouch = -1;
     WarViewOptions options_;

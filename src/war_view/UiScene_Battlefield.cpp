@@ -10,6 +10,7 @@
 #include "engine/user_default.h"
 #include "engine/widget.h"
 #include "war/WarObject.h"
+#include "war/WarOrders.h"
 #include "war_view/BattleSides.h"
 #include "war_view/UiSceneManager.h"
 #include "war_view/UiScene_BattlefieldHero.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int kTextTimer = 11002;
 constexpr int kTextDecided = 11001;
 constexpr int kTextOutOf = 51015;
-constexpr int kOrderAutomatic = 141;
 constexpr float kUnitX = 15;
 constexpr float kUnitY = 15;
 // A city's soldier bar is full at this many soldiers.
@@ -233,7 +233,7 @@ void UiScene_Battlefield::OnButton_back() {
 
 void UiScene_Battlefield::OnCheckBox_automatic(bool selected) {
     if (!battle::FindBattlefield(BattlefieldId())) return;
-    WarRequests::SendOrder({kOrderAutomatic, BattlefieldId(), selected ? 1 : 0});
+    WarRequests::SendOrder(war::BattleAutomaticOrder(BattlefieldId(), selected));
 }
 
 CommonBasisScene* UiScene_Battlefield::OpenSon(_Son son, std::vector<int> list) {

@@ -8,12 +8,12 @@
 #include "engine/text.h"
 #include "engine/widget.h"
 #include "war/WarObject.h"
+#include "war/WarOrders.h"
 #include "war_view/BattleSides.h"
 #include "war_view/WarDialogCity.h"
 #include "war_view/WarRequests.h"
 
 namespace {
-constexpr int kOrderPointCommand = 140;
 constexpr int kSoldierIcons = 2; // Image_0, Image_1
 } // namespace
 
@@ -92,7 +92,7 @@ void UiScene_BattlefieldHero::OnButton_ok() {
         const auto& points = battlefield->groups[side].points;
         if (point >= 0 && static_cast<size_t>(point) < points.size()) heroNow = points[point].heroId;
     }
-    WarRequests::SendOrder({kOrderPointCommand, battlefield->id, battlefield->frames, heroNow, side, point,
-                            WarBattlefield::HeroInfo::CT_ChangeHero, chosen_, 0});
+    WarRequests::SendOrder(war::BattlePointOrder({battlefield->id, battlefield->frames, heroNow, side, point,
+                                                  WarBattlefield::HeroInfo::CT_ChangeHero, chosen_, 0}));
     Close();
 }

@@ -14,5 +14,8 @@ inline constexpr int kWatchSpeed = 59312;      // speed
 inline constexpr int kWatchTime = 59313;       // minutes, seconds shown; minutes, seconds in all
 inline constexpr int kWatchEnded = 59314;      // as kWatchTime
 inline constexpr int kWatchBadMinute = 59315;  //
+// Catching up on a war the player comes back to.
+inline constexpr int kCatchingUp = 59320;      //
+inline constexpr int kCatchUpFrames = 59321;   // frames replayed, frames in all
 
 } // namespace WarViewText

@@ -13,6 +13,7 @@
 #include "net/Sm_r.h"
 #include "net/TCP_MSG_BASE.h"
 #include "war/session/WarManager.h"
+#include "war/session/WarMessages.h"
 #include "war_view/GameScene.h"
 #include "war_view/WarWatchPanel.h"
 
@@ -26,13 +27,6 @@ class WaitingScene : public CommonBasisScene {
 public:
     void OpenInit() override {}
 };
-
-bool IsTick(const TCP_MSG_BASE& frame) {
-    if (frame.GetType() == net::ToClient::kWarFrame) return true;
-    // A hold of 0 runs a frame too.
-    return frame.GetType() == net::ToClient::kWarFrameHold && frame.GetLength() > TCP_MSG_BASE::kHeaderSize &&
-           frame.Bytes()[TCP_MSG_BASE::kHeaderSize] == 0;
-}
 
 } // namespace
 
@@ -67,7 +61,7 @@ bool WarWatch::LoadBytes(std::vector<char> bytes, std::string& error) {
     ticks_ = 0;
     bool setUp = false;
     const WarStreamResult walk = VisitWarStream(bytes_.data(), bytes_.size(), [&](const TCP_MSG_BASE& frame) {
-        Frame entry{static_cast<std::size_t>(frame.Bytes() - bytes_.data()), frame.GetLength(), IsTick(frame)};
+        Frame entry{static_cast<std::size_t>(frame.Bytes() - bytes_.data()), frame.GetLength(), IsFrameTick(frame)};
         frames_.push_back(entry);
         ticks_ += entry.tick;
         if (frame.GetType() == net::ToClient::kWarSetup && !setUp) {

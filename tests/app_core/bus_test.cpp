@@ -41,7 +41,7 @@ TEST_F(BusTest, PayloadIsAPrivateCopy) {
 }
 
 TEST_F(BusTest, NullDataGivesZeroBytes) {
-    MainEvent::Instance()->AddNews(EventCode::WarNews, nullptr, 5);
+    MainEvent::Instance()->AddNews(EventCode::ClockTick, nullptr, 5);
     MainEvent::Instance()->AddNews(EventCode::NetConnected);
     const auto batch = Drain();
     ASSERT_EQ(batch.size(), 2u);

@@ -19,7 +19,7 @@
 #include "ServerHarness.h"
 #include "DumpFields.h"
 #include "ServerProcess.h"
-#include "WarDump.h"
+#include "war/session/WarDump.h"
 #include "account/AccountScreens.h"
 #include "account/UserManager.h"
 #include "app/ClientFolders.h"
@@ -35,7 +35,6 @@
 #include "net/workRunSys.h"
 #include "war/session/WarManager.h"
 #include "war/WarObject.h"
-#include "war/WarPower.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ protected:
         accountPort_ = mftest::FreeLoopbackPort();
         gamePort_ = mftest::FreeLoopbackPort();
         server_ = std::make_unique<mftest::ServerProcess>(MARCHFOLD_SERVER_PATH, folder_, accountPort_, gamePort_,
-                                                          std::vector<std::string>{"--frame-ms", "40"});
+                                                          std::vector<std::string>{"--frame-ms", "5", "--war-seed", "36"});
         ASSERT_TRUE(server_->Started());
         NetSettings net;
         net.accountServerPort = accountPort_;
@@ -85,12 +84,7 @@ protected:
         XmlManager::Instance()->Reset();
         MainScene::GetServices() = MainScene::Services{};
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            driver_.frames(1);
-            other_.ReadAvailable(); // the other player keeps reading, as a client does
-        }
-    }
+    void Frames(int n) { driver_.frames(n); }
     bool RunUntil(const std::function<bool()>& done, int frames = 300) {
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
@@ -109,7 +103,6 @@ protected:
     int32_t room_ = 0;
     std::unique_ptr<mftest::ServerProcess> server_;
     std::shared_ptr<WarRecorder> recorder_;
-    mftest::TestClient other_;
 };
 
 TEST_F(RecordedWarTest, TheReplayOfTheRecordingEndsOnTheLiveWarState) {
@@ -126,21 +119,19 @@ TEST_F(RecordedWarTest, TheReplayOfTheRecordingEndsOnTheLiveWarState) {
     ASSERT_TRUE(driver_.tap("**/Button_0"));
     ASSERT_TRUE(RunUntil([] { return UserManager::Instance()->Get() != nullptr; }));
     const int32_t liveId = UserManager::Instance()->GetOwnUserId();
-    const int32_t otherId = other_.Enter(accountPort_, gamePort_, "other-player", "secret-pass");
-    ASSERT_TRUE(liveId && otherId);
+    ASSERT_NE(liveId, 0);
 
-    // A one-against-one room war (pattern 1 of the shipped data).
+    // A one-against-one room war (pattern 1 of the shipped data) against a
+    // level-80 computer, which takes the passive player's cities soon.
     SendWorld({1}, S::kCreateRoom);
     ASSERT_TRUE(RunUntil([&] { return room_ != 0; }));
-    other_.SendWrapped(1, *mftest::Request(S::kJoinRoom, {room_}));
-    ASSERT_TRUE(other_.WaitFor(C::kRoomEntered));
-    other_.SendWrapped(1, *mftest::Request(S::kRoomReady));
+    SendWorld({2, 3, 0}, S::kRoomSlot);
+    SendWorld({80, 2}, S::kRoomSlotLevel);
     ASSERT_TRUE(RunUntil([&] {
         if (!WarManager::Instance()->Get()) SendWorld({}, S::kStartRoomWar);
         return WarManager::Instance()->Get() != nullptr;
     }));
     workRunSys::Instance()->Send_2(mftest::Request(S::kWarReady)->GetBuff());
-    other_.SendWrapped(2, *mftest::Request(S::kWarReady));
     ASSERT_TRUE(RunUntil([] {
         WarObject* war = WarManager::Instance()->Get();
         return war && war->frameNum >= 30;
@@ -179,25 +170,18 @@ TEST_F(RecordedWarTest, TheReplayOfTheRecordingEndsOnTheLiveWarState) {
         EXPECT_EQ(actual.count(key) ? actual.at(key) : "(missing)", value) << key;
     }
 
-    // The live client's team loses its last city: the client sends 1013 with
-    // the winning team on the war route. The other player agrees, the server
-    // decides the war and sends its result, which closes the recording.
-    const int32_t ownTeam = live.ownPower->team;
-    WarPower* winner = nullptr;
-    for (auto& [id, power] : live.powers)
-        if (power.team != ownTeam && !winner) winner = &power;
-    ASSERT_NE(winner, nullptr);
-    for (const auto& [id, city] : live.Cities())
-        if (city.power && city.power->team == ownTeam) live.GetCity(id)->power = winner;
-    EXPECT_EQ(live.GoIsCityWinLost(), winner->team);
-    other_.SendWrapped(2, *mftest::Request(S::kWarResult, {winner->team}));
+    // The computer takes the live client's last city: the server's own copy
+    // of the war decides it and sends its result, which closes the recording.
+    const int32_t ownId = live.ownPower->id;
     std::string closed;
-    ASSERT_TRUE(RunUntil([&] {
-        std::ifstream in(recorder_->JsonPath());
-        closed.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return closed.find("\"result\":[") != std::string::npos;
-    }));
-    EXPECT_NE(closed.find("[" + std::to_string(live.ownPower->id) + ","), std::string::npos) << closed;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            std::ifstream in(recorder_->JsonPath());
+            closed.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return closed.find("\"result\":[") != std::string::npos;
+        },
+        5000));
+    EXPECT_NE(closed.find("[" + std::to_string(ownId) + ",5]"), std::string::npos) << closed;
 
     // A recording cut inside a frame, as a killed client leaves it, still
     // replays up to its last whole frame.

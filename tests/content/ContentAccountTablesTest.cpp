@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ContentFixture.h"
-#include "FormatSpec.h"
+#include "FormatArgs.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "ContentFixture.h"
-#include "FormatSpec.h"
+#include "FormatArgs.h"
 
 namespace {
 
 // Every text id the program shows (ids first..last), with the conversions its
-// callers pass, as the content manifest lists them.
+// callers pass.
 struct ShownText {
     int first;
     int last;
@@ -96,6 +96,8 @@ const std::vector<ShownText> kShownTexts = {
     {59312, 59312, "%d"},
     {59313, 59314, "%d %d %d %d"},
     {59315, 59315, ""},
+    {59320, 59320, ""},
+    {59321, 59321, "%d %d"},
 };
 
 } // namespace

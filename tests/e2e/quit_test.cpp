@@ -49,8 +49,10 @@ TEST(Quit, FromEveryScreenTheProgramEndsCleanly) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     const int accountPort = mftest::FreeLoopbackPort();
+    // A player who quits in a war leaves it at once (no rejoin grace): the
+    // next stage's login starts at the world menu, not back in that war.
     mftest::ServerProcess server(MARCHFOLD_SERVER_PATH, folder.string(), accountPort, mftest::FreeLoopbackPort(),
-                                 {"--frame-ms", "50"});
+                                 {"--frame-ms", "50", "--rejoin-grace-ms", "0"});
     ASSERT_TRUE(server.Started());
     ASSERT_TRUE(mftest::WaitUntilListening(accountPort));
     std::string way;

@@ -27,7 +27,7 @@
 
 #include "DumpFields.h"
 #include "ServerProcess.h"
-#include "WarDump.h"
+#include "war/session/WarDump.h"
 #include "account/UserManager.h"
 #include "account/WorldScene.h"
 #include "app/ClientFolders.h"

@@ -35,7 +35,7 @@ mfserver::ServerSettings TestSettings() {
   s.pwhashMem = 8192;
   s.framePeriodMs = 40;
   s.readyWaitMs = 2000;
-  s.resultWindowMs = 300;
+  s.rejoinGraceMs = 500;
   s.partialFrameMs = 300;
   s.preLoginIdleMs = 5000;
   s.ticketLifetimeMs = 2000;
@@ -60,6 +60,17 @@ mfserver::GameContent TestContent() {
   c.vips[2] = mfserver::VipInfo{2, 12};
   c.territoryIds = {1, 2, 3, 4, 5};
   return c;
+}
+
+const mfserver::GameContent& ShippedContent() {
+  static const mfserver::GameContent content = [] {
+    mfserver::GameContent c;
+    std::string problem;
+    if (!mfserver::GameContent::Load(MARCHFOLD_RES_DIR, c, problem))
+      std::fprintf(stderr, "shipped content: %s\n", problem.c_str());
+    return c;
+  }();
+  return content;
 }
 
 namespace {

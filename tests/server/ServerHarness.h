@@ -30,8 +30,11 @@ mfserver::ServerSettings TestSettings();
 // Two patterns (1: two against two, 2: one against one), levels 1 to 80,
 // twenty heroes of which the first sixteen are in the hero index, treasure
 // skills 1 to 3, VIP grades 1 (10 of money kind 2 a day) and 2 (12), and
-// territories 1 to 5.
+// territories 1 to 5. The server keeps no copy of its wars on it (it has no
+// war world).
 mfserver::GameContent TestContent();
+// The shipped game data (res/), loaded once: the server simulates its wars.
+const mfserver::GameContent& ShippedContent();
 
 class RunningServer {
  public:

@@ -557,26 +557,34 @@ TEST_F(CorpsServerTest, WarResultsMakeTheDailyRecordAndTheDailyRanking) {
   EXPECT_EQ(r.ReadBuff32(), StandingOf(pa->daily).level);
 }
 
-TEST_F(CorpsServerTest, AWarsResultSendsEachPlayerHisNewDailyRecord) {
+// The server decides the war: on the shipped data, with a war seed for which
+// the level-80 computer beside A takes B's cities within some 560 frames.
+TEST(CorpsServerWar, AWarsResultSendsEachPlayerHisNewDailyRecord) {
+  ServerSettings settings = TestSettings();
+  settings.framePeriodMs = 1;
+  settings.warSeed = 39;
+  settings.log = [](const std::string&) {};
+  RunningServer server(settings, "", ShippedContent());
   TestClient a, b;
-  Enter(a, "wina");
-  Enter(b, "losb");
-  a.SendWrapped(1, *Request(S::kCreateRoom, {2}));  // one against one
+  ASSERT_NE(a.Enter(server, "wina", "secret-pass"), 0);
+  ASSERT_NE(b.Enter(server, "losb", "secret-pass"), 0);
+  a.SendWrapped(1, *Request(S::kCreateRoom, {3}));  // two against two: A and a computer against B
   const int32_t room = EnteredRoom(a);
   ASSERT_NE(room, 0);
   b.SendWrapped(1, *Request(S::kJoinRoom, {room}));
   ASSERT_NE(EnteredRoom(b), 0);
+  a.SendWrapped(1, *Request(S::kRoomSlot, {2, 3, 0}));
+  a.SendWrapped(1, *Request(S::kRoomSlotLevel, {80, 2}));
   b.SendWrapped(1, *Request(S::kRoomReady));
   ASSERT_TRUE(StartRoomWar(a));
-  ASSERT_TRUE(a.WaitFor(C::kWarStart));
-  ASSERT_TRUE(b.WaitFor(C::kWarStart));
-  a.SendWrapped(2, *Request(S::kWarResult, {0}));
-  b.SendWrapped(2, *Request(S::kWarResult, {0}));
+  a.SendWrapped(2, *Request(S::kWarReady));
+  b.SendWrapped(2, *Request(S::kWarReady));
   const struct {
     TestClient* client;
     int32_t level, force;
   } players[] = {{&a, 110, 50}, {&b, 90, 0}};
   for (const auto& p : players) {
+    ASSERT_TRUE(p.client->WaitFor(C::kWarResult, 20000));
     auto daily = p.client->WaitFor(C::kDaily);
     ASSERT_TRUE(daily);
     Sm_r r = BodyOf(*daily);

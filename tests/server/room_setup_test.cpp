@@ -1,7 +1,7 @@
 // What a room slot and a war's powers carry: the corps a player brings, with
 // its treasures, samsara skill and heroes' real attributes; one corps in one
-// place per room; the war kind in 1000; and the wins and losses the online
-// list shows after a war.
+// place per room; and the war kind in 1000. (The wins and losses the online
+// list shows after a war are tested with the wars the server decides.)
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -186,45 +186,4 @@ TEST(RoomSetup, ACorpsTakesOnePlaceInARoom) {
   EXPECT_EQ(d.slots.at(3).type, 0);
   EXPECT_EQ(d.slots.at(4).type, 4);
   EXPECT_EQ(d.slots.at(4).userId, idA);
-}
-
-TEST(RoomSetup, TheOnlineListCountsTheWarJustFought) {
-  RunningServer server;
-  TestClient a, b;
-  const int32_t idA = a.Enter(server, "countA", "count-pass");
-  const int32_t idB = b.Enter(server, "countB", "count-pass");
-  a.SendWrapped(1, *Request(S::kCreateRoom, {2}));
-  const int32_t room = EnteredRoom(a);
-  b.SendWrapped(1, *Request(S::kJoinRoom, {room}));
-  ASSERT_EQ(EnteredRoom(b), room);
-  b.SendWrapped(1, *Request(S::kRoomReady));
-  ASSERT_TRUE(StartRoomWar(a));
-  ASSERT_TRUE(a.WaitFor(C::kWarStart));
-  ASSERT_TRUE(b.WaitFor(C::kWarStart));
-  // Both report team 0 (A's) the winner.
-  a.SendWrapped(2, *Request(S::kWarResult, {0}));
-  b.SendWrapped(2, *Request(S::kWarResult, {0}));
-  ASSERT_TRUE(a.WaitFor(C::kWarResult));
-  ASSERT_TRUE(b.WaitFor(C::kWarResult));
-
-  a.SendWrapped(1, *Request(S::kOnlineListRequest, {0}));
-  auto list = a.WaitFor(C::kOnlineList);
-  ASSERT_TRUE(list);
-  Sm_r r = BodyOf(*list);
-  r.ReadBuff32();
-  r.ReadBuff32();
-  const int32_t n = r.ReadBuff32();
-  std::map<int32_t, std::pair<int32_t, int32_t>> counts;
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t id = r.ReadBuff32();
-    r.ReadString();
-    r.ReadBuff32();
-    r.ReadBuff32();
-    r.ReadBuff32();
-    const int32_t wins = r.ReadBuff32(), losses = r.ReadBuff32();
-    counts[id] = {wins, losses};
-  }
-  ASSERT_FALSE(r.EndIsErr());
-  EXPECT_EQ(counts[idA], std::make_pair(1, 0));
-  EXPECT_EQ(counts[idB], std::make_pair(0, 1));
 }

@@ -250,32 +250,7 @@ int main(int argc, char** argv) {
     return fail("the hostile could not log in");
   const double loginSeconds = static_cast<double>(NowUs() - loginStart) / 1e6;
 
-  // Rooms of four: the first creates, three join and are ready, the first starts.
-  for (int r = 0; r < args.rooms; ++r) {
-    Player* m[4];
-    for (int k = 0; k < 4; ++k) m[k] = &players[static_cast<size_t>(r * 4 + k)];
-    m[0]->net.SendWrapped(1, *Request(S::kCreateRoom, {args.pattern}));
-    const int32_t room = mftest::EnteredRoom(m[0]->net, 5000);
-    if (!room) return fail("no room on pattern " + std::to_string(args.pattern) + " (it needs two slots a team)");
-    for (int k = 1; k < 4; ++k) {
-      m[k]->net.SendWrapped(1, *Request(S::kJoinRoom, {room}));
-      mftest::EnteredRoom(m[k]->net, 5000);
-      m[k]->net.SendWrapped(1, *Request(S::kRoomReady));
-    }
-    bool started = false;
-    for (int attempt = 0; attempt < 50 && !started; ++attempt) {
-      m[0]->net.SendWrapped(1, *Request(S::kStartRoomWar));
-      while (auto f = m[0]->net.Read(2000)) {
-        if (mftest::TypeOf(*f) == C::kLobbyMessage) {
-          started = true;
-          break;
-        }
-        if (mftest::TypeOf(*f) == C::kNoticeRed) break;  // not everyone ready yet
-      }
-    }
-    if (!started) return fail("room " + std::to_string(r) + " did not start");
-    for (Player* p : m) p->war = r;
-  }
+  if (!StartWarsOfFour(players, args.rooms, args.pattern, error)) return fail(error);
   const int64_t runStart = NowUs();
   const int64_t orderEveryUs = 3'000'000;
   for (size_t i = 0; i < players.size(); ++i) {

@@ -13,6 +13,7 @@
 #include "Outgoing.h"
 #include "Settings.h"
 #include "PasswordHasher.h"
+#include "net/PlainText.h"
 
 using namespace mfserver;
 
@@ -83,10 +84,10 @@ TEST(Text, PlainTextAndCutting) {
       {"\xc0\xaf", false},     {"\xed\xa0\x80", false},    {"\xc2\x85", false},
       {"\xf4\x90\x80\x80", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsPlainText(c.text), c.plain) << c.text;
-  EXPECT_EQ(CutUtf8("abc", 5), "abc");
-  EXPECT_EQ(CutUtf8("ab\xc3\xb6", 3), "ab");
-  EXPECT_EQ(CutUtf8("ab\xc3\xb6", 4), "ab\xc3\xb6");
+  for (const Case& c : cases) EXPECT_EQ(net::IsPlainText(c.text), c.plain) << c.text;
+  EXPECT_EQ(net::CutUtf8("abc", 5), "abc");
+  EXPECT_EQ(net::CutUtf8("ab\xc3\xb6", 3), "ab");
+  EXPECT_EQ(net::CutUtf8("ab\xc3\xb6", 4), "ab\xc3\xb6");
 }
 
 TEST(LoginTickets, SingleUseAndExpiring) {

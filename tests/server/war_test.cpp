@@ -1,6 +1,7 @@
 // Rooms and the lockstep relay over loopback: a room is created, joined,
 // given a computer slot and started; both humans receive byte-identical war
-// streams; leaving, results, and clients that misbehave during a war.
+// streams; leaving, reports that decide nothing, and clients that misbehave
+// during a war.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -172,7 +173,8 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
   }
   EXPECT_EQ(orders, 2);
 
-  // B leaves: both hear it; A's report then decides the war.
+  // B leaves: both hear it. Without the game data the server keeps no copy
+  // of the war, and A's report that his team won decides nothing.
   b.SendWrapped(2, *Request(S::kWarLeave));
   for (TestClient* c : {&a, &b}) {
     auto left = c->WaitFor(C::kWarPowerLeft);
@@ -180,17 +182,10 @@ TEST(RoomWar, TwoHumansAndAComputerReceiveTheSameWarStream) {
     EXPECT_EQ(BodyOf(*left).ReadBuff32(), 3);
   }
   a.SendWrapped(2, *Request(S::kWarResult, {0}));
-  auto result = a.WaitFor(C::kWarResult);
-  ASSERT_TRUE(result);
-  Sm_r rr = BodyOf(*result);
-  ASSERT_EQ(rr.ReadBuff32(), 3);
-  const int32_t states[3][2] = {{1, 4}, {3, 3}, {4, 5}};
-  for (const auto& s : states) {
-    EXPECT_EQ(rr.ReadBuff32(), s[0]);
-    EXPECT_EQ(rr.ReadBuff32(), s[1]);
-  }
-  // The war is over: no more ticks.
-  EXPECT_FALSE(a.WaitFor(C::kWarFrame, 200));
+  std::vector<Frame> seen;
+  ASSERT_TRUE(a.WaitFor(C::kWarFrame, 2000, &seen));
+  ASSERT_TRUE(a.WaitFor(C::kWarFrame, 2000, &seen));
+  for (const Frame& f : seen) EXPECT_NE(TypeOf(f), C::kWarResult);
 }
 
 namespace {
@@ -225,24 +220,19 @@ TEST(RoomWar, ASeedGivesTheSameRandomTableInEveryPlayAndNoSeedFreshOnes) {
   EXPECT_NE(DuelRandTable(TestSettings()), fresh);
 }
 
-TEST(RoomWar, DisagreeingReportsDecideNothingUntilTheMembersAgree) {
+TEST(RoomWar, TheMembersReportsDecideNothing) {
   RunningServer server;
   TestClient a, b;
   Duel d = StartDuel(server, a, b);
   ASSERT_TRUE(d.idA && d.idB);
+  a.SendWrapped(2, *Request(S::kWarReady));
+  b.SendWrapped(2, *Request(S::kWarReady));
+  // Both claim team 0 won: the war goes on all the same.
   a.SendWrapped(2, *Request(S::kWarResult, {0}));
-  b.SendWrapped(2, *Request(S::kWarResult, {1}));
-  // A tie, even after the report window: no decision yet.
-  EXPECT_FALSE(a.WaitFor(C::kWarResult, 3 * TestSettings().resultWindowMs));
   b.SendWrapped(2, *Request(S::kWarResult, {0}));
-  auto result = a.WaitFor(C::kWarResult);
-  ASSERT_TRUE(result);
-  Sm_r r = BodyOf(*result);
-  ASSERT_EQ(r.ReadBuff32(), 2);
-  EXPECT_EQ(r.ReadBuff32(), 1);
-  EXPECT_EQ(r.ReadBuff32(), 4);
-  EXPECT_EQ(r.ReadBuff32(), 2);
-  EXPECT_EQ(r.ReadBuff32(), 5);
+  std::vector<Frame> seen;
+  for (int ticks = 0; ticks < 10; ++ticks) ASSERT_TRUE(a.WaitFor(C::kWarFrame, 2000, &seen));
+  for (const Frame& f : seen) EXPECT_NE(TypeOf(f), C::kWarResult);
 }
 
 TEST(RoomWar, MisbehavingClientsAreDroppedWhileTheWarPlaysOn) {
@@ -283,14 +273,15 @@ TEST(RoomWar, MisbehavingClientsAreDroppedWhileTheWarPlaysOn) {
   EXPECT_TRUE(staller.WaitClosed());
   EXPECT_TRUE(cutShort.WaitClosed());
 
-  // B's connection drops: A hears that B's power left.
+  // B's connection drops: once B's rejoin grace is over A hears that B's
+  // power left.
   b.Close();
   auto left = a.WaitFor(C::kWarPowerLeft);
   ASSERT_TRUE(left);
   EXPECT_EQ(BodyOf(*left).ReadBuff32(), 2);
 }
 
-TEST(RoomWar, AfterTheReportWindowTheMajorityOfReportsDecides) {
+TEST(RoomWar, WarChatReachesTheTeamOrEveryone) {
   RunningServer server;
   TestClient a, b, c;
   ASSERT_NE(a.Enter(server, "trioA", "trio-pass"), 0);
@@ -319,20 +310,6 @@ TEST(RoomWar, AfterTheReportWindowTheMajorityOfReportsDecides) {
   everyone->WriteString("good game");
   c.SendWrapped(2, *everyone);
   EXPECT_TRUE(b.WaitFor(C::kChatLine));
-
-  // B alone disagrees about the winner.
-  a.SendWrapped(2, *Request(S::kWarResult, {0}));
-  b.SendWrapped(2, *Request(S::kWarResult, {1}));
-  c.SendWrapped(2, *Request(S::kWarResult, {0}));
-  auto result = b.WaitFor(C::kWarResult, 4 * TestSettings().resultWindowMs);
-  ASSERT_TRUE(result);
-  Sm_r r = BodyOf(*result);
-  ASSERT_EQ(r.ReadBuff32(), 3);
-  const int32_t states[3][2] = {{1, 4}, {2, 4}, {3, 5}};
-  for (const auto& s : states) {
-    EXPECT_EQ(r.ReadBuff32(), s[0]);
-    EXPECT_EQ(r.ReadBuff32(), s[1]);
-  }
 }
 
 
@@ -473,29 +450,4 @@ TEST(RoomWar, OrdersBeyondAMembersShareOfAFrameWaitForLaterTicksOrAreRefused) {
   while (std::chrono::steady_clock::now() < until)
     if (auto f = a.Read(50)) notices += TypeOf(*f) == C::kNoticeRed;
   EXPECT_EQ(notices, 1);  // the refused ones, told once
-}
-
-TEST(RoomWar, WinsAndLossesAreOnRecordWhenTheResultArrives) {
-  RunningServer server;
-  TestClient a, b;
-  Duel d = StartDuel(server, a, b);
-  ASSERT_TRUE(d.idA && d.idB);
-  a.SendWrapped(2, *Request(S::kWarResult, {0}));
-  b.SendWrapped(2, *Request(S::kWarResult, {0}));
-  ASSERT_TRUE(b.WaitFor(C::kWarResult));
-  b.SendWrapped(1, *Request(S::kRankingRequest2));  // wars won
-  auto ranking = b.WaitFor(C::kRankingFirst + 2);
-  ASSERT_TRUE(ranking);
-  Sm_r r = BodyOf(*ranking);
-  ASSERT_EQ(r.ReadBuff32(), 2);
-  EXPECT_EQ(r.ReadBuff32(), d.idA);
-  r.ReadString();
-  EXPECT_EQ(r.ReadBuff32(), 1);  // won
-  EXPECT_EQ(r.ReadBuff32(), 1);  // fought
-  r.ReadBuff32();
-  EXPECT_EQ(r.ReadBuff32(), d.idB);
-  r.ReadString();
-  EXPECT_EQ(r.ReadBuff32(), 0);
-  EXPECT_EQ(r.ReadBuff32(), 1);
-  EXPECT_FALSE(r.EndIsErr());
 }

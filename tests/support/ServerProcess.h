@@ -26,6 +26,8 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    // Kills it at once (SIGKILL), as a crash would, and waits for it.
+    void Kill();
 
 private:
     pid_t pid_ = -1;

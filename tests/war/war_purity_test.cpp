@@ -72,7 +72,8 @@ std::vector<std::string> Faults(const std::string& source, Layer layer) {
         if (StartsWith(header, "engine/") || StartsWith(header, "SDL")) faults.push_back("engine header " + header);
         for (const char* screens : {"war_view/", "account/", "rooms/", "monarch/", "common_ui/"})
             if (StartsWith(header, screens)) faults.push_back("screen header " + header);
-        const bool bus = header == "app/MainEvent.h" || header == "app/TransmitterNews.h";
+        const bool bus =
+            header == "app/MainEvent.h" || header == "app/TransmitterNews.h" || header == "app/EventCode.h";
         if (StartsWith(header, "app/") && !StartsWith(header, "app/Extern") && !(session && bus))
             faults.push_back("application header " + header);
         if (StartsWith(header, "net/") && !session) faults.push_back("network header " + header);
@@ -100,10 +101,11 @@ TEST(WarPurity, TheCheckFindsEachFault) {
     EXPECT_TRUE(Faults(good, Layer::Simulation).empty());
     // What the session layer may do and the simulation may not.
     const std::string wired =
-        "#include \"net/Sm_r.h\"\n#include \"app/MainEvent.h\"\n#include \"war/session/WarManager.h\"\n"
-        "void Post() { MainEvent::Instance()->AddNews(4); }\n";
+        "#include \"net/Sm_r.h\"\n#include \"app/MainEvent.h\"\n#include \"app/EventCode.h\"\n"
+        "#include \"war/session/WarManager.h\"\n"
+        "void Post() { MainEvent::Instance()->AddNews(EventCode::SwitchToGameScene); }\n";
     EXPECT_TRUE(Faults(wired, Layer::Session).empty());
-    EXPECT_EQ(Faults(wired, Layer::Simulation).size(), 4u);
+    EXPECT_EQ(Faults(wired, Layer::Simulation).size(), 5u);
 }
 
 TEST(WarPurity, NoEngineScreensClockRandomOrUnorderedContainers) {

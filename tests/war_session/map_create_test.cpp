@@ -3,7 +3,7 @@
 #include <set>
 
 #include "SessionFixture.h"
-#include "WarDump.h"
+#include "war/session/WarDump.h"
 #include "WarStreamGen.h"
 #include "data/XmlManager.h"
 #include "war/CommonGame.h"

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "SessionFixture.h"
-#include "WarDump.h"
+#include "war/session/WarDump.h"
 #include "net/Sm_r.h"
 
 namespace {

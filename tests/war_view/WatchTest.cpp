@@ -9,7 +9,7 @@
 #include "ScreenHarness.h"
 
 
-#include "WarDump.h"
+#include "war/session/WarDump.h"
 #include "WarReplay.h"
 #include "WarStreamGen.h"
 #include "app/EventCode.h"

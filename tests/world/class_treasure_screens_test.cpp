@@ -194,7 +194,7 @@ TEST_F(ClassTreasureTest, TheCreationDialogPricesEverySkillAndColoursWhatThePlay
     h.RequestsWithin(0.2f);
     ASSERT_TRUE(h.driver.tap(create->GetRootNode()->findByPath("Panel_win/Button_ok")));
     ASSERT_TRUE(create->IsSon());
-    EXPECT_EQ(create->GetSon()->GetOpenParams(), (std::vector<int>{2, 52047, 52048}));
+    EXPECT_EQ(create->GetSon()->GetOpenParams(), (std::vector<int>{2, 52047, 52048, 2}));
     ASSERT_TRUE(h.driver.tap(create->GetSon()->GetRootNode()->findByPath("Panel_win/Button_ok")));
     Request r = h.NextRequestOfType(S::kCreateClassTreasure);
     ASSERT_EQ(r.route, 1);
@@ -205,4 +205,26 @@ TEST_F(ClassTreasureTest, TheCreationDialogPricesEverySkillAndColoursWhatThePlay
     EXPECT_EQ(screen->GetSon(), create);
     EXPECT_EQ(h.driver.textOf("**/ListView_treasureSkill[1]/Text_money"), "850");
     EXPECT_EQ(Tags(), (std::vector<int>{2, 1}));
+}
+
+// The server's 108 may come while the box asks (another player made a class
+// treasure): the list is drawn again with its first skill chosen, but what
+// the box confirms is the skill the player asked about.
+TEST_F(ClassTreasureTest, ARedrawWhileTheBoxAsksKeepsTheSkillThePlayerConfirms) {
+    h.Deliver(ClassTreasures({{1, 1, 1, kOwn + 1, 2, {}}}));
+    Open();
+    ASSERT_TRUE(h.driver.tap("**/Panel_win/Button_0"));
+    auto* create = dynamic_cast<ClassTreasure_Create*>(screen->GetSon());
+    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(h.driver.tap("**/ListView_treasureSkill[2]"));
+    ASSERT_EQ(create->GetSelectedSkillId(), 3);
+    ASSERT_TRUE(h.driver.tap(create->GetRootNode()->findByPath("Panel_win/Button_ok")));
+    ASSERT_TRUE(create->IsSon());
+    h.Deliver(ClassTreasures({{1, 1, 1, kOwn + 1, 2, {}}, {2, 1, 2, kOwn + 2, 0, {}}}));
+    ASSERT_TRUE(create->IsSon());
+    h.RequestsWithin(0.2f);
+    ASSERT_TRUE(h.driver.tap(create->GetSon()->GetRootNode()->findByPath("Panel_win/Button_ok")));
+    Request r = h.NextRequestOfType(S::kCreateClassTreasure);
+    ASSERT_EQ(r.route, 1);
+    EXPECT_EQ(r.Body().ReadBuff32(), 3);
 }

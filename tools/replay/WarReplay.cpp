@@ -6,6 +6,7 @@
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 #include "war/WarObject.h"
+#include "war/session/WarDigest.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void WarReplay::Handle(int32_t type, Sm_r& body) {
     const WarObject* war = manager_.Get();
     if (!war) return;
     if (type == net::ToClient::kWarStart && war == before && !wasStarted && war->Started()) {
-        if (options_.dump) WriteLine(*war, true);
+        if (options_.dump && !options_.shared) WriteLine(*war, true);
     } else if (war == before && war->frameNum != frameBefore) {
         ++framesRun_;
         int32_t frame = war->frameNum;
@@ -78,6 +79,10 @@ void WarReplay::Handle(int32_t type, Sm_r& body) {
 }
 
 void WarReplay::WriteLine(const WarObject& war, bool start) {
+    if (options_.shared) {
+        sink_(WarSharedLine(war));
+        return;
+    }
     const bool withLines = start || !SameLines(war, lastLines_);
     if (withLines) FlattenLines(war, lastLines_);
     line_.clear();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "WarDump.h"
+#include "war/session/WarDump.h"
 #include "WarStream.h"
 #include "war/WarTypes.h"
 #include "war/session/WarManager.h"
@@ -17,6 +17,10 @@ struct WarReplayOptions {
     int32_t from = 0;    // print frames whose number is at least this
     int32_t every = 1;   // ... and a multiple of this
     bool dump = true;    // false: run only (benchmark)
+    // Print the shared lines of the frames instead (no start line): what the
+    // desync digests are taken of, and what a client writes when its digest
+    // differs from the server's.
+    bool shared = false;
 };
 
 class WarReplay {

@@ -30,9 +30,12 @@ struct Arguments {
 void Usage() {
     std::fprintf(stderr,
                  "usage: marchfold-replay --res DIR [--user USER_ID] --in STREAM [--out FILE] [--from N] [--every K]\n"
+                 "                        [--shared]\n"
                  "       marchfold-replay --res DIR [--user USER_ID] --in STREAM --bench\n"
                  "Without --user, the user id is the recording player's, from the JSON file the\n"
-                 "client writes beside a recorded war (STREAM with .json for .stream).\n");
+                 "client writes beside a recorded war (STREAM with .json for .stream).\n"
+                 "--shared prints the frames' shared lines (the own power as 0, no events): what\n"
+                 "a client writes beside its recording when the server finds that it differs.\n");
 }
 
 bool ParseInt(const char* text, int32_t& out) {
@@ -46,8 +49,8 @@ bool ParseInt(const char* text, int32_t& out) {
 bool Parse(int argc, char** argv, Arguments& args) {
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
-        if (flag == "--bench") {
-            args.bench = true;
+        if (flag == "--bench" || flag == "--shared") {
+            (flag == "--bench" ? args.bench : args.options.shared) = true;
             continue;
         }
         if (i + 1 >= argc) return false;

@@ -5,6 +5,7 @@
 
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
+#include "net/TCP_MSG_BASE.h"
 #include "war/WarObject.h"
 #include "war/session/WarPowerWire.h"
 
@@ -49,6 +50,24 @@ void Results(WarObject& war, Sm_r& reader) {
 
 }  // namespace
 
+bool ReadWarSetup(Sm_r& reader, WarSetup& out) {
+    WarSetup setup;
+    setup.warId = reader.ReadBuff32();
+    setup.patternId = reader.ReadBuff32();
+    setup.framePeriod = reader.ReadBuff32();
+    setup.warKind = reader.ReadBuff32();
+    if (reader.EndIsErr()) return false;
+    out = setup;
+    return true;
+}
+
+void ApplyWarSetup(WarObject& war, const WarSetup& setup) {
+    war.warId = setup.warId;
+    war.patternId = setup.patternId;
+    war.framePeriod = setup.framePeriod;
+    war.warKind = setup.warKind;
+}
+
 bool ApplyWarMessage(WarObject& war, int32_t command, Sm_r& reader, int32_t viewerUserId) {
     switch (command) {
     case net::ToClient::kWarRandTable: RandTable(war, reader); return true;
@@ -72,4 +91,10 @@ bool ApplyWarMessage(WarObject& war, int32_t command, Sm_r& reader, int32_t view
     case net::ToClient::kWarResult: Results(war, reader); return true;
     default: return false;
     }
+}
+
+bool IsFrameTick(const TCP_MSG_BASE& frame) {
+    if (frame.GetType() == net::ToClient::kWarFrame) return true;
+    return frame.GetType() == net::ToClient::kWarFrameHold && frame.GetLength() > TCP_MSG_BASE::kHeaderSize &&
+           frame.Bytes()[TCP_MSG_BASE::kHeaderSize] == 0;
 }

@@ -7,6 +7,18 @@
 
 class Sm_r;
 class WarObject;
+struct TCP_MSG_BASE;
+
+// The body of message 1000, which creates a war.
+struct WarSetup {
+    int32_t warId = 0;
+    int32_t patternId = 0;
+    int32_t framePeriod = 0;  // milliseconds
+    int32_t warKind = 0;
+};
+bool ReadWarSetup(Sm_r& reader, WarSetup& out);
+// The war message 1000 makes, on its context (empty of everything else).
+void ApplyWarSetup(WarObject& war, const WarSetup& setup);
 
 // Applies one message; the reader stands at the start of its body. A message
 // whose read fails is ignored whole, except 1002, where every power record
@@ -14,3 +26,6 @@ class WarObject;
 // `viewerUserId` makes that power the war's own power. Returns false for a
 // command that is not a message of a running war.
 bool ApplyWarMessage(WarObject& war, int32_t command, Sm_r& reader, int32_t viewerUserId);
+
+// Whether the whole frame runs a war frame: 1009, or 1007 with hold 0.
+bool IsFrameTick(const TCP_MSG_BASE& frame);

@@ -72,12 +72,60 @@ void Player::TakeOverStream() {
 }
 
 namespace {
-void Drain(Player& p, int64_t now) {
+void Drain(Player& p, int64_t now, const FrameWatcher& watch = {}) {
   const uint8_t* f;
   size_t n;
-  while (p.reader.Next(f, n)) p.log.OnFrame(f, n, now);
+  while (p.reader.Next(f, n)) {
+    p.log.OnFrame(f, n, now);
+    if (watch) watch(f, n);
+  }
 }
 }  // namespace
+
+void ReadArrived(Player& p, int64_t now, const FrameWatcher& watch) {
+  Drain(p, now, watch);
+  size_t got = 0;
+  for (int reads = 0; reads < 16 && !p.log.lost; ++reads) {
+    if (!p.reader.Fill(p.net.Fd(), 65536, &got)) p.log.Lost(now);
+    Drain(p, now, watch);
+    if (got < 65536) break;
+  }
+}
+
+bool StartWarsOfFour(std::vector<Player>& players, int rooms, int pattern, std::string& error) {
+  for (int r = 0; r < rooms; ++r) {
+    Player* m[4];
+    for (int k = 0; k < 4; ++k) m[k] = &players[static_cast<size_t>(r * 4 + k)];
+    m[0]->net.SendWrapped(1, *mftest::Request(S::kCreateRoom, {pattern}));
+    const int32_t room = mftest::EnteredRoom(m[0]->net, 5000);
+    if (!room) {
+      error = "no room on pattern " + std::to_string(pattern) + " (it needs two slots a team)";
+      return false;
+    }
+    for (int k = 1; k < 4; ++k) {
+      m[k]->net.SendWrapped(1, *mftest::Request(S::kJoinRoom, {room}));
+      mftest::EnteredRoom(m[k]->net, 5000);
+      m[k]->net.SendWrapped(1, *mftest::Request(S::kRoomReady));
+    }
+    bool started = false;
+    for (int attempt = 0; attempt < 50 && !started; ++attempt) {
+      m[0]->net.SendWrapped(1, *mftest::Request(S::kStartRoomWar));
+      while (auto f = m[0]->net.Read(2000)) {
+        if (mftest::TypeOf(*f) == C::kLobbyMessage) {
+          started = true;
+          break;
+        }
+        if (mftest::TypeOf(*f) == C::kNoticeRed) break;  // not everyone ready yet
+      }
+    }
+    if (!started) {
+      error = "room " + std::to_string(r) + " did not start";
+      return false;
+    }
+    for (Player* p : m) p->war = r;
+  }
+  return true;
+}
 
 void ReadPlayers(const std::vector<Player*>& players, int64_t orderEveryUs, const std::atomic<bool>& stop) {
   std::vector<pollfd> fds(players.size());
@@ -90,15 +138,7 @@ void ReadPlayers(const std::vector<Player*>& players, int64_t orderEveryUs, cons
     for (size_t i = 0; i < players.size(); ++i) {
       Player& p = *players[i];
       if (p.log.lost) continue;
-      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
-        // Everything that has arrived, as a client on a fast link would.
-        size_t got = 0;
-        for (int reads = 0; reads < 16; ++reads) {
-          if (!p.reader.Fill(p.net.Fd(), 65536, &got)) p.log.Lost(now);
-          Drain(p, now);
-          if (p.log.lost || got < 65536) break;
-        }
-      }
+      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) ReadArrived(p, now);
       if (now >= p.nextOrderUs) {
         p.net.SendWrapped(2, *mftest::Request(S::kWarOrder, {3, 130, p.id, static_cast<int32_t>(orders++)}));
         p.nextOrderUs += orderEveryUs;

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "ServerHarness.h"
@@ -53,6 +55,18 @@ struct Player {
   // Moves what the test client has already read into the reader.
   void TakeOverStream();
 };
+
+// A frame a player received, for a reader that watches more than the ticks.
+using FrameWatcher = std::function<void(const uint8_t* frame, size_t length)>;
+// Hands what the player has read to his tick log (and to `watch`), then
+// reads everything that has arrived, as a client on a fast link would; he is
+// lost when the connection closed.
+void ReadArrived(Player& p, int64_t nowUs, const FrameWatcher& watch = {});
+// Puts the players four by four into `rooms` rooms on the pattern (the first
+// of each four creates it, the other three join and are ready, the first
+// starts the war); each player's war is his room's index. False with the
+// reason.
+bool StartWarsOfFour(std::vector<Player>& players, int rooms, int pattern, std::string& error);
 
 // Reads the players until stop, each sending an order every orderEveryUs.
 void ReadPlayers(const std::vector<Player*>& players, int64_t orderEveryUs, const std::atomic<bool>& stop);

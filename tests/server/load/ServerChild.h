@@ -23,6 +23,10 @@ class ServerChild {
   int GamePort() const { return gamePort_; }
   // Resident memory now, in KiB (0 when it cannot be read).
   long ResidentKiB() const;
+  // Processor time the server has used so far, in seconds (0 when it cannot be read).
+  double CpuSeconds() const;
+  // Puts every thread of the server on one processor; false when it cannot.
+  bool PinTo(int cpu) const;
   // Stops the server and returns what it printed after its first line.
   std::string Stop();
 

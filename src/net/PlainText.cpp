@@ -1,20 +1,20 @@
-#include "account/LoginForm.h"
+#include "net/PlainText.h"
 
 #include <cstdint>
 
-namespace LoginForm {
+namespace net {
 
-bool IsPrintableUtf8(std::string_view text) {
+bool IsPlainText(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        std::uint32_t code = 0;
         if (c < 0x80) {
             if (c < 0x20 || c == 0x7F) return false;
             ++i;
             continue;
         }
+        std::size_t extra = 0;
+        std::uint32_t code = 0;
         if ((c & 0xE0) == 0xC0) extra = 1, code = c & 0x1F;
         else if ((c & 0xF0) == 0xE0) extra = 2, code = c & 0x0F;
         else if ((c & 0xF8) == 0xF0) extra = 3, code = c & 0x07;
@@ -35,13 +35,12 @@ bool IsPrintableUtf8(std::string_view text) {
     return true;
 }
 
-bool IsGoodName(std::string_view name) {
-    return name.size() >= kMinNameBytes && name.size() <= kMaxNameBytes && IsPrintableUtf8(name) &&
-           name.front() != ' ' && name.back() != ' ';
+std::string_view CutUtf8(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t end = maxBytes;
+    // Back up over continuation bytes to the start of the character cut in two.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
 }
 
-bool IsGoodPassword(std::string_view password) {
-    return password.size() >= kMinPasswordBytes && password.size() <= kMaxPasswordBytes;
-}
-
-} // namespace LoginForm
+} // namespace net

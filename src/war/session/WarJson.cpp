@@ -1,4 +1,4 @@
-#include "WarJson.h"
+#include "war/session/WarJson.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "FormatSpec.h"
+#include "FormatArgs.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "WarDump.h"
+#include "war/session/WarDump.h"
 
 #include <cstring>
 #include <set>
 #include <string_view>
 
-#include "WarJson.h"
+#include "war/session/WarJson.h"
 #include "data/XmlManager.h"
 #include "war/WarObject.h"
 #include "war/WarRecords.h"
@@ -204,7 +204,7 @@ void AppendWarDumpLine(const WarObject& war, const WarDumpInput& input, std::str
     json.Key("at").String(input.at);
     json.Key("frameNum").Int(war.frameNum).Key("randIndex").Int(war.randIndex).Key("month").Int(war.month);
     json.Key("disaster").Int(war.disaster ? war.disaster->index : -1).Key("nextId").Int(war.nextId);
-    json.Key("ownPower").Int(PowerId(war.ownPower));
+    json.Key("ownPower").Int(input.shared ? 0 : PowerId(war.ownPower));
 
     json.Key("powers").BeginArray();
     for (const auto& [id, power] : war.powers) DumpPower(json, power);

@@ -21,6 +21,9 @@ struct WarDumpInput {
     bool withLines = false;    // print the roads (start, or a frame that changed them)
     const WarRecords* events = nullptr;  // the records posted since the last line
     const std::vector<WarDumpSent>* sent = nullptr;
+    // The state every copy of the war holds alike: the own power, which
+    // differs from client to client, is printed as 0.
+    bool shared = false;
 };
 
 // Appends the line (with its newline) to out.

@@ -1,0 +1,46 @@
+#include "WarPlayer.h"
+
+#include <cstring>
+
+#include "net/MessageNumber.h"
+#include "net/Sm_r.h"
+#include "net/Sm_w.h"
+
+namespace mftest {
+
+WarPlayer::WarPlayer(int32_t userId) {
+  manager_.SetUserId(userId);
+  manager_.SetRecordHandler([](const WarRecords&) {});
+  manager_.SetRequestSender([this](const Sm_w& request) {
+    // The user header is 8 bytes; the body of 1013 is the winning team.
+    if (request.GetBuff()->GetType() != net::ToServer::kWarResult || reportedWinner_ >= 0) return;
+    std::memcpy(&reportedWinner_, request.GetBuff()->Bytes() + 8, sizeof reportedWinner_);
+    reportedInFrame_ = Frames();
+  });
+}
+
+void WarPlayer::Take(const Frame& f) {
+  const uint16_t type = TypeOf(f);
+  if (!net::IsWarMessage(type) && !net::IsWarSessionMessage(type)) return;
+  if (type == net::ToClient::kWarSetup) recording_.clear();
+  if (net::IsWarMessage(type)) recording_.insert(recording_.end(), f.begin(), f.end());
+  if (type == net::ToClient::kWarResult) result_ = f;
+  Sm_r body = BodyOf(f);
+  manager_.News(type, body);
+  if (manager_.IsCatchingUp()) manager_.StepCatchUp([] { return true; });
+}
+
+std::vector<std::pair<int32_t, int32_t>> WarPlayer::States() const {
+  std::vector<std::pair<int32_t, int32_t>> states;
+  if (result_.empty()) return states;
+  Sm_r r = BodyOf(result_);
+  const int32_t n = r.ReadBuff32();
+  for (int32_t i = 0; i < n && !r.EndIsErr(); ++i) {
+    const int32_t power = r.ReadBuff32();
+    const int32_t state = r.ReadBuff32();
+    states.emplace_back(power, state);
+  }
+  return states;
+}
+
+}  // namespace mftest
