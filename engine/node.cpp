@@ -45,7 +45,7 @@ void Node::addChild(const NodePtr& child, int localZOrder) {
     child->arrival_ = ++g_arrival;
     children_.push_back(child);
     childrenDirty_ = true;
-    contentChanged();
+    child->damageAbove();
     if (!running_) return;
     // During a lifecycle walk over this node's children the new child enters
     // after the walk; otherwise now.
@@ -59,8 +59,8 @@ void Node::removeChild(Node* child, bool cleanup) {
                            [child](const NodePtr& c) { return c.get() == child; });
     if (it == children_.end()) return;
     NodePtr keep = *it; // destroyed (if last) only after the bookkeeping
+    child->damageAbove();
     children_.erase(it);
-    contentChanged();
     Detach(*keep, cleanup);
 }
 
@@ -69,9 +69,9 @@ void Node::removeFromParent(bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
+    for (auto& c : children_) c->damageAbove();
     auto old = std::move(children_);
     children_.clear();
-    if (!old.empty()) contentChanged();
     for (auto& c : old) Detach(*c, cleanup);
 }
 
@@ -149,7 +149,7 @@ void Node::setLocalZOrder(int z) {
     z_ = z;
     if (parent_) {
         parent_->childrenDirty_ = true;
-        parent_->contentChanged();
+        damageAbove();
     }
 }
 
@@ -157,13 +157,31 @@ void Node::setRenderToTexture(bool on) {
     if (on == isRenderToTexture()) return;
     if (on) renderTexture_ = std::make_unique<RenderTexture>();
     else renderTexture_.reset();
-    if (parent_) parent_->contentChanged();
+    damageAbove();
 }
 
-void Node::contentChanged() {
-    for (Node* n = this; n; n = n->parent_)
-        if (n->renderTexture_) n->renderTexture_->invalidate();
-    Director::Instance().setNeedsRedraw();
+void Node::contentChanged() { damageFrom(this); }
+
+bool Node::isBaked() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->renderTexture_) return true;
+    return false;
+}
+
+void Node::redrawNeeded() { Director::Instance().setNeedsRedraw(); }
+
+void Node::damageFrom(const Node* first) const {
+    redrawNeeded();
+    if (!first || !first->isBaked()) return; // the common case: nothing to tell
+    // The transform from this node to the one reached so far, built as the
+    // walk goes up.
+    Transform toAncestor;
+    bool telling = false;
+    for (const Node *n = this, *below = nullptr; n; below = n, n = n->parent_) {
+        if (below) toAncestor = below->localTransform(n->childOffset()).then(toAncestor);
+        telling = telling || n == first;
+        if (telling && n->renderTexture_) n->renderTexture_->invalidate(RenderTexture::SubtreeBox(*this, toAncestor));
+    }
 }
 
 Transform Node::nodeToParentTransform() const {

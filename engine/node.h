@@ -82,8 +82,9 @@ public:
     Vec2 getAnchorPoint() const { return anchor_; }
     virtual void setContentSize(Size s) {
         if (size_ == s) return;
+        if (renderTexture_) contentChanged(); // its own box is drawn too, before and after
         place(size_, s);
-        if (renderTexture_) contentChanged(); // its own box is drawn too
+        if (renderTexture_) contentChanged();
     }
     virtual Size getContentSize() const { return size_; }
     void setScale(float s) { setScale(s, s); }
@@ -173,19 +174,24 @@ public:
     // On, the subtree (this node and everything below it) is drawn into
     // textures, tiles of the screen made as they come into view, and each
     // frame draws those tiles instead of the nodes. A tile is drawn again
-    // only when something in the subtree changes (through the engine's
-    // setters, adding, removing or reordering children, or contentChanged)
-    // or when the subtree's scale, tint or opacity does; moving this node
-    // keeps the tiles. Meant for big layers that rarely change, such as a
-    // map's ground and decorations. Input is not affected. Without render
-    // targets (or while one is being drawn) the subtree is drawn as usual.
+    // only when something in the subtree changes where it lies (through
+    // the engine's setters, adding, removing or reordering children, or
+    // contentChanged: the tiles under the changed node's boxes before and
+    // after the change), or when the subtree's scale, tint or opacity
+    // changes (all of them); moving this node keeps the tiles. Meant for big
+    // layers that rarely change, such as a map's ground and decorations.
+    // Input is not affected. Without render targets (or while one is being
+    // drawn) the subtree is drawn as usual.
     void setRenderToTexture(bool on);
     bool isRenderToTexture() const { return renderTexture_ != nullptr; }
     // The tiles of a render-to-texture node, null when it is off.
     const RenderTexture* getRenderTexture() const { return renderTexture_.get(); }
-    // Tells the render-to-texture nodes at or above this one that its
-    // drawing changed. The engine's own widgets call it; a node kind of your
-    // own calls it when its draw() would draw something else.
+    // Tells the render-to-texture nodes at or above this one that the
+    // drawing of this node or of its subtree changed, within the boxes of
+    // the subtree's nodes (a little spill around them included). The
+    // engine's own widgets call it; a node kind of your own calls it when
+    // its draw() would draw something else, and calls it before such a
+    // change too when the drawing moves or shrinks.
     void contentChanged();
 
 protected:
@@ -205,11 +211,22 @@ protected:
     // render-to-texture nodes above it (not this one) redraw.
     template <class T> void place(T& field, const T& value) {
         if (field == value) return;
+        const bool baked = parent_ && parent_->isBaked();
+        if (baked) damageAbove(); // where the subtree was drawn
         field = value;
-        if (parent_) parent_->contentChanged();
+        if (baked) damageAbove(); // and where it is drawn now
+        else if (parent_) redrawNeeded();
     }
 
 private:
+    // Whether this node or one above it is drawn to texture.
+    bool isBaked() const;
+    // The next frame is drawn (Director::setNeedsRedraw).
+    static void redrawNeeded();
+    // Tells the render-to-texture nodes strictly above this one (or from
+    // this one on) the box its subtree covers in each of them.
+    void damageAbove() const { damageFrom(parent_); }
+    void damageFrom(const Node* first) const;
     // Takes a child that has left children_ out of the tree.
     static void Detach(Node& child, bool cleanup);
     // The lifecycle walks: this node and its subtree join or leave the

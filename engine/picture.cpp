@@ -121,12 +121,11 @@ Size MeasureText(const std::string& font, int size, const std::string& text, flo
     return {float(w), float(h)};
 }
 
-SDL_Surface* RenderText(TTF_Font* font, const std::string& text, float wrapWidth) {
-    SDL_Color white{255, 255, 255, 255};
+SDL_Surface* RenderText(TTF_Font* font, const std::string& text, float wrapWidth, Color3B color) {
+    const SDL_Color fg{color.r, color.g, color.b, 255};
     if (wrapWidth > 0 || text.find('\n') != std::string::npos)
-        return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                              Uint32(wrapWidth > 0 ? wrapWidth : 0));
-    return TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), fg, Uint32(wrapWidth > 0 ? wrapWidth : 0));
+    return TTF_RenderUTF8_Blended(font, text.c_str(), fg);
 }
 
 void ReleasePictureTextures() {

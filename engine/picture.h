@@ -38,9 +38,10 @@ PicturePtr LoadPicture(const std::string& name);
 TTF_Font* LoadFont(const std::string& name, int size);
 // The size of a text in a font, in design units; wrapWidth > 0 wraps lines.
 Size MeasureText(const std::string& font, int size, const std::string& text, float wrapWidth = 0);
-// The text drawn in white on a new surface (the caller frees it), wrapped at
-// wrapWidth when it is > 0 and at the text's line breaks; null on failure.
-SDL_Surface* RenderText(TTF_Font* font, const std::string& text, float wrapWidth);
+// The text drawn in a colour (white unless given) on a new surface (the
+// caller frees it), wrapped at wrapWidth when it is > 0 and at the text's
+// line breaks; null on failure.
+SDL_Surface* RenderText(TTF_Font* font, const std::string& text, float wrapWidth, Color3B color = {255, 255, 255});
 
 // Destroys the renderer's textures of every picture (before the renderer goes).
 void ReleasePictureTextures();

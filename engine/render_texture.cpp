@@ -34,7 +34,30 @@ void Gather(const Node& n, const Transform& t, Rect& box, bool& any) {
 }
 
 int FloorDiv(float v, int d) { return int(std::floor(v / float(d))); }
+
+Rect Grown(const Rect& r, float by) {
+    return Rect(r.minX() - by, r.minY() - by, r.size.width + 2 * by, r.size.height + 2 * by);
+}
 } // namespace
+
+Rect RenderTexture::SubtreeBox(const Node& subtree, const Transform& toOwner) {
+    bool any = false;
+    Rect box;
+    Gather(subtree, toOwner, box, any);
+    return any ? Grown(box, kMargin) : Rect();
+}
+
+void RenderTexture::invalidate(const Rect& box) {
+    if (dirty_ || box.empty()) return;
+    if (boundsKnown_) bounds_ = bounds_.empty() ? box : Union(bounds_, box);
+    // The tiles were drawn at the scale look_ holds, their grid on the
+    // node's origin rounded to a pixel: a pixel and a half more around.
+    const float x0 = look_.sx * box.minX() - 1.5f, x1 = look_.sx * box.maxX() + 1.5f;
+    const float y0 = look_.sy * box.minY() - 1.5f, y1 = look_.sy * box.maxY() + 1.5f;
+    for (int j = FloorDiv(y0, kTile); j <= FloorDiv(y1, kTile); ++j)
+        for (int i = FloorDiv(x0, kTile); i <= FloorDiv(x1, kTile); ++i)
+            if (auto t = tiles_.find({i, j}); t != tiles_.end()) t->second.valid = false;
+}
 
 RenderTexture::~RenderTexture() { drop(); }
 
@@ -48,12 +71,7 @@ void RenderTexture::drop() {
 
 Rect RenderTexture::bounds(Node& node) {
     if (!boundsKnown_) {
-        bool any = false;
-        Rect box;
-        Gather(node, Transform{}, box, any);
-        bounds_ = any ? Rect(box.minX() - kMargin, box.minY() - kMargin, box.size.width + 2 * kMargin,
-                             box.size.height + 2 * kMargin)
-                      : Rect();
+        bounds_ = SubtreeBox(node, Transform{});
         boundsKnown_ = true;
     }
     return bounds_;

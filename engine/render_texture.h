@@ -1,7 +1,8 @@
 // The textures a render-to-texture node (Node::setRenderToTexture) is drawn
 // from: square tiles of its subtree, in screen pixels, on a grid fixed to
 // the node's origin. A tile is drawn when it first comes on screen and kept
-// until the subtree changes; moving the node moves its tiles with it.
+// until something in the subtree changes within it; moving the node moves
+// its tiles with it.
 #pragma once
 
 #include "engine/types.h"
@@ -32,6 +33,13 @@ public:
     // Something in the subtree changed: every tile is drawn again when next
     // shown.
     void invalidate() { dirty_ = true; }
+    // The drawing changed within a box of the node's own coordinates: the
+    // tiles it touches are drawn again when next shown.
+    void invalidate(const Rect& box);
+    // The box that the visible nodes of a subtree cover, with room for
+    // drawing that spills out of them, in the coordinates `toOwner` maps to
+    // (empty when nothing is drawn).
+    static Rect SubtreeBox(const Node& subtree, const Transform& toOwner);
     // Draws the node's subtree through its tiles. `world` is the node's own
     // transform; `color` and `opacity` the ones it inherits.
     void draw(Node& node, Renderer& r, const Transform& world, Color3B color, std::uint8_t opacity);

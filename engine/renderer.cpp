@@ -15,6 +15,9 @@ constexpr unsigned long long kTextKeepFrames = 120;
 constexpr unsigned long long kScaledKeepFrames = 600;
 // Scaled copies are made up to this size; larger ones are scaled as drawn.
 constexpr int kScaledMaxSide = 2048;
+// Pictures drawn tinted or translucent get a copy that holds the tint up to
+// this many pixels; larger ones are tinted as drawn.
+constexpr int kBakedMaxPixels = 256 * 256;
 
 // Software blending rounds alpha down a little, so a target covered by
 // opaque drawing may hold 253 here and there: that counts as opaque.
@@ -43,6 +46,67 @@ SDL_Rect Snap(const Rect& r, float designHeight) {
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+// Frees the textures of a cache that went unused for kTextKeepFrames.
+template <class Cache> void DropUnused(Cache& cache, unsigned long long frame) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (frame - it->second.lastFrame > kTextKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Mirrors a 32-bit surface in place, left to right and / or top to bottom.
+void Mirror(SDL_Surface* s, int flip) {
+    if (flip == SDL_FLIP_NONE || SDL_LockSurface(s) != 0) return;
+    auto row = [s](int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); };
+    if (flip & SDL_FLIP_HORIZONTAL)
+        for (int y = 0; y < s->h; ++y) std::reverse(row(y), row(y) + s->w);
+    if (flip & SDL_FLIP_VERTICAL)
+        for (int y = 0; y < s->h / 2; ++y) std::swap_ranges(row(y), row(y) + s->w, row(s->h - 1 - y));
+    SDL_UnlockSurface(s);
+}
+
+// The smallest box of an ARGB8888 surface that holds all its pixels that
+// are not clear (empty when none is).
+SDL_Rect InkedBox(SDL_Surface* s) {
+    if (SDL_LockSurface(s) != 0) return SDL_Rect{0, 0, s->w, s->h};
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (p[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = y;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Multiplies the pixels of an ARGB8888 surface by a tint and an opacity,
+// rounded as SDL rounds them when it tints as it draws.
+void Tint(SDL_Surface* s, Color3B color, std::uint8_t opacity) {
+    if ((color == Color3B::White() && opacity == 255) || SDL_LockSurface(s) != 0) return;
+    auto times = [](Uint32 v, Uint32 by) {
+        v = v * by + 1;
+        return (v + (v >> 8)) >> 8;
+    };
+    for (int y = 0; y < s->h; ++y) {
+        auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 v = p[x];
+            p[x] = times(v >> 24, opacity) << 24 | times((v >> 16) & 0xFF, color.r) << 16 |
+                   times((v >> 8) & 0xFF, color.g) << 8 | times(v & 0xFF, color.b);
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
 void SetBlend(SDL_Texture* t, int& current, int blend) {
     if (current == blend) return;
     SDL_SetTextureBlendMode(t, SDL_BlendMode(blend));
@@ -65,6 +129,7 @@ Renderer::~Renderer() {
     for (auto& [key, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [key, c] : scaled_) SDL_DestroyTexture(c.texture);
+    for (auto& [key, c] : solids_) SDL_DestroyTexture(c.texture);
     ReleasePictureTextures();
     if (g_liveRenderer == id_) g_liveRenderer = 0;
 }
@@ -88,14 +153,8 @@ void Renderer::endFrame() {
     flush();
     trimScaled();
     if (frame_ % kTextKeepFrames == 0) {
-        for (auto it = texts_.begin(); it != texts_.end();) {
-            if (frame_ - it->second.lastFrame > kTextKeepFrames) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = texts_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        DropUnused(texts_, frame_);
+        DropUnused(solids_, frame_);
     }
 }
 
@@ -117,15 +176,20 @@ void Renderer::trimScaled() {
     }
 }
 
-Renderer::Scaled* Renderer::scaledCopy(Picture& pic, const SDL_Rect& src, int w, int h) {
+Renderer::Scaled* Renderer::scaledCopy(Picture& pic, const SDL_Rect& src, int w, int h, int flip, Color3B color,
+                                       std::uint8_t opacity) {
     if (!pic.surface || w > kScaledMaxSide || h > kScaledMaxSide) return nullptr;
-    ScaledKey key{&pic, src.x, src.y, src.w, src.h, w, h};
+    ScaledKey key{&pic, src.x, src.y, src.w, src.h, w, h, flip, color.r << 24 | color.g << 16 | color.b << 8 | opacity};
     auto it = scaled_.find(key);
     if (it == scaled_.end()) {
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!out) return nullptr;
         SDL_Rect from = src;
-        if (SDL_SoftStretchLinear(pic.surface, &from, out, nullptr) != 0) SDL_SoftStretch(pic.surface, &from, out, nullptr);
+        // Both ARGB8888: the pixels are copied as they are, never blended.
+        if ((w == src.w && h == src.h) || SDL_SoftStretchLinear(pic.surface, &from, out, nullptr) != 0)
+            SDL_SoftStretch(pic.surface, &from, out, nullptr);
+        Mirror(out, flip);
+        Tint(out, color, opacity);
         Scaled c;
         c.texture = SDL_CreateTextureFromSurface(sdl_, out);
         SDL_FreeSurface(out);
@@ -305,12 +369,23 @@ void Renderer::drawPicture(Picture& pic, const Rect& src, const Transform& world
     SDL_Rect d = Snap(dst, design_.height);
     if (software_) {
         if (d.w <= 0 || d.h <= 0) return;
-        // Another size: a scaled copy, made once, is copied whole.
-        if (d.w != s.w || d.h != s.h) {
-            if (Scaled* c = scaledCopy(pic, s, d.w, d.h)) {
+        // Another size, a mirror image, or a small picture tinted or
+        // translucent: a copy made once (SDL would scale, mirror or tint
+        // pixel by pixel at every draw, tinting at several times the cost of
+        // a plain blend) is copied whole.
+        const bool tinted = !(color == Color3B::White()) || opacity != 255;
+        const bool bake = tinted && d.w * d.h <= kBakedMaxPixels;
+        if (d.w != s.w || d.h != s.h || flip != SDL_FLIP_NONE || bake) {
+            if (Scaled* c = scaledCopy(pic, s, d.w, d.h, flip, bake ? color : Color3B::White(),
+                                       bake ? opacity : 255)) {
                 texture = c->texture;
                 blending = &c->blending;
                 from = nullptr;
+                flip = SDL_FLIP_NONE;
+                if (bake) {
+                    color = Color3B::White();
+                    opacity = 255;
+                }
             }
         }
         fd = SDL_FRect{float(d.x), float(d.y), float(d.w), float(d.h)};
@@ -325,26 +400,62 @@ void Renderer::drawPicture(Picture& pic, const Rect& src, const Transform& world
 void Renderer::shapeRect(const Rect& world, Color3B color, std::uint8_t opacity, bool filled) {
     if (opacity == 0 || !isOnScreen(world)) return;
     flush();
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, opacity);
     SDL_FRect d = ToSdl(world, design_.height);
+    ++draws_;
+    if (filled && opacity < 255 && software_ && !isDrawingToTarget() && fillTranslucent(d, color, opacity)) return;
+    // An opaque colour replaces what is below: no need to blend it.
+    SDL_SetRenderDrawBlendMode(sdl_, opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, opacity);
     if (filled) SDL_RenderFillRectF(sdl_, &d);
     else SDL_RenderDrawRectF(sdl_, &d);
-    ++draws_;
 }
 
-Renderer::TextTexture* Renderer::textTexture(const TextStyle& style, const std::string& text,
-                                             float wrapWidth) {
-    std::string key = style.font + '\x1f' + std::to_string(style.size) + '\x1f' +
-                      std::to_string(int(wrapWidth)) + '\x1f' + text;
+bool Renderer::fillTranslucent(const SDL_FRect& d, Color3B color, std::uint8_t opacity) {
+    const Uint32 key = Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
+    auto it = solids_.find(key);
+    if (it == solids_.end()) {
+        // No alpha channel: SDL blends such a picture under one opacity
+        // several times faster than it blends a filled rectangle.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSolidSide, kSolidSide, 32, SDL_PIXELFORMAT_RGB888);
+        if (!s) return false;
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, color.r, color.g, color.b));
+        SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);
+        SDL_FreeSurface(s);
+        if (!t) return false;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        it = solids_.emplace(key, Solid{t, 0}).first;
+    }
+    it->second.lastFrame = frame_;
+    SDL_Texture* t = it->second.texture;
+    SDL_SetTextureAlphaMod(t, opacity);
+    // The pixels SDL fills for that rectangle, in pieces of the picture's size.
+    const int x0 = int(d.x), y0 = int(d.y), w = std::max(int(d.w), 1), h = std::max(int(d.h), 1);
+    for (int y = y0; y < y0 + h; y += kSolidSide)
+        for (int x = x0; x < x0 + w; x += kSolidSide) {
+            const SDL_Rect part{x, y, std::min(kSolidSide, x0 + w - x), std::min(kSolidSide, y0 + h - y)};
+            const SDL_Rect from{0, 0, part.w, part.h};
+            SDL_RenderCopy(sdl_, t, &from, &part);
+        }
+    return true;
+}
+
+Renderer::TextTexture* Renderer::textTexture(const TextStyle& style, const std::string& text, float wrapWidth,
+                                             Color3B color) {
+    // A software renderer tints a picture pixel by pixel as it draws, at
+    // several times the cost of a plain blend: there each colour of a text
+    // has its own texture, drawn untinted. A hardware one tints for free.
+    const Color3B drawn = software_ ? color : Color3B(255, 255, 255);
+    std::string key = style.font + '\x1f' + std::to_string(style.size) + '\x1f' + std::to_string(int(wrapWidth)) +
+                      '\x1f' + char(drawn.r) + char(drawn.g) + char(drawn.b) + text;
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextTexture t;
         if (TTF_Font* f = LoadFont(style.font, style.size)) {
-            if (SDL_Surface* s = RenderText(f, text, wrapWidth)) {
+            if (SDL_Surface* s = RenderText(f, text, wrapWidth, drawn)) {
                 t.texture = SDL_CreateTextureFromSurface(sdl_, s);
                 t.width = s->w;
                 t.height = s->h;
+                t.ink = InkedBox(s);
                 SDL_FreeSurface(s);
                 if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
             }
@@ -358,18 +469,28 @@ Renderer::TextTexture* Renderer::textTexture(const TextStyle& style, const std::
 void Renderer::drawText(const TextStyle& style, const std::string& text, float wrapWidth,
                         const Transform& world, Vec2 topLeft, Color3B color, std::uint8_t opacity) {
     if (text.empty() || opacity == 0) return;
-    TextTexture* t = textTexture(style, text, wrapWidth);
+    TextTexture* t = textTexture(style, text, wrapWidth, color);
     if (!t->texture) return;
     Transform at = world;
     at.tx = world.tx + topLeft.x * world.sx;
     at.ty = world.ty + (topLeft.y - float(t->height)) * world.sy;
     Rect dst = at.applyToBox(Size(float(t->width), float(t->height)));
-    if (!isOnScreen(dst)) return;
+    if (!isOnScreen(dst) || t->ink.w <= 0) return;
     flush();
-    SDL_SetTextureColorMod(t->texture, color.r, color.g, color.b);
+    // Drawn in its colour already on a software renderer (see textTexture).
+    const Color3B tint = software_ ? Color3B(255, 255, 255) : color;
+    SDL_SetTextureColorMod(t->texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t->texture, opacity);
-    SDL_FRect d = ToSdl(dst, design_.height);
-    SDL_RenderCopyF(sdl_, t->texture, nullptr, &d);
+    // At its own size only the inked part is copied: the rest of a text's
+    // box is clear. A scaled text is copied whole, since scaling a part
+    // samples other pixels than scaling the whole.
+    const SDL_FRect d = ToSdl(dst, design_.height);
+    if (std::abs(d.w - float(t->width)) < 0.01f && std::abs(d.h - float(t->height)) < 0.01f) {
+        const SDL_FRect inked{d.x + float(t->ink.x), d.y + float(t->ink.y), float(t->ink.w), float(t->ink.h)};
+        SDL_RenderCopyF(sdl_, t->texture, &t->ink, &inked);
+    } else {
+        SDL_RenderCopyF(sdl_, t->texture, nullptr, &d);
+    }
     ++draws_;
 }
 

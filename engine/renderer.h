@@ -3,14 +3,19 @@
 // copies of pictures and render targets).
 //
 // Speed: on a software renderer (the offscreen back end) a picture drawn at
-// another size than its own is drawn from a scaled copy made once and kept
-// while it is used, never scaled again each frame; rectangles are snapped to
-// whole pixels. On a hardware renderer the renderer scales, and pictures of
-// one texture drawn one after the other go out as one batch of geometry.
+// another size than its own, mirrored, or (up to 256 x 256 pixels) tinted or
+// translucent is drawn from a copy made once and kept while it is used,
+// never scaled, mirrored or tinted again each frame; a text is drawn from a
+// texture in its own colour; a translucent rectangle is blended from a
+// picture of its colour; rectangles are snapped to whole pixels. On a
+// hardware renderer the renderer scales and tints, and pictures of one
+// texture drawn one after the other go out as one batch of geometry.
 #pragma once
 
 #include "engine/picture.h"
 #include "engine/types.h"
+
+#include <SDL_rect.h>
 
 #include <map>
 #include <string>
@@ -18,7 +23,6 @@
 #include <unordered_map>
 #include <vector>
 
-struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -101,8 +105,9 @@ private:
         int blending = -1;
         unsigned long long lastFrame = 0;
     };
-    // Picture, source rectangle (x, y, w, h) and drawn size.
-    using ScaledKey = std::tuple<const Picture*, int, int, int, int, int, int>;
+    // Picture, source rectangle (x, y, w, h), drawn size, mirroring, and the
+    // tint and opacity the copy holds (r, g, b, a from the high byte down).
+    using ScaledKey = std::tuple<const Picture*, int, int, int, int, int, int, int, std::uint32_t>;
     struct Batch {
         SDL_Texture* texture = nullptr;
         std::vector<float> xy, uv;
@@ -114,7 +119,8 @@ private:
         Size design;
         std::vector<Rect> clips;
     };
-    Scaled* scaledCopy(Picture& pic, const SDL_Rect& src, int w, int h);
+    Scaled* scaledCopy(Picture& pic, const SDL_Rect& src, int w, int h, int flip, Color3B color,
+                       std::uint8_t opacity);
     void trimScaled();
     void queueQuad(SDL_Texture* t, const SDL_Rect& src, int texW, int texH, const Rect& dst, int flip,
                    Color3B color, std::uint8_t opacity);
@@ -122,11 +128,22 @@ private:
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        SDL_Rect ink{0, 0, 0, 0}; // the part that is not clear
         unsigned long long lastFrame = 0;
     };
-    TextTexture* textTexture(const TextStyle& style, const std::string& text, float wrapWidth);
+    // The texture of a text: in its colour on a software renderer, in white
+    // (tinted as drawn) on a hardware one.
+    TextTexture* textTexture(const TextStyle& style, const std::string& text, float wrapWidth, Color3B color);
     void applyClip();
     void shapeRect(const Rect& world, Color3B color, std::uint8_t opacity, bool filled);
+    // A translucent filled rectangle on a software renderer's screen, drawn
+    // from a picture of its colour; false when that picture cannot be made.
+    bool fillTranslucent(const SDL_FRect& pixels, Color3B color, std::uint8_t opacity);
+    struct Solid {
+        SDL_Texture* texture = nullptr;
+        unsigned long long lastFrame = 0;
+    };
+    static constexpr int kSolidSide = 256;
 
     SDL_Renderer* sdl_;
     Size design_;
@@ -136,6 +153,7 @@ private:
     unsigned long long id_ = 0;
     std::vector<Rect> clips_;
     std::unordered_map<std::string, TextTexture> texts_;
+    std::unordered_map<std::uint32_t, Solid> solids_; // by colour
     std::map<ScaledKey, Scaled> scaled_;
     std::size_t scaledBytes_ = 0;
     Batch batch_;

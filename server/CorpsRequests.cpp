@@ -30,9 +30,6 @@ namespace {
 constexpr int32_t kNoticeCandidates = 307;
 // The quality colours of a samsara skill's grade, as its "r,g,b" text.
 const char* const kQualityText[] = {"255,255,255", "100,100,255", "255,0,203", "255,127,0"};
-// A step of the funds moves the level by this share of the hero's attribute.
-constexpr int32_t kFundsStepDivisor = 10;
-constexpr int kFundsUp = 0, kFundsDown = 1;
 
 const char* const kFailed = "That could not be saved.";
 const char* const kNoSuchHero = "Choose one of your heroes.";
@@ -323,7 +320,7 @@ bool CorpsRequests::WorkFunds(Session& s, Sm_r& r) {
     sessions_.Notice(s, false, "Choose a hero to work the funds.");
     return true;
   }
-  if (direction != kFundsUp && direction != kFundsDown) {
+  if (direction != corps_rules::kFundsUp && direction != corps_rules::kFundsDown) {
     sessions_.Notice(s, false, "There is no such way to work the funds.");
     return true;
   }
@@ -331,14 +328,15 @@ bool CorpsRequests::WorkFunds(Session& s, Sm_r& r) {
   const auto owner = db_.LoadPlayer(s.account);
   if (!owner) return true;
   const std::vector<short> attribute = MeasureHero(content_, *owner, db_.LoadClassTreasures(), heroId);
-  const int entry = direction == kFundsUp ? 2 : 0;
-  const int32_t step = std::max<int32_t>(1, attribute.size() > 3 ? attribute[entry] / kFundsStepDivisor : 0);
+  const auto way = static_cast<corps_rules::FundsDirection>(direction);
+  const auto entry = static_cast<size_t>(corps_rules::FundsAttribute(way));
+  const int32_t step = corps_rules::FundsStep(entry < attribute.size() ? attribute[entry] : 0);
   if (Run(s, [&](Transaction& tx, const Refuse& refuse) {
         const auto level = store::FundsLevel(tx, s.account, corpsId);
         const auto hero = store::FindHero(tx, s.account, heroId);
         if (!level) return refuse(kNoSuchCorps);
         if (!hero || !store::IsCorpsHero(tx, s.account, corpsId, heroId) || hero->work == 0) return refuse("Only a hero of the corps at work can work its funds.");
-        const int32_t next = std::clamp(direction == kFundsUp ? *level + step : *level - step, 0, corps_rules::kMaxFundsLevel);
+        const int32_t next = std::clamp(way == corps_rules::kFundsUp ? *level + step : *level - step, 0, corps_rules::kMaxFundsLevel);
         if (next == *level) return refuse("The funds of this corps cannot go further that way.");
         if (!ledger::Debit(tx, s.account, corps_rules::kFundsMoneyKind, corps_rules::kFundsPrice)) return refuse("A step of the funds costs " + std::to_string(corps_rules::kFundsPrice) + " of money kind " + std::to_string(corps_rules::kFundsMoneyKind) + ".");
         return store::SetFundsLevel(tx, s.account, corpsId, next);

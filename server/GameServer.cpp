@@ -7,6 +7,7 @@
 #include "Incoming.h"
 #include "NameRules.h"
 #include "PlayerMessages.h"
+#include "account/CorpsRules.h"
 #include "net/PlainText.h"
 #include "net/Sm_r.h"
 
@@ -19,10 +20,16 @@ constexpr int32_t kChannelWorld = 0, kChannelRoom = 1, kChannelWar = 2, kChannel
 constexpr int32_t kOnlineIdle = 2;   // can be invited
 constexpr int32_t kOnlineBusy = 10;  // in a war: the 8 bit marks "cannot be invited"
 constexpr int32_t kMaxCorpsHeroes = 64;
-constexpr int32_t kGroupCostLimit = 2151;  // a corps's group cost stays below this
 constexpr int32_t kAdminMoneyKind = 2;
 
 int32_t UnixNow() { return static_cast<int32_t>(time(nullptr)); }
+
+// A player's strength in the online list: the group cost of his corps' heroes.
+int32_t Strength(const GameContent& content, const PlayerRecord& p) {
+  int32_t strength = 0;
+  for (const CorpsRow& c : p.corps) strength += content.GroupCost(c.heroes);
+  return strength;
+}
 }  // namespace
 
 GameServer::GameServer(const ServerSettings& settings, const GameContent& content, Database& db,
@@ -114,8 +121,7 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
   s.administrator = row->administrator;
   s.wins = player->wins;
   s.losses = player->losses;
-  s.strength = 0;
-  for (const CorpsRow& c : player->corps) s.strength += content_.GroupCost(c.heroes);
+  s.strength = Strength(content_, *player);
   Out ok(ToClient::kLoginResult);
   ok.w.WriteBuff32(0);
   ok.w.WriteBuff32(account);
@@ -319,12 +325,13 @@ bool GameServer::SaveCorps(Session& s, Sm_r& r) {
   for (const HeroRow& h : p->heroes) owned.insert(h.heroId);
   bool ok = p->FindCorps(corpsId) && !s.roomId && !s.warId;
   for (int32_t h : heroes) ok = ok && owned.count(h) && seen.insert(h).second;
-  if (!ok || content_.GroupCost(heroes) >= kGroupCostLimit || !db_.SaveCorpsHeroes(s.account, corpsId, heroes)) {
+  if (!ok || content_.GroupCost(heroes) > corps_rules::kGroupCostLimit || !db_.SaveCorpsHeroes(s.account, corpsId, heroes)) {
     sessions_.Notice(s, false, "The corps could not be saved.");
     return true;
   }
   p = db_.LoadPlayer(s.account);
   if (p) {
+    s.strength = Strength(content_, *p);
     sessions_.SendTo(s, HeroesMessage(*p));
     sessions_.SendTo(s, CorpsMessage(*p));
   }

@@ -7,11 +7,6 @@
 
 namespace mfserver {
 
-void WipeString(std::string& s) {
-  if (!s.empty()) sodium_memzero(s.data(), s.size());
-  s.clear();
-}
-
 PasswordHasher::PasswordHasher(unsigned long long ops, size_t mem, int threads) : ops_(ops), mem_(mem) {
   // Safe to call more than once; needed before any other libsodium call.
   // It fails only when the system offers no randomness: nothing can be
@@ -32,8 +27,6 @@ PasswordHasher::~PasswordHasher() {
   }
   wake_.notify_all();
   for (std::thread& t : workers_) t.join();
-  for (auto& [source, jobs] : waiting_)
-    for (HashJob& j : jobs) WipeString(j.password);
   if (notifyFd_ >= 0) close(notifyFd_);
 }
 
@@ -68,24 +61,9 @@ void PasswordHasher::Submit(HashJob job) {
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::deque<HashJob>& jobs = waiting_[job.source];
-    if (jobs.empty()) turns_.push_back(job.source);
-    jobs.push_back(std::move(job));
+    waiting_.Push(std::move(job));
   }
   wake_.notify_one();
-}
-
-HashJob PasswordHasher::TakeNext() {
-  const std::string source = std::move(turns_.front());
-  turns_.pop_front();
-  auto it = waiting_.find(source);
-  HashJob job = std::move(it->second.front());
-  it->second.pop_front();
-  if (it->second.empty())
-    waiting_.erase(it);
-  else
-    turns_.push_back(source);  // its next job waits for the others' turns
-  return job;
 }
 
 void PasswordHasher::WorkerLoop() {
@@ -93,9 +71,9 @@ void PasswordHasher::WorkerLoop() {
     HashJob job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !turns_.empty(); });
+      wake_.wait(lock, [this] { return stopping_ || !waiting_.Empty(); });
       if (stopping_) return;
-      job = TakeNext();
+      job = waiting_.TakeNext();
     }
     Work(job);
     {

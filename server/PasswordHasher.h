@@ -4,33 +4,21 @@
 // through an event descriptor; with zero threads it runs inline.
 // Passwords are wiped from memory as soon as they have been hashed.
 //
-// Waiting jobs are queued by their source (the client's address) and the
-// workers take one job of each waiting source in turn, so that a flood of
+// Waiting jobs are queued by their source (HashQueue), so that a flood of
 // checks from one place delays the others by one job at most per worker.
 #pragma once
 
 #include <condition_variable>
-#include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-namespace mfserver {
+#include "HashQueue.h"
 
-struct HashJob {
-  enum Kind { kVerify, kCreate } kind = kVerify;
-  uint64_t token = 0;        // caller's tag (the connection)
-  std::string source;        // whose turn it takes (the client's address)
-  std::string password;      // wiped after use
-  std::string storedHash;    // for kVerify
-  // Results.
-  bool ok = false;           // verified, or hash created
-  std::string newHash;       // for kCreate
-};
+namespace mfserver {
 
 class PasswordHasher {
  public:
@@ -58,16 +46,10 @@ class PasswordHasher {
   int notifyFd_ = -1;
   std::mutex mutex_;
   std::condition_variable wake_;
-  // The next job in turn; the lock is held.
-  HashJob TakeNext();
-
-  std::map<std::string, std::deque<HashJob>> waiting_;  // by source
-  std::deque<std::string> turns_;  // sources with waiting jobs, next first
+  HashQueue waiting_;
   std::deque<HashJob> finished_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
-
-void WipeString(std::string& s);
 
 }  // namespace mfserver

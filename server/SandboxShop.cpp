@@ -74,14 +74,9 @@ bool SandboxShop::OnPurchase(Session& s, Sm_r& r) {
 
 void SandboxShop::Credited(const Session& s, const ShopItem& item) {
   if (auto p = db_.LoadPlayer(s.account)) sessions_.SendTo(s, MoneyMessage(*p));
-  Out rewards(net::ToClient::kRewards, Fit(4 + 12 * item.contents.size()));
-  rewards.w.WriteBuff32(static_cast<int32_t>(item.contents.size()));
-  for (const ShopContent& c : item.contents) {
-    rewards.w.WriteBuff32(c.kind);
-    rewards.w.WriteBuff32(c.id);
-    rewards.w.WriteBuff32(c.amount);
-  }
-  sessions_.SendTo(s, rewards);
+  std::vector<MailReward> received;
+  for (const ShopContent& c : item.contents) received.push_back(MailReward{c.kind, c.id, c.amount, {}});
+  sessions_.SendTo(s, RewardsMessage(received));
   Out purchase(net::ToClient::kPurchaseResult);
   purchase.w.WriteBuff32(s.account);
   purchase.w.WriteBuff32(item.id);

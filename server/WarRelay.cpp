@@ -86,7 +86,11 @@ int32_t WarRelay::Start(int32_t patternId, int32_t warKind, const std::vector<Wa
   w.territory = territory;
   for (const WarPowerRecord& p : powers) {
     w.powers.emplace_back(p.id, p.team);
-    if (p.kind == 0) w.members.push_back(Member{p.userId, p.id, p.team});
+    if (p.kind != 0) continue;
+    Member& m = w.members.emplace_back();
+    m.account = p.userId;
+    m.powerId = p.id;
+    m.team = p.team;
   }
   if (!w.id) {
     for (const Member& m : w.members)

@@ -165,10 +165,12 @@ void WarRelay::Restore(int64_t nowMs) {
     for (const WarPowerRecord& p : PowersOf(stored.setUp)) {
       w.powers.emplace_back(p.id, p.team);
       if (p.kind != 0) continue;
-      Member m{p.userId, p.id, p.team};
+      Member& m = w.members.emplace_back();
+      m.account = p.userId;
+      m.powerId = p.id;
+      m.team = p.team;
       m.place = Place::kAway;
       m.awayUntil = nowMs + settings_.rejoinGraceMs;
-      w.members.push_back(std::move(m));
     }
     w.waitingForPlayers = true;
     wars_[w.id] = std::move(w);

@@ -14,6 +14,7 @@
 #include "engine/text.h"
 #include "engine/user_default.h"
 #include "engine/widget.h"
+#include "net/FieldReader.h"
 #include "net/MessageNumber.h"
 #include "net/workRunSys.h"
 
@@ -179,18 +180,17 @@ void ConnectScene::OnAccountResult(Sm_r& reader) {
 
 void ConnectScene::OnGameServer(Sm_r& reader) {
     workRunSys& net = *workRunSys::Instance();
-    const int count = reader.ReadBuff32();
-    // Every whole entry overwrites the previous one: the last entry wins.
-    for (int i = 0; i < count && !reader.EndIsErr(); ++i) {
-        std::string name = reader.ReadString();
-        std::string host = reader.ReadString();
-        const int port = reader.ReadBuff32();
-        if (reader.EndIsErr()) break;
-        net.gameServerName = std::move(name);
-        net.gameServerHost = std::move(host);
-        net.gameServerPort = port;
-    }
-    if (reader.EndIsErr()) return;
+    FieldReader in(reader);
+    int count = 0;
+    if (!in.Int(count)) return;
+    // The last entry wins; a list cut short or counted wrong is not used.
+    std::string name = net.gameServerName, host = net.gameServerHost;
+    int port = net.gameServerPort;
+    for (int i = 0; i < count; ++i)
+        if (!(in.Text(name) && in.Text(host) && in.Int(port))) return;
+    net.gameServerName = std::move(name);
+    net.gameServerHost = std::move(host);
+    net.gameServerPort = port;
     // Reported as event 102 in the next frame, which leads on to the login scene.
     net.Close();
 }

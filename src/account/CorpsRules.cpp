@@ -11,6 +11,8 @@ int TreasureSellPrice(int grade) {
     return price > INT32_MAX ? INT32_MAX : static_cast<int>(price);
 }
 
+int FundsStep(int attribute) { return attribute / 10 > 1 ? attribute / 10 : 1; }
+
 int SamsaraBuyPrice(int64_t endTime, int64_t now, int heroes) {
     int64_t days = (endTime - now) / 86400;
     if (days <= 0) days = 1;

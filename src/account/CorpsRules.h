@@ -23,6 +23,12 @@ constexpr int kMaxSamsaraCandidates = 27;
 constexpr int kMaxFundsLevel = 200;
 constexpr int kFundsPrice = 300;
 constexpr int kFundsMoneyKind = 0;
+// A step is worked by one of the corps's heroes at work, in a direction:
+// up by a tenth of the hero's attribute entry 2, or down by a tenth of his
+// entry 0, by at least 1 either way.
+enum FundsDirection { kFundsUp = 0, kFundsDown = 1 };
+constexpr int FundsAttribute(FundsDirection direction) { return direction == kFundsUp ? 2 : 0; }
+int FundsStep(int attribute);
 
 // Money of this kind pays for samsara offers and is paid for sold treasures.
 constexpr int kTradeMoneyKind = 0;

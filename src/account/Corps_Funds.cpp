@@ -60,7 +60,8 @@ void Corps_Funds::Update() {
 void Corps_Funds::OnButton_cancel(engine::Widget*) { Close(); }
 
 void Corps_Funds::OnButton_funds(_Son son) {
-    const int attribute = son == _Son::Funds0 ? kFunds0Attribute : kFunds1Attribute;
+    // The picker ranks the heroes by the attribute that makes the step.
+    const int attribute = corps_rules::FundsAttribute(static_cast<corps_rules::FundsDirection>(son));
     OpenSonWith(static_cast<int>(son), {CorpsId(), attribute}, [] { return HeroDialog::create(); });
 }
 

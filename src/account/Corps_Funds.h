@@ -15,11 +15,10 @@ class Widget;
 
 class Corps_Funds : public CommonBasisScene {
 public:
-    // The son kinds are also the direction sent with request 145.
+    // The son kinds are also the direction sent with request 145
+    // (corps_rules::FundsDirection): "Button_funds0" works the funds up,
+    // "Button_funds1" down.
     enum class _Son { Funds0 = 0, Funds1 = 1 };
-    // The attribute entry the picker ranks the heroes by, per button.
-    static constexpr int kFunds0Attribute = 2;
-    static constexpr int kFunds1Attribute = 0;
 
     static std::shared_ptr<Corps_Funds> create();
     void OpenInit() override;

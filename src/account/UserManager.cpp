@@ -69,7 +69,7 @@ SellSamsaraObject* UserManager::GetSellSamsara(int id) {
 
 int UserManager::GetSamsaraBuyMoney(int endTime, int heroes) {
     const UserObject* user = Get();
-    return corps_rules::SamsaraBuyPrice(endTime, user ? user->serverTime : 0, heroes);
+    return corps_rules::SamsaraBuyPrice(endTime, user ? user->GetServerTimeNow() : 0, heroes);
 }
 
 int UserManager::GetSamsaraEffect(int n) {

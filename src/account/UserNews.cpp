@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "account/RewardTableReader.h"
 #include "account/UserManager.h"
 #include "app/ExternTime.h"
 #include "data/XmlManager.h"
@@ -34,17 +35,7 @@ public:
         }
         return true;
     }
-    // n rewards {kind; id; amount}.
-    bool Rewards(RewardTable& out) {
-        int n = 0;
-        if (!Int(n)) return false;
-        for (int i = 0; i < n; ++i) {
-            int kind = 0, id = 0, amount = 0;
-            if (!(Int(kind) && Int(id) && Int(amount))) return false;
-            out[kind][id] = amount;
-        }
-        return true;
-    }
+    bool Rewards(RewardTable& out) { return ReadRewardTable(*this, out); }
 };
 
 // The treasure skill of a class treasure. The data table's own getter adds an

@@ -85,7 +85,7 @@ UserSamsara* UserObject::AddSamsara(int id) {
 
 int UserObject::IsGetVip(int grade, int which) {
     const int expiry = vipExpiry.try_emplace(grade, 0).first->second;
-    if (expiry < serverTime) return 0;
+    if (expiry < GetServerTimeNow()) return 0;
     const xmlVip* vip = XmlManager::Instance()->GetxmlVip(grade);
     if (vip == nullptr) return 0;
     return which == 0 ? vip->value3 : vip->value4;

@@ -4,11 +4,9 @@
 
 #include "account/MailRewards.h"
 #include "account/UserManager.h"
-#include "app/ExternFormat.h"
 #include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
-#include "common_ui/UiText.h"
-#include "data/XmlUnitRecords.h"
+#include "common_ui/RewardRow.h"
 #include "engine/controls.h"
 #include "engine/list_view.h"
 #include "engine/text.h"
@@ -17,8 +15,6 @@
 #include "net/ServerMessage.h"
 
 namespace {
-constexpr int kTextUnknownTreasure = 52049;
-constexpr engine::Color3B kRed{255, 0, 0};
 constexpr float kCellInset = 8;
 } // namespace
 
@@ -87,32 +83,16 @@ void World_Mail::CreateLVMail() {
 void World_Mail::FillReward(engine::Node* cell, const MailReward& reward) const {
     auto* icon = dynamic_cast<engine::ImageView*>(cell->findByPath("Image_icon"));
     engine::Text* num = list_rows::Text(cell, "Text_num");
-    switch (reward.kind) {
-    case kRewardMoney:
-        if (icon) icon->loadTexture(externToSprintf("mMoney%d.png", reward.id), engine::TextureResType::SpriteFrame);
-        num->setString(reward.amountText);
+    switch (reward_row::Fill(cell, reward.kind, reward.id, reward.amountText)) {
+    case reward_row::Shown::kItem: return;
+    case reward_row::Shown::kUnknownTreasure: {
+        // The text takes the icon's place, and the cell grows to hold it.
+        num->setPositionX(kCellInset);
+        const engine::Size size = cell->getContentSize();
+        cell->setContentSize({std::max(size.width, num->getContentSize().width + 2 * kCellInset), size.height});
         return;
-    case kRewardClassTreasure:
-        if (const ClassTreasureObject* treasure = UserManager::Instance()->GetClassTreasure(reward.id)) {
-            if (icon && treasure->skill)
-                icon->loadTexture(externToSprintf("treasureIcon/icon_%d.jpg", treasure->skill->value7),
-                                  engine::TextureResType::SpriteFrame);
-            num->setString(reward.amountText);
-        } else {
-            // The text takes the icon's place, and the cell grows to hold it.
-            if (icon) icon->setVisible(false);
-            num->setString(ui_text::Get(kTextUnknownTreasure));
-            num->setTextColor(kRed);
-            num->setPositionX(kCellInset);
-            const engine::Size size = cell->getContentSize();
-            cell->setContentSize({std::max(size.width, num->getContentSize().width + 2 * kCellInset), size.height});
-        }
-        return;
-    case kRewardVip:
-        if (icon) icon->loadTexture("vip.png", engine::TextureResType::Local);
-        num->setString(reward.amountText);
-        return;
-    default:
+    }
+    case reward_row::Shown::kUnknownKind:
         // A kind this client does not know: an empty cell.
         if (icon) icon->setVisible(false);
         num->setString("");

@@ -58,7 +58,7 @@ void World_Vip::CreateLVVip() {
         int expiry = 0;
         if (user)
             if (const auto it = user->vipExpiry.find(grade); it != user->vipExpiry.end()) expiry = it->second;
-        const bool active = user && user->serverTime < expiry;
+        const bool active = user && user->GetServerTimeNow() < expiry;
         const engine::Color3B colour = active ? kActive : kInactive;
         list_rows::SetText(row, "Text_text", vip.name, colour);
         list_rows::SetText(row, "Text_endTime", active ? externSTToS_year(expiry) : ui_text::Get(kTextNotActive), colour);

@@ -1,5 +1,6 @@
 #include "app/WarRecorder.h"
 
+#include "WarRecording.h"
 #include "net/FieldReader.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
@@ -47,14 +48,12 @@ WarRecorder::WarRecorder(std::function<std::string()> folder, std::function<std:
 WarRecorder::~WarRecorder() { End(); }
 
 std::string WarRecorder::JsonPath() const {
-    if (streamPath_.empty()) return {};
-    return streamPath_.substr(0, streamPath_.size() - std::string(".stream").size()) + ".json";
+    return streamPath_.empty() ? std::string() : RecordingJsonPath(streamPath_);
 }
 
 std::string WarRecorder::WriteDesyncDump(std::int32_t frame, const std::string& line) const {
     if (streamPath_.empty()) return {};
-    const std::string path = streamPath_.substr(0, streamPath_.size() - std::string(".stream").size()) +
-                             ".desync-" + std::to_string(frame) + ".dump";
+    const std::string path = stem_ + ".desync-" + std::to_string(frame) + ".dump";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << line;
     return out ? path : std::string();
@@ -127,7 +126,8 @@ void WarRecorder::Begin(Sm_r& reader) {
     powers_.clear();
     result_.clear();
     hasResult_ = false;
-    streamPath_ = folder + "/war-" + UtcNow("%Y%m%d-%H%M%S") + "-" + std::to_string(warId) + ".stream";
+    stem_ = folder + "/war-" + UtcNow("%Y%m%d-%H%M%S") + "-" + std::to_string(warId);
+    streamPath_ = stem_ + ".stream";
     stream_ = std::fopen(streamPath_.c_str(), "wb");
     if (!stream_) streamPath_.clear();
     else WriteJson();

@@ -51,7 +51,8 @@ private:
     std::function<std::string()> folder_;
     std::function<std::int32_t()> userId_;
     std::FILE* stream_ = nullptr;
-    std::string streamPath_;
+    std::string stem_;       // the recording's path without its ending
+    std::string streamPath_; // the stem and ".stream"
     std::int32_t warId_ = 0, patternId_ = 0, recordingUser_ = 0;
     std::string startUtc_;
     std::int64_t frames_ = 0;

@@ -15,7 +15,8 @@ add_library(mf_app_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/WarRecorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AppDelegate.cpp)
 target_include_directories(mf_app_ui PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
-target_link_libraries(mf_app_ui PUBLIC mf_engine mf_app_core mf_data mf_net mf_account mf_war_session)
+# The recorder names its JSON file by the replay library's rule.
+target_link_libraries(mf_app_ui PUBLIC mf_engine mf_app_core mf_data mf_net mf_account mf_war_session mf_replay)
 
 add_executable(marchfold
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp

@@ -110,23 +110,18 @@ std::string ChatNode::TakeLine() {
     return std::string(net::CutUtf8(text, kMaxLineBytes));
 }
 
-void ChatNode::onButton_send0(engine::Widget*) {
+void ChatNode::SendLine(bool toAll) {
     const std::string text = TakeLine();
     if (text.empty()) return;
-    if (channel_ == War) {
-        SendUser(net::kRouteWar, net::ToServer::kChatLine, [&](Sm_w& w) {
-            return w.WriteBuff32(kWarScopeAllies) && w.WriteBuff32(channel_) && w.WriteString(text);
-        });
-        return;
-    }
-    SendUser(net::kRouteWorld, net::ToServer::kChatLine,
-             [&](Sm_w& w) { return w.WriteBuff32(channel_) && w.WriteString(text); });
-}
-
-void ChatNode::onButton_send1(engine::Widget*) {
-    const std::string text = TakeLine();
-    if (text.empty()) return;
-    SendUser(net::kRouteWar, net::ToServer::kChatLine, [&](Sm_w& w) {
-        return w.WriteBuff32(kWarScopeAll) && w.WriteBuff32(channel_) && w.WriteString(text);
+    const int channel = channel_;
+    const bool war = channel == War;
+    // Request 103; on the war route it starts with who hears the line.
+    SendUser(war ? net::kRouteWar : net::kRouteWorld, net::ToServer::kChatLine, [&](Sm_w& w) {
+        return (!war || w.WriteBuff32(toAll ? kWarScopeAll : kWarScopeAllies)) && w.WriteBuff32(channel) &&
+               w.WriteString(text);
     });
 }
+
+void ChatNode::onButton_send0(engine::Widget*) { SendLine(false); }
+
+void ChatNode::onButton_send1(engine::Widget*) { SendLine(true); }

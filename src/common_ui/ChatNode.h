@@ -61,6 +61,9 @@ private:
     // Reads and empties the text field: the line to send, cut to
     // kMaxLineBytes on a character boundary.
     std::string TakeLine();
+    // Sends the typed line on the current channel; on the war channel to
+    // everyone in the war or to the player's allies only.
+    void SendLine(bool toAll);
 
     engine::Node* panelWin_ = nullptr;
     engine::ListView* list_ = nullptr;

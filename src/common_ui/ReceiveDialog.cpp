@@ -1,5 +1,6 @@
 #include "common_ui/ReceiveDialog.h"
 
+#include "account/RewardTableReader.h"
 #include "common_ui/DialogKeys.h"
 #include "common_ui/ListRows.h"
 #include "common_ui/RewardRow.h"
@@ -32,12 +33,8 @@ bool ReceiveDialog::init() {
 void ReceiveDialog::OnMessage(unsigned short type, Sm_r& reader) {
     if (type != net::ToClient::kRewards) return;
     FieldReader in(reader);
-    int count = 0;
-    if (!in.Int(count)) return;
     // Every entry read whole counts; a cut message ends the list there.
-    for (int i = 0, kind = 0, id = 0, amount = 0;
-         i < count && in.Int(kind) && in.Int(id) && in.Int(amount); ++i)
-        received_[kind][id] = amount;
+    ReadRewardTable(in, received_);
     ShowRows();
 }
 

@@ -1,5 +1,6 @@
 #include "common_ui/RewardRow.h"
 
+#include "account/MailRewards.h"
 #include "account/UserManager.h"
 #include "app/ExternFormat.h"
 #include "common_ui/ListRows.h"
@@ -18,33 +19,34 @@ engine::ImageView* Icon(engine::Node* row) {
 }
 } // namespace
 
-void Fill(engine::Node* row, int kind, int id, int amount) {
+Shown Fill(engine::Node* row, int kind, int id, int amount) { return Fill(row, kind, id, externToString(amount)); }
+
+Shown Fill(engine::Node* row, int kind, int id, const std::string& amountText) {
     switch (kind) {
-    case kMoney:
+    case kRewardMoney:
         if (auto* icon = Icon(row))
-            icon->loadTexture(externToSprintf("mMoney%d.png", id),
-                              engine::TextureResType::SpriteFrame);
-        list_rows::SetText(row, "Text_num", externToString(amount));
-        break;
-    case kClassTreasure: {
+            icon->loadTexture(externToSprintf("mMoney%d.png", id), engine::TextureResType::SpriteFrame);
+        list_rows::SetText(row, "Text_num", amountText);
+        return Shown::kItem;
+    case kRewardClassTreasure: {
         const ClassTreasureObject* treasure = UserManager::Instance()->GetClassTreasure(id);
         if (!treasure || !treasure->skill) {
             list_rows::Widget(row, "Image_icon")->setVisible(false);
             list_rows::SetText(row, "Text_num", ui_text::Get(kTextUnknownTreasure), kRed);
-            break;
+            return Shown::kUnknownTreasure;
         }
         if (auto* icon = Icon(row))
             icon->loadTexture(externToSprintf("treasureIcon/icon_%d.jpg", treasure->skill->value7),
                               engine::TextureResType::SpriteFrame);
-        list_rows::SetText(row, "Text_num", externToString(amount));
-        break;
+        list_rows::SetText(row, "Text_num", amountText);
+        return Shown::kItem;
     }
-    case kVipPoints:
+    case kRewardVip:
         if (auto* icon = Icon(row)) icon->loadTexture("vip.png");
-        list_rows::SetText(row, "Text_num", externToString(amount));
-        break;
+        list_rows::SetText(row, "Text_num", amountText);
+        return Shown::kItem;
     default:
-        break;
+        return Shown::kUnknownKind;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "war/WarOrders.h"
 #include "war/WarRecords.h"
 #include "war_view/UiSceneManager.h"
+#include "war_view/WarDialogRows.h"
 #include "war_view/WarDialogs.h"
 #include "war_view/WarRecord.h"
 #include "war_view/WarViewText.h"
@@ -152,7 +153,7 @@ void BackgroundScene::OnEvent(TransmitterNews& news) {
 
 CommonBasisScene* BackgroundScene::OpenSon(int kind, std::vector<int> args) {
     if (!WarDialogs::IsRegistered(kind)) {
-        AddTips(XmlManager::Instance()->GetText(WarViewText::kNotAvailable), kEnemyColour);
+        AddTips(XmlManager::Instance()->GetText(WarViewText::kNotAvailable), wardialog::kRed);
         return nullptr;
     }
     return OpenSonWith(kind, std::move(args), [kind] { return WarDialogs::Create(kind); });

@@ -46,9 +46,6 @@ public:
     static constexpr int kZFog = 10100;
     static constexpr int kZCityInfo = 11000;
     static constexpr int kZTop = 12000; // battle markers and the three panels
-    static constexpr engine::Color3B kOwnColour{0, 255, 0};
-    static constexpr engine::Color3B kAllyColour{255, 255, 0};
-    static constexpr engine::Color3B kEnemyColour{255, 0, 0};
 
     static std::shared_ptr<BackgroundScene> create(WarViewOptions options = {});
 
@@ -158,7 +155,6 @@ private:
     engine::NodePtr CloneTemplate(const engine::Node* tmpl) const;
     engine::NodePtr MakeCursor(float scale) const;
     void SetFlag(engine::Node* widget, engine::NodePtr& flag, const WarPower* power);
-    engine::Color3B SideColour(const WarObject& war, const WarPower* power) const;
 
     WarViewOptions options_;
     std::mt19937 scenery_;

@@ -9,6 +9,7 @@
 #include "war/session/WarManager.h"
 #include "war/WarObject.h"
 #include "war/WarOrders.h"
+#include "war_view/SideColours.h"
 #include "war_view/UiSceneManager.h"
 #include "war_view/WarDialogs.h"
 #include "war_view/WarRequests.h"
@@ -29,12 +30,6 @@ XY UnitCell(WarObject& war, int unitId) {
 
 } // namespace
 
-engine::Color3B BackgroundScene::SideColour(const WarObject& war, const WarPower* power) const {
-    if (power && power == war.ownPower) return kOwnColour;
-    if (war.IsPowerFF(war.ownPower, power)) return kAllyColour;
-    return kEnemyColour;
-}
-
 void BackgroundScene::OnBackgroundCursor(int gx, int gy, int c) {
     WarObject* war = WarManager::Instance()->Get();
     if (!war) return;
@@ -46,7 +41,7 @@ void BackgroundScene::OnBackgroundCursor(int gx, int gy, int c) {
         const std::string format = XmlManager::Instance()->GetText(WarViewText::kOrderTooLong);
         const auto most = static_cast<int>(WarRequests::kMaxOrderValues);
         const auto values = static_cast<int>(UiSceneManager::Instance()->OrderValues(gx, gy, c).size());
-        AddTips(externToSprintf(format.c_str(), values, most), kEnemyColour);
+        AddTips(externToSprintf(format.c_str(), values, most), wardialog::kRed);
         return;
     }
     case UiSceneManager::Cursor::Selection: SelectOnCell(*war, gx, gy); return;
@@ -86,15 +81,15 @@ void BackgroundScene::SelectOnCell(WarObject& war, int gx, int gy) {
     if (armies.empty()) {
         const WarCity* city = war.GetCity(gx, gy);
         if (!city) return;
-        const engine::Color3B colour = SideColour(war, city->power);
+        const engine::Color3B colour = sides::SideColour(war, city->power);
         OpenCityCursor(city->id, colour);
-        if (colour != kEnemyColour) OpenCityCommand(city->id);
+        if (colour != sides::kEnemy) OpenCityCommand(city->id);
         return;
     }
     const WarArmy* army = war.GetArmy(armies.front());
-    const engine::Color3B colour = SideColour(war, army->power);
+    const engine::Color3B colour = sides::SideColour(war, army->power);
     OpenArmyCursor(army->id, colour);
-    if (colour == kOwnColour) OpenArmyCommand(army->id);
+    if (colour == sides::kOwn) OpenArmyCommand(army->id);
 }
 
 void BackgroundScene::OpenCityCursor(int cityId, engine::Color3B colour) {
@@ -209,10 +204,10 @@ void BackgroundScene::OpenArmySelectLine(const XYList& path) {
         const int kind = city ? city->KindId() : -1;
         if (city && kind >= 0 && kind < static_cast<int>(std::size(kPreviewCityScale))) {
             point->setScale(kPreviewCityScale[kind]);
-            point->setColor(SideColour(*war, city->power));
+            point->setColor(sides::SideColour(*war, city->power));
         } else {
             point->setScale(kPreviewRoadScale);
-            point->setColor(kOwnColour);
+            point->setColor(sides::kOwn);
         }
         auto [px, py] = WarObject::GetXYB(cell.x, cell.y);
         point->setPosition(px, py);

@@ -14,6 +14,7 @@
 #include "war/WarObject.h"
 #include "war/WarRecords.h"
 #include "war_view/MapView.h"
+#include "war_view/WarDialogRows.h"
 #include "war_view/WarRecord.h"
 
 namespace {
@@ -84,7 +85,7 @@ void BackgroundScene::ShowPendingChanges() {
         popup->setScale(kPopupScale);
         popup->setPosition(kPopupStart);
         auto amount = engine::Text::create(externToString(change->amount), "Consolas", kPopupFontSize);
-        amount->setTextColor(change->amount < 1 ? kEnemyColour : kOwnColour);
+        amount->setTextColor(change->amount < 1 ? wardialog::kRed : wardialog::kGreen);
         amount->setPosition(kPopupTextAt);
         popup->addChild(amount);
         layout.widget->addChild(popup);

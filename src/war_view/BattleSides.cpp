@@ -30,12 +30,6 @@ WarHero* PointHero(WarObject& war, const WarBattlefield& battlefield, int side, 
     return war.GetHero(points[point].heroId);
 }
 
-engine::Color3B SideColour(const WarObject& war, const WarPower* power) {
-    if (power && power == war.ownPower) return kOwn;
-    if (war.IsPowerFF(power, war.ownPower)) return kAlly;
-    return kEnemy;
-}
-
 engine::Color3B ToColour(WarRgb rgb) { return {rgb.r, rgb.g, rgb.b}; }
 
 float WholePercent(int32_t part, int32_t whole) {

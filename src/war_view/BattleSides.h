@@ -6,7 +6,7 @@
 
 #include "engine/types.h"
 #include "war/WarTypes.h"
-#include "war_view/WarDialogRows.h"
+#include "war_view/SideColours.h"
 
 class WarBattlefield;
 class WarCity;
@@ -16,10 +16,10 @@ class WarPower;
 
 namespace battle {
 
-// Side colours, seen from the player's power.
-inline constexpr engine::Color3B kOwn = wardialog::kGreen;
-inline constexpr engine::Color3B kAlly = wardialog::kYellow;
-inline constexpr engine::Color3B kEnemy = wardialog::kRed;
+using sides::kAlly;
+using sides::kEnemy;
+using sides::kOwn;
+using sides::SideColour;
 
 // The kind of the neutral power, which the war screens never list.
 inline constexpr int32_t kNeutralKind = 2;
@@ -34,8 +34,6 @@ WarPower* SidePower(WarObject& war, const WarBattlefield& battlefield, int side)
 // The hero standing on a battle point (0 to pointCount - 1), or null.
 WarHero* PointHero(WarObject& war, const WarBattlefield& battlefield, int side, int point);
 
-// Green for the player's own power, yellow for an ally, red otherwise.
-engine::Color3B SideColour(const WarObject& war, const WarPower* power);
 engine::Color3B ToColour(WarRgb rgb);
 // The whole percent of part in whole, truncated; 0 when whole is not positive.
 float WholePercent(int32_t part, int32_t whole);

@@ -1,5 +1,6 @@
 // Prices, samsara values, corps values, VIP check and the daily record.
 #include "AccountFixture.h"
+#include "app/ExternTime.h"
 #include "data/XmlManager.h"
 
 namespace {
@@ -71,19 +72,25 @@ TEST_F(AccountFormulaTest, SamsaraQualityThresholds) {
         EXPECT_EQ(UserManager::GetSamsaraQuality(c.heroes), c.quality) << c.heroes;
 }
 
+// The days left count from the server's clock now: the time of its record
+// message plus what the local clock ran since.
 TEST_F(AccountFormulaTest, SamsaraShopPriceByWholeDaysLeft) {
     UserObject& user = Login();
     user.serverTime = 1000000;
     const struct {
         int endTime, heroes, price;
+        int sinceRecord = 0; // seconds since the record message arrived
     } cases[] = {
         {1000000 + 3600, 4, 1},       // under a day: priced as one day, 1.2 -> 1
         {1000000 - 86400 * 3, 10, 3}, // already ended: one day
         {1000000 + 86400 * 5 + 10, 10, 15},
         {1000000 + 86400 * 10, 7, 21},
+        {1000000 + 86400 * 5 + 10, 10, 9, 86400 * 2}, // two days later: three left
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Manager().GetSamsaraBuyMoney(c.endTime, c.heroes), c.price) << c.endTime;
+    for (const auto& c : cases) {
+        user.localTimeOfRecord = externGetTimeSec() - c.sinceRecord;
+        EXPECT_EQ(Manager().GetSamsaraBuyMoney(c.endTime, c.heroes), c.price) << c.endTime << " " << c.sinceRecord;
+    }
 }
 
 TEST_F(AccountFormulaTest, SamsaraTipsFillsFourNumbers) {
@@ -119,10 +126,15 @@ TEST_F(AccountFormulaTest, VipCheckAgainstServerTime) {
     LoadVip(2, 15, 30);
     UserObject& user = Login();
     user.serverTime = 5000;
+    user.localTimeOfRecord = externGetTimeSec();
     user.vipExpiry[2] = 6000;
     EXPECT_EQ(user.IsGetVip(2, 0), 15);
     EXPECT_EQ(user.IsGetVip(2, 1), 30);
     user.vipExpiry[2] = 4999;
+    EXPECT_EQ(user.IsGetVip(2, 0), 0);
+    // A grade that ran out since the record message came gives nothing.
+    user.vipExpiry[2] = 6000;
+    user.localTimeOfRecord = externGetTimeSec() - 2000;
     EXPECT_EQ(user.IsGetVip(2, 0), 0);
     EXPECT_EQ(user.IsGetVip(3, 0), 0); // never bought: entered with expiry 0
     EXPECT_EQ(user.vipExpiry.count(3), 1u);

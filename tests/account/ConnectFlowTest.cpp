@@ -453,6 +453,25 @@ TEST_F(ConnectFlowTest, AccountReplyCutShortIsNotAnAcceptance) {
     EXPECT_TRUE(CurrentIs<ConnectScene>());
 }
 
+// A game server list that promises more entries than it holds, or is cut in
+// an entry, is not used at all: no address is taken from it and the client
+// does not move on.
+TEST_F(ConnectFlowTest, GameServerReplyCutOrLyingTakesNoAddress) {
+    PassAccount("gail", "secret-pw", 0, "ticket-5");
+    Frame lying(12);
+    lying.I32(2).Str("first").Str("127.0.0.1").I32(game.Port());
+    Frame cut(12);
+    cut.I32(2).Str("first").Str("127.0.0.1").I32(game.Port()).Str("second").Str("127.0.0.1").I32(game.Port());
+    for (const std::vector<uint8_t>& frame : {lying.Bytes(), cut.Cut(cut.Size() - 2)}) {
+        account.Send(frame);
+        Frames(5);
+        EXPECT_EQ(workRunSys::Instance()->gameServerName, "");
+        EXPECT_EQ(workRunSys::Instance()->gameServerHost, "");
+        EXPECT_EQ(workRunSys::Instance()->gameServerPort, 0);
+        EXPECT_FALSE(account.ClientClosed());
+    }
+}
+
 TEST_F(ConnectFlowTest, GameServerReplyWithoutEntriesKeepsFieldsAndStillCloses) {
     PassAccount("frank", "secret-pw", 0, "ticket-4");
     account.Send(Frame(12).I32(0).Bytes());

@@ -232,8 +232,9 @@ TEST_F(WholeWarTest, OnePlayerAndAComputerAllyWinAgainstTwoComputersAndTheReplay
     EXPECT_EQ(war->powers.size(), 5u); // four and the neutral side
     // Every enemy city is taken: the player's team won, as the server says too.
     for (const auto& [id, city] : war->Cities())
-        if (city.founded == 0 && city.power)
+        if (city.founded == 0 && city.power) {
             EXPECT_TRUE(city.power->team == war->ownPower->team || city.power->team == WarObject::kNeutralTeam) << id;
+        }
     const std::string json = Slurp(fs::path(stream).replace_extension(".json"));
     EXPECT_NE(json.find("\"result\":[[1,4],[2,4],[3,5],[4,5]]"), std::string::npos) << json;
     ExpectReplayEndsOnTheLiveState(stream);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 using namespace engine;
@@ -121,6 +122,44 @@ TEST(RenderToTexture, DrawsWhatTheNodesWouldAndRedrawsOnlyOnChange) {
     EXPECT_EQ(Differences(Frame(), changed), 0);
 }
 
+TEST(RenderToTexture, AChangeRedrawsOnlyTheTilesItTouches) {
+    // The land covers 3 x 2 tiles on screen; a tree stands inside the
+    // bottom-left one (screen pixels 130 to about 200).
+    struct Case {
+        const char* change;
+        std::function<void(Sprite&)> apply;
+        unsigned long long tiles;
+    } cases[] = {
+        {"tinted", [](Sprite& tree) { tree.setColor({90, 90, 255}); }, 1},
+        {"hidden", [](Sprite& tree) { tree.setVisible(false); }, 1},
+        {"moved into the next tile", [](Sprite& tree) { tree.setPositionX(500); }, 2},
+        {"taken away", [](Sprite& tree) { tree.removeFromParent(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        TestDriver driver;
+        Scene* scene = driver.run();
+        auto land = Land();
+        auto tree = Sprite::create("decorate3.png");
+        tree->setPosition(100, 100);
+        land->addChild(tree, 30000);
+        land->setRenderToTexture(true);
+        scene->addChild(land);
+        driver.frames(1);
+        const RenderTexture* tiles = land->getRenderTexture();
+        ASSERT_EQ(tiles->tileCount(), 6u);
+        const auto before = tiles->redrawCount();
+        c.apply(*tree);
+        driver.frames(1);
+        EXPECT_EQ(tiles->redrawCount() - before, c.tiles);
+        // What the tiles show now is what drawing every node would.
+        const auto partly = Frame();
+        land->setRenderToTexture(false);
+        driver.frames(1);
+        EXPECT_EQ(Differences(partly, Frame()), 0);
+    }
+}
+
 TEST(RenderToTexture, SeeThroughLayersBlendAsTheirPicturesWould) {
     TestDriver driver;
     Scene* scene = driver.run();
@@ -141,11 +180,12 @@ TEST(RenderToTexture, SeeThroughLayersBlendAsTheirPicturesWould) {
     const auto plain = Frame();
     fog->setRenderToTexture(true);
     driver.frames(1);
-    // Dividing the alpha out again rounds: a few levels at most, and on few
-    // pixels more than two.
+    // Blending into a clear tile and dividing the alpha out again rounds
+    // (SDL blends see-through pixels with 8-bit shifts): a dozen levels at
+    // most, on few pixels more than four.
     const auto baked = Frame();
-    EXPECT_EQ(Differences(plain, baked, 8), 0);
-    EXPECT_LT(Differences(plain, baked, 2), int(plain.size() / 1000));
+    EXPECT_EQ(Differences(plain, baked, 12), 0);
+    EXPECT_LT(Differences(plain, baked, 4), int(plain.size() / 1000));
 }
 
 TEST(RenderToTexture, SurvivesANewRendererAndAScaleChange) {

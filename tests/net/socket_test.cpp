@@ -310,7 +310,9 @@ TEST(SocketConnect, HostThatNeverAnswersIsGivenUpWithinTheLimitWithoutHoldingThe
         }
         ASSERT_EQ(news.size(), 1u);
         timedOut = news.front().kind == ClientNews::kClosed;
-        if (timedOut) EXPECT_EQ(s.GetCloseReason(), CloseReason::TimedOut);
+        if (timedOut) {
+            EXPECT_EQ(s.GetCloseReason(), CloseReason::TimedOut);
+        }
     }
     EXPECT_TRUE(timedOut);
 }

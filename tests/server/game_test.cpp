@@ -1,6 +1,6 @@
 // The game server over loopback: the player's data after login, the master
-// name across a restart, chat, the online list, administrative requests and
-// what happens to malformed requests.
+// name across a restart, chat, the online list, a corps saved, administrative
+// requests and what happens to malformed requests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "ServerHarness.h"
+#include "account/CorpsRules.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
 
@@ -16,6 +17,16 @@ namespace C = net::ToClient;
 namespace S = net::ToServer;
 
 namespace {
+
+// Request 117: the corps and its heroes' 16-bit ids.
+std::unique_ptr<Sm_w> SaveCorps(int32_t corps, const std::vector<int16_t>& heroes) {
+  auto w = std::make_unique<Sm_w>(256);
+  w->CreateUser(S::kSaveCorpsHeroes, 0);
+  w->WriteBuff32(corps);
+  w->WriteBuff32(static_cast<int32_t>(heroes.size()));
+  for (int16_t hero : heroes) w->WriteBuff16(hero);
+  return w;
+}
 
 size_t IndexOf(const std::vector<Frame>& frames, uint16_t type) {
   for (size_t i = 0; i < frames.size(); ++i)
@@ -170,6 +181,59 @@ TEST(OnlineList, PagesThroughThePlayersOnline) {
     r.ReadString();
     r.ReadBuff32();
     EXPECT_EQ(r.ReadBuff32(), 2);  // not in a war: can be invited
+  }
+}
+
+// A player's strength in the online list (the group cost of his corps'
+// heroes) follows the corps he saves, not the corps he logged in with.
+TEST(OnlineList, ShowsTheStrengthOfTheCorpsAsSaved) {
+  RunningServer server;
+  TestClient a, b;
+  const int32_t idA = a.Enter(server, "strong", "strong-pass");
+  ASSERT_NE(idA, 0);
+  ASSERT_NE(b.Enter(server, "watcher", "watcher-pass"), 0);
+  const auto strengthOfA = [&] {
+    b.SendWrapped(1, *Request(S::kOnlineListRequest, {0}));
+    auto list = b.WaitFor(C::kOnlineList);
+    if (!list) return -1;
+    Sm_r r = BodyOf(*list);
+    r.ReadBuff32();
+    r.ReadBuff32();
+    const int32_t n = r.ReadBuff32();
+    for (int32_t i = 0; i < n && !r.EndIsErr(); ++i) {
+      const int32_t id = r.ReadBuff32();
+      r.ReadString();
+      r.ReadBuff32();
+      r.ReadBuff32();
+      const int32_t strength = r.ReadBuff32();
+      r.ReadBuff32();
+      r.ReadBuff32();
+      if (id == idA && !r.EndIsErr()) return strength;
+    }
+    return -1;
+  };
+  EXPECT_EQ(strengthOfA(), 1200);  // twelve heroes of cost 100 in corps 1
+
+  a.SendWrapped(1, *SaveCorps(1, {101, 102, 103}));
+  ASSERT_TRUE(a.WaitFor(C::kCorps));
+  EXPECT_EQ(strengthOfA(), 300);
+}
+
+// A corps's heroes may cost up to the limit the screens show, and no more.
+TEST(SaveCorps, TakesAGroupUpToTheCostLimit) {
+  mfserver::GameContent content = TestContent();
+  content.heroes[101].groupCost = corps_rules::kGroupCostLimit - 100;
+  content.heroes[103].groupCost = 101;
+  RunningServer server(TestSettings(), "", content);
+  TestClient c;
+  ASSERT_NE(c.Enter(server, "saver", "saver-pass"), 0);
+  const struct {
+    std::vector<int16_t> heroes;
+    bool saved;
+  } cases[] = {{{101, 102}, true}, {{101, 103}, false}};
+  for (const auto& k : cases) {
+    c.SendWrapped(1, *SaveCorps(1, k.heroes));
+    EXPECT_TRUE(c.WaitFor(k.saved ? C::kCorps : C::kNoticeRed, 5000)) << k.heroes[1];
   }
 }
 

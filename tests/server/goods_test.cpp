@@ -278,7 +278,9 @@ TEST(MailCommand, RefusesWhatCannotBeGranted) {
     std::string message;
     const bool sent = SendMailCommand(*db, settings, content, MailCommand{c.account, c.rewards, c.text}, Now(), message);
     EXPECT_EQ(sent, std::string(c.problem).empty()) << message;
-    if (!sent) EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+    if (!sent) {
+      EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+    }
   }
   EXPECT_EQ(db->LoadPlayer(1)->mail.size(), 3u);
 }

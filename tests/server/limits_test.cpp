@@ -3,13 +3,17 @@
 // memory budget, the limit options, master name rules and the rankings cache.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <numeric>
 
 #include "Database.h"
 #include "GameContent.h"
+#include "HashQueue.h"
 #include "LoginGuard.h"
 #include "NameRules.h"
 #include "Options.h"
@@ -91,27 +95,75 @@ TEST(PreLoginConnections, OneAddressHoldsItsShareAndNoMore) {
   for (ConnId id = 1; id <= 100; ++id) EXPECT_TRUE(unlimited.Admit(id, "10.0.0.1"));
 }
 
-TEST(PasswordHasher, TakesTheWaitingSourcesInTurn) {
-  PasswordHasher hasher(1, 8192, 1);
-  std::vector<uint64_t> order;
-  auto submit = [&](uint64_t token, const std::string& source) {
+TEST(HashQueue, TakesTheWaitingSourcesInTurn) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint64_t, std::string>> pushed;  // token, source
+    std::vector<uint64_t> taken;
+  } cases[] = {
+      {"a flood delays a player by one job",
+       {{1, "flood"}, {2, "flood"}, {3, "flood"}, {4, "flood"}, {100, "player"}},
+       {1, 100, 2, 3, 4}},
+      {"three sources alternate, each in its own order",
+       {{1, "a"}, {2, "a"}, {3, "b"}, {4, "c"}, {5, "b"}, {6, "a"}},
+       {1, 3, 4, 2, 5, 6}},
+      {"one source keeps its order", {{7, "a"}, {8, "a"}, {9, "a"}}, {7, 8, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HashQueue q;
+    for (const auto& [token, source] : c.pushed) {
+      HashJob j;
+      j.token = token;
+      j.source = source;
+      q.Push(std::move(j));
+    }
+    std::vector<uint64_t> taken;
+    while (!q.Empty()) taken.push_back(q.TakeNext().token);
+    EXPECT_EQ(taken, c.taken);
+  }
+  // A source that comes back after its queue emptied waits behind the others.
+  HashQueue q;
+  for (auto [token, source] : {std::pair<uint64_t, const char*>{1, "a"}, {2, "b"}}) {
     HashJob j;
-    j.kind = HashJob::kCreate;
     j.token = token;
     j.source = source;
+    q.Push(std::move(j));
+  }
+  EXPECT_EQ(q.TakeNext().token, 1u);
+  HashJob again;
+  again.token = 3;
+  again.source = "a";
+  q.Push(std::move(again));
+  EXPECT_EQ(q.TakeNext().token, 2u);
+  EXPECT_EQ(q.TakeNext().token, 3u);
+}
+
+TEST(PasswordHasher, HashesEveryJobOnceOnItsWorkers) {
+  PasswordHasher hasher(1, 8192, 2);
+  for (uint64_t t = 1; t <= 13; ++t) {
+    HashJob j;
+    j.kind = HashJob::kCreate;
+    j.token = t;
+    j.source = t == 13 ? "player" : "flood";
     j.password = "password";
     hasher.Submit(std::move(j));
-  };
-  for (uint64_t t = 1; t <= 12; ++t) submit(t, "flood");
-  submit(100, "player");
-  for (int spins = 0; order.size() < 13 && spins < 2000; ++spins) {
-    hasher.Drain([&](HashJob& j) { order.push_back(j.token); });
-    usleep(1000);
   }
-  ASSERT_EQ(order.size(), 13u);
-  // At most the job under way and one more of the flood go before the player's.
-  const size_t player = static_cast<size_t>(std::find(order.begin(), order.end(), 100u) - order.begin());
-  EXPECT_LE(player, 2u);
+  std::vector<uint64_t> done;
+  // However loaded the machine, the jobs finish: wait for them, not for a
+  // time they should take.
+  pollfd ready{hasher.NotifyFd(), POLLIN, 0};
+  while (done.size() < 13 && poll(&ready, 1, 60'000) == 1)
+    hasher.Drain([&](HashJob& j) {
+      EXPECT_TRUE(j.ok);
+      EXPECT_TRUE(j.password.empty());  // wiped
+      EXPECT_TRUE(PasswordHasher::Verify("password", j.newHash));
+      done.push_back(j.token);
+    });
+  std::sort(done.begin(), done.end());
+  std::vector<uint64_t> all(13);
+  std::iota(all.begin(), all.end(), 1);
+  EXPECT_EQ(done, all);
 }
 
 TEST(Settings, TheOutputQueueLimitKeepsAllConnectionsWithinTheBudget) {

@@ -153,7 +153,9 @@ TEST_F(HudTest, WorldNoticesBecomeTipsByKind) {
         SCOPED_TRACE(c.what);
         const auto [text, colour] = TipOf(c.record);
         EXPECT_EQ(text, c.text);
-        if (!c.text.empty()) EXPECT_EQ(colour, c.colour);
+        if (!c.text.empty()) {
+            EXPECT_EQ(colour, c.colour);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
 #include "engine/text.h"
+#include "war_view/SideColours.h"
 #include "war_view/UiScene.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST_F(WarViewTest, OpensOnTheOwnCityWithEveryCityNamedAndTheGroundAndFogCovered
     const int32_t first = own[1 % own.size()];
     CityLayout* selected = Map()->GetCityLayout(first);
     EXPECT_TRUE(selected->cursor->isVisible());
-    EXPECT_EQ(selected->cursor->getColor(), BackgroundScene::kOwnColour);
+    EXPECT_EQ(selected->cursor->getColor(), sides::kOwn);
     EXPECT_TRUE(h->driver.isShown("**/Panel_cityCommand"));
     Screenshot("war_open");
     // An army on the road beside the capital, under way.

@@ -2,6 +2,7 @@
 #include "WarViewFixture.h"
 
 #include "war_view/UiSceneManager.h"
+#include "war_view/SideColours.h"
 #include "war_view/WarDialogs.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(MapOrderTest, APathCutAtAHostileCityNeedsTwoPressesOfTheMovePanel) {
     auto [hx, hy] = WarObject::GetXYB(hostile.x, hostile.y);
     EXPECT_EQ(Map()->MoveLine().back()->getPosition().x, hx);
     EXPECT_EQ(Map()->MoveLine().back()->getPosition().y, hy);
-    EXPECT_EQ(Map()->MoveLine().back()->getColor(), BackgroundScene::kEnemyColour);
+    EXPECT_EQ(Map()->MoveLine().back()->getColor(), sides::kEnemy);
     // The first press moves the target to the city, the second sends.
     ASSERT_TRUE(h->driver.tap("**/Panel_move/Button_1"));
     h->Frames(1);

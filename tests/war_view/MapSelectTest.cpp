@@ -3,6 +3,7 @@
 
 #include "engine/controls.h"
 #include "engine/text.h"
+#include "war_view/SideColours.h"
 #include "war_view/WarDialogs.h"
 
 namespace {
@@ -35,12 +36,12 @@ TEST_F(WarViewTest, ATapSelectsACityOrArmyWithItsSideColourAndPanel) {
         bool armyCommand;
     };
     const Case cases[] = {
-        {"own city", CapitalOf(own).id, false, BackgroundScene::kOwnColour, true, false},
-        {"allied city", CapitalOf(ally).id, false, BackgroundScene::kAllyColour, true, false},
-        {"enemy city", CapitalOf(enemy).id, false, BackgroundScene::kEnemyColour, false, false},
-        {"own army", armyOf(own), true, BackgroundScene::kOwnColour, false, true},
-        {"allied army", armyOf(ally), true, BackgroundScene::kAllyColour, false, false},
-        {"enemy army", armyOf(enemy), true, BackgroundScene::kEnemyColour, false, false},
+        {"own city", CapitalOf(own).id, false, sides::kOwn, true, false},
+        {"allied city", CapitalOf(ally).id, false, sides::kAlly, true, false},
+        {"enemy city", CapitalOf(enemy).id, false, sides::kEnemy, false, false},
+        {"own army", armyOf(own), true, sides::kOwn, false, true},
+        {"allied army", armyOf(ally), true, sides::kAlly, false, false},
+        {"enemy army", armyOf(enemy), true, sides::kEnemy, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

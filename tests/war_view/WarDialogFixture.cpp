@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "SentOrders.h"
 #include "WarStreamGen.h"
 #include "WarStreamWriter.h"
 #include "app/EventCode.h"
@@ -89,17 +90,7 @@ WarCity& WarDialogTest::CityOf(int32_t powerId) const {
 }
 
 std::vector<int32_t> WarDialogTest::NextOrder() {
-    const Request sent = h.NextRequest();
-    EXPECT_EQ(sent.route, 2);
-    EXPECT_EQ(sent.type, net::ToServer::kWarOrder);
-    if (sent.type != net::ToServer::kWarOrder) return {};
-    Sm_r body = sent.Body();
-    const int32_t count = body.ReadBuff32();
-    std::vector<int32_t> values;
-    for (int32_t i = 0; i < count && !body.EndIsErr(); ++i) values.push_back(body.ReadBuff32());
-    EXPECT_FALSE(body.EndIsErr());
-    EXPECT_EQ(sent.bytes.size(), sent.bodyAt + 4 + 4 * static_cast<size_t>(count)) << "the body is not its count's";
-    return values;
+    return SentOrderValues(h.NextRequest());
 }
 
 bool WarDialogTest::SendsNothing() {

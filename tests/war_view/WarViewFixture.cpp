@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "SentOrders.h"
 #include "WarStreamGen.h"
 #include "app/EventCode.h"
 #include "net/MessageNumber.h"
@@ -107,16 +108,8 @@ bool WarViewTest::NothingSent(float seconds) {
 }
 
 std::vector<int32_t> WarViewTest::NextOrder(float seconds) {
-    Request r = h->NextRequest(seconds);
-    if (r.route < 0) return {};
-    EXPECT_EQ(r.route, 2);
-    EXPECT_EQ(r.type, net::ToServer::kWarOrder);
-    Sm_r body = r.Body();
-    const int32_t count = body.ReadBuff32();
-    std::vector<int32_t> values;
-    for (int32_t i = 0; i < count && !body.EndIsErr(); ++i) values.push_back(body.ReadBuff32());
-    EXPECT_FALSE(body.EndIsErr());
-    return values;
+    const Request r = h->NextRequest(seconds);
+    return r.route < 0 ? std::vector<int32_t>() : SentOrderValues(r);
 }
 
 std::vector<int32_t> WarViewTest::CitiesOf(const WarPower* power) {

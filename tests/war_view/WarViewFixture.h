@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScreenHarness.h"
@@ -19,16 +20,21 @@
 
 // The powers of a war with humans `userIds` (the first is the viewer) and
 // computers, alternating teams from team 0.
+// Written as {user, team}, with what follows when a test needs it.
 struct WarSide {
-    int32_t userId = 0; // 0: a computer power
-    int32_t team = 0;
+    WarSide(int32_t user = 0, int32_t side = 0, std::vector<int32_t> brought = {1, 2, 3}, int32_t type = -1,
+            int32_t skill = 0, int32_t skillLevel = 0, std::string skillQuality = {})
+        : userId(user), team(side), heroes(std::move(brought)), powerType(type), samsaraId(skill),
+          samsaraLevel(skillLevel), samsaraQuality(std::move(skillQuality)) {}
+    int32_t userId; // 0: a computer power
+    int32_t team;
     // The heroes (xmlHero ids) a human brings.
-    std::vector<int32_t> heroes = {1, 2, 3};
+    std::vector<int32_t> heroes;
     // What the server tells of the power: its type (-1: 0 for a human, 3
     // for a computer) and its samsara skill.
-    int32_t powerType = -1;
-    int32_t samsaraId = 0;
-    int32_t samsaraLevel = 0;
+    int32_t powerType;
+    int32_t samsaraId;
+    int32_t samsaraLevel;
     std::string samsaraQuality;
 };
 

@@ -421,7 +421,7 @@ TEST_F(CorpsDialogsTest, FundsShowTheirLevelAndPriceAndSendTheHeroPicked) {
         // The picker lists the corps's working heroes only.
         EXPECT_EQ(RowTags("**/HeroDialog/Panel_win/Panel_b/ListView_select").size(), 2u);
         EXPECT_EQ(funds->GetSon()->GetOpenParams(),
-                  (std::vector<int>{3, b.direction == 0 ? Corps_Funds::kFunds0Attribute : Corps_Funds::kFunds1Attribute}));
+                  (std::vector<int>{3, b.direction == 0 ? 2 : 0}));
         ASSERT_TRUE(h.driver.tap("**/HeroDialog/Panel_win/Panel_b/ListView_select[1]"));
         const int picked = RowTags("**/HeroDialog/Panel_win/Panel_b/ListView_select")[1];
         ASSERT_TRUE(h.driver.tap("**/HeroDialog/Panel_win/Button_ok"));

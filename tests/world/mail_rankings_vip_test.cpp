@@ -13,6 +13,7 @@
 #include "account/World_Vip.h"
 #include "app/ExternTime.h"
 #include "data/XmlManager.h"
+#include "engine/clock.h"
 #include "engine/controls.h"
 #include "engine/list_view.h"
 #include "engine/text.h"
@@ -157,7 +158,9 @@ TEST_F(MailTest, CutAndLyingMessagesShowOnlyWholeMail) {
         h.Deliver(two);
         h.Deliver(c.frame);
         ASSERT_EQ(h.driver.itemCount("**/ListView_mail"), c.rows) << c.first;
-        if (c.rows) EXPECT_EQ(h.driver.textOf("**/ListView_mail[0]/Text_title"), c.first);
+        if (c.rows) {
+            EXPECT_EQ(h.driver.textOf("**/ListView_mail[0]/Text_title"), c.first);
+        }
     }
 }
 
@@ -242,7 +245,7 @@ TEST(VipTest, PricesExpiryAndAConfirmedPurchase) {
     h.Screenshot("world_vip");
 
     // The expiry comes again (114): redrawn, grade 2 now active.
-    h.Deliver(Frame(C::kVipExpiry).I32(1).I32(2).I32(kNow + 1).Bytes());
+    h.Deliver(Frame(C::kVipExpiry).I32(1).I32(2).I32(kNow + 3600).Bytes());
     EXPECT_EQ(h.driver.textColorOf("**/ListView_vip[1]/Text_endTime"), kGreen);
 
     // Cancelled: nothing; confirmed: 139 with the grade and the choice.
@@ -267,4 +270,15 @@ TEST(VipTest, PricesExpiryAndAConfirmedPurchase) {
     }
     ASSERT_TRUE(h.driver.tap("**/ListView_vip[2]/Button_buy0"));
     EXPECT_EQ(vip->GetSon()->GetOpenParams(), (std::vector<int>{2, 52107, 52108, 3, 0}));
+}
+
+// A grade is active until the server's clock now reaches its end: a grade
+// that ran out since the login shows as not active.
+TEST(VipTest, AGradeThatRanOutSinceTheLoginIsNotActive) {
+    PlayerScreenHarness h;
+    h.Deliver(Frame(C::kVipExpiry).I32(1).I32(1).I32(kNow + 60).Bytes());
+    engine::Clock::Advance(120);
+    ASSERT_NE(h.OpenSon(World_Vip::create(), {}, 9), nullptr);
+    EXPECT_EQ(h.driver.textOf("**/ListView_vip[0]/Text_endTime"), Text(52106));
+    EXPECT_EQ(h.driver.textColorOf("**/ListView_vip[0]/Text_text"), kPlain);
 }

@@ -85,6 +85,9 @@ def battleground(position, pictures):
         piece = pictures[name]()
         # Decorations stand on the point three quarters down their picture.
         im.alpha_composite(piece, (int(x - piece.width / 2), int(y - piece.height * 0.75)))
+    # Opaque, as the view shows it over its black frame: an opaque picture is
+    # copied, where one with any translucent pixel is blended every frame.
+    im = Image.alpha_composite(Image.new("RGBA", (W, H), (0, 0, 0, 255)), im)
     return im if position == 0 else ImageOps.mirror(im)
 
 
