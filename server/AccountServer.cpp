@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CampaignDesk.h"
 #include "Incoming.h"
 #include "Outgoing.h"
 #include "account/AccountNames.h"
@@ -75,6 +76,7 @@ PlayerStart AccountServer::NewPlayerStart() const {
   start.corpsIds = {settings_.startCorpsId};
   for (int32_t corps = corps_rules::kFirstCorps; corps <= corps_rules::kLastCorps; ++corps)
     if (corps != settings_.startCorpsId) start.corpsIds.push_back(corps);
+  start.territories = StartTerritories(settings_.campaign, content_.campaign);
   return start;
 }
 

@@ -1,22 +1,18 @@
 #include "CorpsMessages.h"
 
 #include "Sessions.h"
+#include "account/HeroSetWire.h"
 
 namespace mfserver {
 
 using namespace net::ToClient;
-
-namespace {
-// Heroes travel as 16-bit ids; records stay far below that range.
-short HeroId16(int32_t id) { return static_cast<short>(static_cast<uint16_t>(id)); }
-}  // namespace
 
 Out SamsaraShopMessage(const std::vector<SamsaraOfferRow>& offers) {
   std::vector<std::string> sellers;
   size_t bytes = 4;
   for (const SamsaraOfferRow& o : offers) {
     sellers.push_back(DisplayName(o.sellerName, o.seller));
-    bytes += 24 + o.quality.size() + sellers.back().size() + 2 * o.heroes.size();
+    bytes += 20 + o.quality.size() + sellers.back().size() + hero_set_wire::WireSize(o.heroes.size());
   }
   Out out(kSamsaraShop, Fit(bytes));
   out.w.WriteBuff32(static_cast<int>(offers.size()));
@@ -28,8 +24,7 @@ Out SamsaraShopMessage(const std::vector<SamsaraOfferRow>& offers) {
     out.w.WriteBuff32(o.endTime);
     out.w.WriteBuff32(o.seller);
     out.w.WriteString(sellers[i]);
-    out.w.WriteBuff32(static_cast<int>(o.heroes.size()));
-    for (int32_t h : o.heroes) out.w.WriteBuff16(HeroId16(h));
+    hero_set_wire::Write(out.w, o.heroes);
   }
   return out;
 }
@@ -47,9 +42,8 @@ Out DailyMessage(const std::vector<DailyEntry>& entries) {
 }
 
 Out SamsaraCandidatesMessage(const std::vector<int32_t>& heroes) {
-  Out out(kSamsaraCandidates, Fit(4 + 2 * heroes.size()));
-  out.w.WriteBuff32(static_cast<int>(heroes.size()));
-  for (int32_t h : heroes) out.w.WriteBuff16(HeroId16(h));
+  Out out(kSamsaraCandidates, Fit(hero_set_wire::WireSize(heroes.size())));
+  hero_set_wire::Write(out.w, heroes);
   return out;
 }
 

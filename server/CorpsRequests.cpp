@@ -37,7 +37,8 @@ const char* const kNoSuchTreasure = "That treasure is not in your store.";
 const char* const kNoSuchCorps = "You have no such corps.";
 const char* const kNoSuchSamsara = "You have no such samsara skill.";
 std::string SkillsFull() {
-  return "You hold " + std::to_string(corps_rules::kMaxSamsaraSkills) + " samsara skills already.";
+  return "You hold " + std::to_string(corps_rules::kMaxSamsaraSkills) +
+         " samsara skills already, counting those you offer in the shop.";
 }
 
 uint32_t SodiumUniform(uint32_t n) { return randombytes_uniform(n); }

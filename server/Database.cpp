@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "CampaignStore.h"
 #include "Ledger.h"
 #include "MailBox.h"
 #include "NameRules.h"
@@ -110,7 +111,7 @@ CREATE TABLE IF NOT EXISTS vip_points(
   "SELECT p.id, p.name, a.created, "                                                        \
   "COALESCE((SELECT amount FROM money m WHERE m.player = p.id AND m.kind = 0), 0), "        \
   "(SELECT COUNT(*) FROM hero h WHERE h.player = p.id), p.wins, p.wins + p.losses, "        \
-  "(SELECT COUNT(*) FROM territory t WHERE t.player = p.id), "                              \
+  "(SELECT COUNT(*) FROM territory t WHERE t.player = p.id AND t.value = 0), "                              \
   "(SELECT COUNT(*) FROM corps c WHERE c.player = p.id) "                                   \
   "FROM player p JOIN account a ON a.id = p.id"
 
@@ -133,7 +134,11 @@ const NamedSql kStatements[] = {
     {"vip_get", "SELECT grade, expiry FROM vip WHERE player = ? ORDER BY grade"},
     // Every hero a player has can work (take part in the work on a corps's funds).
     {"hero_insert", "INSERT INTO hero(player, hero, corps, work) VALUES(?, ?, ?, 1)"},
-    {"hero_get", "SELECT hero, state, corps, work FROM hero WHERE player = ? ORDER BY hero"},
+    // A hero at work on a territory shows state 1 and the territory as his corps number.
+    {"hero_get",
+     "SELECT h.hero, CASE WHEN w.territory IS NULL THEN h.state ELSE 1 END, COALESCE(w.territory, h.corps), h.work "
+     "FROM hero h LEFT JOIN territory_work w ON w.player = h.player AND w.hero = h.hero "
+     "WHERE h.player = ? ORDER BY h.hero"},
     {"hero_set_corps", "UPDATE hero SET corps = ? WHERE player = ? AND hero = ?"},
     {"hero_leave_corps", "UPDATE hero SET corps = 0 WHERE player = ? AND corps = ?"},
     {"corps_insert", "INSERT INTO corps(player, corps) VALUES(?, ?)"},
@@ -286,7 +291,9 @@ bool Database::Upgrade(std::string& error) {
       Exec("WITH RECURSIVE n(c) AS (SELECT 1 UNION ALL SELECT c + 1 FROM n WHERE c < 6) "
            "INSERT OR IGNORE INTO corps(player, corps) SELECT p.id, n.c FROM player p, n") &&
       Exec("UPDATE hero SET work = 1 WHERE work = 0");
-  const bool ok = mailOk && corpsOk && (hasKey || Exec("ALTER TABLE player ADD COLUMN name_key TEXT")) &&
+  bool campaignOk = true;
+  for (const char* sql : campaign_store::TableStatements()) campaignOk = campaignOk && Exec(sql);
+  const bool ok = mailOk && corpsOk && campaignOk && (hasKey || Exec("ALTER TABLE player ADD COLUMN name_key TEXT")) &&
                   Exec("CREATE UNIQUE INDEX IF NOT EXISTS player_name_key ON player(name_key)");
   if (!ok) {
     error = sqlite3_errmsg(db_);
@@ -376,6 +383,12 @@ int32_t Database::CreateAccount(const std::string& name, const std::string& pass
       ok = ok && Stmt("hero_insert").Bind(player).Bind(hero).Bind(heroCorps).Run();
       if (heroCorps) ok = ok && Stmt("corps_hero_insert").Bind(player).Bind(heroCorps).Bind(position++).Bind(hero).Run();
     }
+    for (const TerritoryRow& t : start.territories)
+      ok = ok && tx.Sql("INSERT INTO territory(player, territory, value, corps) VALUES(?, ?, ?, 0)")
+                     .Bind(player)
+                     .Bind(t.id)
+                     .Bind(t.value)
+                     .Run();
     for (const MailDraft& mail : start.mail) ok = ok && mailbox::Send(tx, player, mail, now) != 0;
     tx.Changed(player);
     created = ok ? player : 0;

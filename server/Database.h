@@ -166,6 +166,7 @@ struct PlayerStart {
   // Every corps the player has; the heroes join the first.
   std::vector<int32_t> corpsIds = {1};
   std::vector<MailDraft> mail;  // the welcome mail
+  std::vector<TerritoryRow> territories;  // to contest, each at its level
 };
 
 class Database;

@@ -89,6 +89,7 @@ bool GameContent::Load(const std::string& dir, GameContent& out, std::string& pr
       for (const auto& [what, amount] : byId) shop.contents.push_back(ShopContent{kind, what, amount});
   }
   for (const xmlMasterName& name : data->MasterNames()) c.computerNames.push_back(name.name);
+  c.campaign = CampaignContent::FromTables(*data);
   out = std::move(c);
   return true;
 }
@@ -102,6 +103,7 @@ GameContent GameContent::Minimal() {
   GameContent c;
   c.patterns[1] = PatternInfo{1, 2, 2};
   for (int32_t level = 1; level <= 80; ++level) c.patternLevels[level] = true;
+  c.campaign = CampaignContent::Minimal();
   return c;
 }
 

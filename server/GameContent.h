@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "CampaignContent.h"
+
 namespace mfserver {
 
 struct WarWorld;
@@ -72,6 +74,7 @@ struct GameContent {
   // What the server simulates its wars on; null without the data files, and
   // then no war is simulated (nor decided by its cities).
   std::shared_ptr<const WarWorld> war;
+  CampaignContent campaign;  // the monarch campaign's territories and levels
 
   const PatternInfo* GetPattern(int32_t id) const;
   const HeroInfo* GetHero(int32_t id) const;

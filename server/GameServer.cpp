@@ -40,12 +40,13 @@ GameServer::GameServer(const ServerSettings& settings, const GameContent& conten
       tickets_(tickets),
       sessions_(transport),
       wars_(settings, sessions_, db, content.war.get()),
-      rooms_(content, sessions_, db, wars_),
+      rooms_(content, settings.campaign, sessions_, db, wars_),
       limits_(settings, sessions_),
       rankings_(db, content),
       goods_(settings, content, db, sessions_),
       shop_(settings, content, db, sessions_),
-      corps_(settings, content, db, sessions_) {}
+      corps_(settings, content, db, sessions_),
+      campaign_(settings, content, db, sessions_, rooms_, wars_) {}
 
 void GameServer::OnOpen(ConnId id, int64_t nowMs) { sessions_.Open(id, nowMs); }
 
@@ -59,7 +60,10 @@ void GameServer::OnClosed(ConnId id, int64_t nowMs) {
   sessions_.Remove(id);
 }
 
-void GameServer::OnTimer(int64_t nowMs) { wars_.OnTimer(nowMs); }
+void GameServer::OnTimer(int64_t nowMs) {
+  wars_.OnTimer(nowMs);
+  campaign_.OnTimer(nowMs);
+}
 
 void GameServer::DropIdle(int64_t nowMs) {
   for (const auto& [id, s] : sessions_.All())
@@ -137,6 +141,7 @@ void GameServer::Login(Session& s, Sm_r& r, int64_t nowMs) {
 
 bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int64_t nowMs) {
   if (CorpsRequests::Handles(type)) return corps_.OnRequest(s, type, r, UnixNow());
+  if (Campaign::Handles(type)) return campaign_.OnRequest(s, type, r);
   switch (type) {
     case ToServer::kChatLine:
       return Chat(s, route, r);
@@ -175,6 +180,11 @@ bool GameServer::Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int
     case ToServer::kRoomReady:
     case ToServer::kRoomSlot:
     case ToServer::kStartRoomWar:
+    case ToServer::kCreateMonarchRoom:
+    case ToServer::kCampaignSlot:
+    case ToServer::kCampaignCorps:
+    case ToServer::kStartCampaignWar:
+    case ToServer::kHegemonyRoomRequest:
       return rooms_.OnRequest(s, type, r, nowMs);
     case ToServer::kWarReady:
     case ToServer::kWarOrder:
@@ -202,11 +212,14 @@ bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
   if (r.EndIsErr()) return false;
   std::string_view line = net::CutUtf8(text, settings_.maxChatBytes);
   if (line.empty() || !net::IsPlainText(line)) return true;
+  std::vector<int32_t> hegemony;
   if (channel == kChannelHegemony) {
-    // The hegemony hall's channel reaches the members of the sender's
-    // hegemony; no hegemony exists on this server yet, so nobody would hear.
-    sessions_.Notice(s, false, "No hegemony hall is open: nobody hears this channel yet.");
-    return true;
+    // The hegemony hall's channel reaches the members of the sender's hegemony.
+    hegemony = campaign_.HegemonyMembers(s.account);
+    if (hegemony.empty()) {
+      sessions_.Notice(s, false, "You belong to no hegemony: nobody hears this channel.");
+      return true;
+    }
   }
   Out o(ToClient::kChatLine, 64 + static_cast<int>(s.name.size() + line.size()));
   const int32_t now = UnixNow();
@@ -221,6 +234,8 @@ bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
     for (const auto& [account, conn] : sessions_.Online()) sessions_.Net().Send(conn, o.Data(), o.Size());
   } else if (channel == kChannelRoom && s.roomId) {
     for (int32_t account : rooms_.Members(s.roomId)) sessions_.SendToAccount(account, o);
+  } else if (channel == kChannelHegemony) {
+    for (int32_t account : hegemony) sessions_.SendToAccount(account, o);
   } else if (channel == kChannelWar && s.warId) {
     const auto members = wars_.Members(s.warId);
     int32_t team = -1;
@@ -387,7 +402,7 @@ bool GameServer::Administrative(Session& s, uint16_t type, Sm_r& r) {
     return true;
   }
   if (type != ToServer::kAdminWorld) {
-    sessions_.Notice(s, false, "No hegemony contest runs on this server.");
+    campaign_.Administrative(s, type);
     return true;
   }
   const auto& amounts = settings_.adminCreditAmounts;

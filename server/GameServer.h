@@ -6,8 +6,9 @@
 // corps, treasures and samsara skills (126 to 129, 131 to 138, 145:
 // CorpsRequests),
 // the five rankings (140 to 144),
-// the rooms (149 to 157), the war relay (1005, 1010, 1011, 1013, 1014), the
-// administrative requests (3000, 175 to 177), which only accounts with the
+// the rooms (149 to 162), the war relay (1005, 1010, 1011, 1013, 1014), the
+// monarch campaign and the hegemonies (110, 146 to 148, 163 to 173: Campaign),
+// the administrative requests (3000, 175 to 177), which only accounts with the
 // administrator right may use, and the sandbox purchases (178, SandboxShop).
 // Unknown requests are ignored; a body shorter than its request closes the
 // connection. Chat, invitations and the requests
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "AccountRequests.h"
+#include "Campaign.h"
 #include "CorpsRequests.h"
 #include "Database.h"
 #include "GameContent.h"
@@ -89,6 +91,7 @@ class GameServer {
   AccountRequests goods_;
   SandboxShop shop_;
   CorpsRequests corps_;
+  Campaign campaign_;
   std::deque<ChatLine> worldChat_;
 };
 

@@ -54,6 +54,16 @@ const NumberFlag kNumbers[] = {
      [](ServerSettings& s, long long v) { s.checksPerAddress = static_cast<int>(v); }},
     {"--pre-login-per-address", "connections not logged in per address (0: no limit)", 0, 1 << 20,
      [](ServerSettings& s, long long v) { s.preLoginPerAddress = static_cast<int>(v); }},
+    {"--settlement-period-s", "seconds of one settlement period of the territories", 1, 1LL << 31,
+     [](ServerSettings& s, long long v) { s.campaign.settlementPeriodSeconds = v; }},
+    {"--contest-enlist-s", "seconds of the hegemony contest's enlistment", 1, 1LL << 31,
+     [](ServerSettings& s, long long v) { s.campaign.enlistSeconds = v; }},
+    {"--contest-war-s", "seconds of the hegemony contest's war stage", 1, 1LL << 31,
+     [](ServerSettings& s, long long v) { s.campaign.contestSeconds = v; }},
+    {"--contest-truce-s", "seconds of the hegemony contest's truce", 1, 1LL << 31,
+     [](ServerSettings& s, long long v) { s.campaign.truceSeconds = v; }},
+    {"--contest-level", "level of the computer powers of a hegemony contest war", 1, 80,
+     [](ServerSettings& s, long long v) { s.campaign.contestLevel = static_cast<int32_t>(v); }},
 };
 
 // Limits given as N/S: at most N in any S seconds; 0 for none.

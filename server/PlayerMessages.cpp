@@ -1,17 +1,13 @@
 #include "PlayerMessages.h"
 
 #include "CorpsMessages.h"
+#include "account/HeroSetWire.h"
 
 #include <iterator>
 
 namespace mfserver {
 
 using namespace net::ToClient;
-
-namespace {
-// Heroes are sent as 16-bit ids; records stay far below that range.
-short HeroId16(int32_t id) { return static_cast<short>(static_cast<uint16_t>(id)); }
-}  // namespace
 
 Out PlayerInfoMessage(const PlayerRecord& p, int32_t serverTime, int32_t nextRefresh) {
   Out o(kPlayerInfo, Fit(14 + p.name.size()));
@@ -22,15 +18,20 @@ Out PlayerInfoMessage(const PlayerRecord& p, int32_t serverTime, int32_t nextRef
   return o;
 }
 
-Out MoneyMessage(const PlayerRecord& p) {
-  Out o(kMoney, Fit(4 + 8 * p.money.size()));
-  o.w.WriteBuff32(static_cast<int>(p.money.size()));
-  for (const auto& [kind, amount] : p.money) {
-    o.w.WriteBuff32(kind);
-    o.w.WriteBuff32(amount);
+namespace {
+// Money (112) and VIP expiry (114): a count, then {key; value} pairs.
+Out PairsMessage(net::MessageNumber type, const std::map<int32_t, int32_t>& pairs) {
+  Out o(type, Fit(4 + 8 * pairs.size()));
+  o.w.WriteBuff32(static_cast<int>(pairs.size()));
+  for (const auto& [key, value] : pairs) {
+    o.w.WriteBuff32(key);
+    o.w.WriteBuff32(value);
   }
   return o;
 }
+}  // namespace
+
+Out MoneyMessage(const PlayerRecord& p) { return PairsMessage(kMoney, p.money); }
 
 Out PlayerNameMessage(const PlayerRecord& p) {
   Out o(kPlayerName, Fit(2 + p.name.size()));
@@ -38,15 +39,7 @@ Out PlayerNameMessage(const PlayerRecord& p) {
   return o;
 }
 
-Out VipMessage(const PlayerRecord& p) {
-  Out o(kVipExpiry, Fit(4 + 8 * p.vipExpiry.size()));
-  o.w.WriteBuff32(static_cast<int>(p.vipExpiry.size()));
-  for (const auto& [grade, expiry] : p.vipExpiry) {
-    o.w.WriteBuff32(grade);
-    o.w.WriteBuff32(expiry);
-  }
-  return o;
-}
+Out VipMessage(const PlayerRecord& p) { return PairsMessage(kVipExpiry, p.vipExpiry); }
 
 Out HeroesMessage(const PlayerRecord& p) {
   Out o(kHeroes, Fit(4 + 16 * p.heroes.size()));
@@ -62,13 +55,12 @@ Out HeroesMessage(const PlayerRecord& p) {
 
 Out CorpsMessage(const PlayerRecord& p) {
   size_t bytes = 4;
-  for (const CorpsRow& c : p.corps) bytes += 12 + 2 * c.heroes.size();
+  for (const CorpsRow& c : p.corps) bytes += 8 + hero_set_wire::WireSize(c.heroes.size());
   Out o(kCorps, Fit(bytes));
   o.w.WriteBuff32(static_cast<int>(p.corps.size()));
   for (const CorpsRow& c : p.corps) {
     o.w.WriteBuff32(c.corpsId);
-    o.w.WriteBuff32(static_cast<int>(c.heroes.size()));
-    for (int32_t h : c.heroes) o.w.WriteBuff16(HeroId16(h));
+    hero_set_wire::Write(o.w, c.heroes);
     o.w.WriteBuff32(c.fundsLevel);
   }
   return o;
@@ -98,7 +90,7 @@ Out TreasuresMessage(const PlayerRecord& p) {
 
 Out SamsaraMessage(const PlayerRecord& p) {
   size_t bytes = 4;
-  for (const SamsaraRow& r : p.samsara) bytes += 26 + r.quality.size() + 2 * r.heroes.size();
+  for (const SamsaraRow& r : p.samsara) bytes += 22 + r.quality.size() + hero_set_wire::WireSize(r.heroes.size());
   Out o(kSamsaraSkills, Fit(bytes));
   o.w.WriteBuff32(static_cast<int>(p.samsara.size()));
   for (const SamsaraRow& s : p.samsara) {
@@ -106,8 +98,7 @@ Out SamsaraMessage(const PlayerRecord& p) {
     o.w.WriteBuff32(s.skillId);
     o.w.WriteString(s.quality);
     o.w.WriteBuff32(s.level);
-    o.w.WriteBuff32(static_cast<int>(s.heroes.size()));
-    for (int32_t h : s.heroes) o.w.WriteBuff16(HeroId16(h));
+    hero_set_wire::Write(o.w, s.heroes);
     o.w.WriteBuff32(s.corpsId);
   }
   return o;

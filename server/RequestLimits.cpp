@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CorpsRequests.h"
+#include "monarch/MonarchWire.h"
 #include "net/MessageNumber.h"
 
 namespace mfserver {
@@ -30,9 +31,11 @@ LimitKind LimitOf(uint16_t request) {
     case ToServer::kRankingRequest3:
     case ToServer::kRankingRequest4:
     case ToServer::kSandboxPurchase:
+    case ToServer::kCreateMonarchRoom:
       return LimitKind::kDatabase;
     default:
-      return LimitKind::kNone;
+      // The monarch campaign's and the hegemonies' requests read and write the database.
+      return MonarchRequest::ValueCount(request) >= 0 ? LimitKind::kDatabase : LimitKind::kNone;
   }
 }
 

@@ -73,19 +73,29 @@ bool RoomHall::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
     SendList(s);
     return true;
   }
+  const bool entering = type == ToServer::kCreateRoom || type == ToServer::kJoinRoom ||
+                        type == ToServer::kCreateMonarchRoom || type == ToServer::kHegemonyRoomRequest;
+  if (entering && (s.roomId || s.warId)) {
+    sessions_.Notice(s, false, "You are already in a room or a war.");
+    return true;
+  }
   if (type == ToServer::kCreateRoom || type == ToServer::kJoinRoom) {
-    if (s.roomId || s.warId) {
-      sessions_.Notice(s, false, "You are already in a room or a war.");
-      return true;
-    }
     type == ToServer::kCreateRoom ? Create(s, arg0) : Join(s, arg0);
     return true;
   }
   auto it = rooms_.find(s.roomId);
-  if (it == rooms_.end()) return true;  // not in a room: nothing to change
-  Room& room = it->second;
+  Room* current = it == rooms_.end() ? nullptr : &it->second;
+  if (type >= ToServer::kCreateMonarchRoom && type <= ToServer::kHegemonyRoomRequest)
+    return OnCampaignRequest(s, type, request, current, nowMs);
+  if (!current) return true;  // not in a room: nothing to change
+  Room& room = *current;
   Slot* own = SlotOf(room, s.account);
   const bool master = room.master == s.account;
+  // The settings of a normal room; a campaign room has its own (159 to 161).
+  const bool normal = room.type == static_cast<int32_t>(_FightType::Normal);
+  if (!normal && (type == ToServer::kRoomCorps || type == ToServer::kRoomSlotLevel || type == ToServer::kRoomSlot ||
+                  type == ToServer::kStartRoomWar))
+    return true;
   switch (type) {
     case ToServer::kLeaveRoom:
       Leave(s, true);
@@ -129,6 +139,7 @@ void RoomHall::SendList(Session& s) {
     e.type = room.type;
     e.patternId = room.patternId;
     for (const auto& [pid, slot] : room.slots) e.freeSlots += Is(slot.shown, _FightUserType::Empty);
+    if (room.type == static_cast<int32_t>(_FightType::Hegemony)) e.values = {room.hegemony};
     e.masterId = room.master;
     const Session* m = sessions_.ByAccount(room.master);
     e.masterName = m ? m->name : std::string();
@@ -136,7 +147,7 @@ void RoomHall::SendList(Session& s) {
     entries.push_back(std::move(e));
   }
   Out o(ToClient::kRoomList, Fit(bytes));
-  o.w.WriteBuff32(0);  // no hegemony contest runs on this server
+  o.w.WriteBuff32(hooks_.deadline ? hooks_.deadline() : 0);
   o.w.WriteBuff32(static_cast<int>(entries.size()));
   for (const RoomListEntry& e : entries) room_wire::Write(o.w, e);
   sessions_.SendTo(s, o);
@@ -149,20 +160,32 @@ void RoomHall::Create(Session& s, int32_t patternId) {
     sessions_.Notice(s, false, "This map cannot be played.");
     return;
   }
+  Room& placed = OpenRoom(_FightType::Normal, patternId, {});
+  placed.master = s.account;
+  Seat(s, placed, placed.slots.begin()->second);
+}
+
+RoomHall::Room& RoomHall::OpenRoom(_FightType type, int32_t patternId, const std::vector<int32_t>& enemyLevels) {
+  const PatternInfo* pattern = content_.GetPattern(patternId);
   Room room;
   room.id = nextRoomId_++;
-  room.type = static_cast<int32_t>(_FightType::Normal);
+  room.type = static_cast<int32_t>(type);
   room.patternId = patternId;
-  room.master = s.account;
-  for (int32_t i = 0; i < pattern->SideTotal(); ++i) {
+  size_t enemy = 0;
+  for (int32_t i = 0; pattern && i < pattern->SideTotal(); ++i) {
     Slot slot;
     slot.shown.powerId = SlotPowerId(i);
     slot.shown.team = i < pattern->team0Slots ? 0 : 1;
     slot.shown.powerLevel = content_.DefaultLevel();
+    // A campaign room's team 1 is its garrison.
+    if (slot.shown.team == 1 && type != _FightType::Normal) {
+      const bool garrison = enemy < enemyLevels.size();
+      slot.shown.type = Type(garrison ? _FightUserType::Computer : _FightUserType::Locked);
+      if (garrison) slot.shown.powerLevel = enemyLevels[enemy++];
+    }
     room.slots[slot.shown.powerId] = slot;
   }
-  Room& placed = rooms_[room.id] = std::move(room);
-  Seat(s, placed, placed.slots.begin()->second);
+  return rooms_[room.id] = std::move(room);
 }
 
 void RoomHall::Join(Session& s, int32_t roomId) {
@@ -172,13 +195,20 @@ void RoomHall::Join(Session& s, int32_t roomId) {
     return;
   }
   Room& room = it->second;
-  // The first empty slot of the team with fewer players.
+  if (room.type == static_cast<int32_t>(_FightType::Hegemony) &&
+      (!hooks_.hegemonyOf || hooks_.hegemonyOf(s.account) != room.hegemony)) {
+    sessions_.Notice(s, false, "Only the members of its hegemony join this room.");
+    return;
+  }
+  // The first empty slot of the team with fewer players; a campaign room's
+  // team 1 is its garrison.
   int32_t players[2] = {0, 0};
   for (const auto& [id, slot] : room.slots)
     if (slot.shown.IsFilled()) ++players[slot.shown.team];
   Slot* target = nullptr;
+  const bool campaign = room.type != static_cast<int32_t>(_FightType::Normal);
   for (auto& [id, slot] : room.slots) {
-    if (!Is(slot.shown, _FightUserType::Empty)) continue;
+    if (!Is(slot.shown, _FightUserType::Empty) || (campaign && slot.shown.team != 0)) continue;
     if (!target || (players[slot.shown.team] < players[target->shown.team])) target = &slot;
   }
   if (!target) {
@@ -205,6 +235,17 @@ void RoomHall::Leave(Session& s, bool tell) {
   if (tell) sessions_.SendTo(s, Out(ToClient::kRoomLeft));
   if (it == rooms_.end()) return;
   Room& room = it->second;
+  if (room.type == static_cast<int32_t>(_FightType::Monarch) && room.master == s.account) {
+    // A monarch room contests its master's territory: it goes with him.
+    for (int32_t account : Members(room.id))
+      if (Session* m = sessions_.ByAccount(account); m && m != &s) {
+        m->roomId = 0;
+        sessions_.SendTo(*m, Out(ToClient::kRoomLeft));
+      }
+    const int32_t id = room.id;
+    rooms_.erase(id);
+    return;
+  }
   for (auto& [id, slot] : room.slots) {
     // The leaver's own slot and the corps he brought as computer players.
     if (slot.shown.userId == s.account &&
@@ -247,6 +288,9 @@ bool RoomHall::MayBring(Session& s, const Room& room, const Slot& slot, const Pl
 }
 
 void RoomHall::PutCorps(Room& room, Slot& slot, const PlayerRecord* owner, int32_t corpsId) {
+  // A corps the computer plays in a campaign fights at its funds' battle level.
+  if (room.type != static_cast<int32_t>(_FightType::Normal) && Is(slot.shown, _FightUserType::Corps) && owner)
+    if (const CorpsRow* corps = owner->FindCorps(corpsId)) slot.shown.powerLevel = CampaignCorpsLevel(*corps);
   const CorpsStrength strength =
       owner ? MeasureCorps(content_, *owner, db_.LoadClassTreasures(), corpsId) : CorpsStrength{};
   slot.corpsId = corpsId;
@@ -356,6 +400,10 @@ void RoomHall::StartWar(Session& s, Room& room, int64_t nowMs) {
     sessions_.Notice(s, false, "Both teams need a power.");
     return;
   }
+  Launch(room, nowMs);
+}
+
+int32_t RoomHall::Launch(Room& room, int64_t nowMs) {
   std::vector<WarPowerRecord> powers;
   for (const auto& [id, slot] : room.slots)
     if (slot.shown.IsFilled()) powers.push_back(PowerOf(slot));
@@ -364,9 +412,13 @@ void RoomHall::StartWar(Session& s, Room& room, int64_t nowMs) {
     sessions_.SendToAccount(account, Out(ToClient::kLobbyMessage));
     if (Session* m = sessions_.ByAccount(account)) m->roomId = 0;
   }
+  const CampaignWar campaign{room.type, room.master, room.territory, room.hegemony};
   const int32_t patternId = room.patternId, kind = room.type, id = room.id;
   rooms_.erase(id);  // the room has become a war
-  wars_.Start(patternId, kind, powers, nowMs);
+  const int32_t warId = wars_.Start(patternId, kind, powers, nowMs, campaign.territory);
+  if (warId != 0 && kind != static_cast<int32_t>(_FightType::Normal) && hooks_.warStarted)
+    hooks_.warStarted(warId, campaign);
+  return warId;
 }
 
 void RoomHall::SendDetail(const Room& room) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CampaignSettings.h"
 #include "Database.h"
 #include "RateLimit.h"
 #include "account/AccountNames.h"
@@ -123,6 +124,9 @@ struct ServerSettings {
   // scripts/play switch it on.
   bool sandboxPurchases = false;
   size_t maxPurchaseIdBytes = 64;
+
+  // The monarch campaign and the hegemony contest.
+  CampaignSettings campaign;
 
   // Folder holding the game data files ("xml/..."); empty: look for res/ next
   // to the source tree or the working directory.

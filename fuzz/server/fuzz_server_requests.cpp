@@ -21,6 +21,9 @@
 // What the server sends each connection must be a run of whole frames (a
 // war's messages go out several at once, a catch-up in pieces); a length
 // field below 2 aborts, as does anything above.
+//
+// The players also hold territories to contest and to hold, so that the
+// monarch campaign's requests reach their rows.
 #include <algorithm>
 #include <ctime>
 #include <cstdint>
@@ -125,6 +128,8 @@ struct Fixture {
     start.corpsIds = {1, 2, 3, 4, 5, 6};
     start.money = {{0, 1000}, {1, 10}, {2, 500}, {3, 3000}};
     start.mail = {MailDraft{"0,1,500;1,1,2;2,1,30;2,9,1;0,7,5", "Welcome", "", 0}};
+    // Territory 1 to contest, territory 2 held: the campaign requests reach rows.
+    start.territories = {TerritoryRow{1, 2, 0}, TerritoryRow{2, 0, 0}};
     for (ConnId id = 1; id <= 3; ++id) {
       const int32_t account = db->CreateAccount("fuzz" + std::to_string(id), "hash", start);
       if (id == 1) db->SetAdministrator(account, true);

@@ -5,6 +5,7 @@
 
 #include "account/CorpsRules.h"
 #include "account/Corps_Lists.h"
+#include "account/HeroSetWire.h"
 #include "account/Samsara_HeroSet.h"
 #include "account/UserManager.h"
 #include "app/CommonUiManager.h"
@@ -220,15 +221,11 @@ void Corps_HeroGroupDialog::OnButton_one(engine::Widget*) {
 
 void Corps_HeroGroupDialog::OnButton_save(engine::Widget*) {
     const int corpsId = CorpsId();
-    const std::vector<int> heroes(group_.begin(), group_.end());
+    const std::vector<int32_t> heroes(group_.begin(), group_.end());
     SendUser(
         net::kRouteWorld, net::ToServer::kSaveCorpsHeroes,
-        [&](Sm_w& w) {
-            bool ok = w.WriteBuff32(corpsId) != 0 && w.WriteBuff32(static_cast<int>(heroes.size())) != 0;
-            for (int heroId : heroes) ok = ok && w.WriteBuff16(static_cast<short>(static_cast<unsigned short>(heroId))) != 0;
-            return ok;
-        },
-        64 + 2 * static_cast<int>(heroes.size()));
+        [&](Sm_w& w) { return w.WriteBuff32(corpsId) != 0 && hero_set_wire::Write(w, heroes); },
+        static_cast<int>(64 + hero_set_wire::WireSize(heroes.size())));
 }
 
 void Corps_HeroGroupDialog::OnButton_back(engine::Widget*) { Close(); }

@@ -6,6 +6,7 @@
 #include "app/ClientFolders.h"
 #include "app/WarRecorder.h"
 #include "common_ui/CommonScreens.h"
+#include "monarch/MonarchScreens.h"
 #include "net/Sm_r.h"
 #include "rooms/RoomScreens.h"
 #include "war/session/WarManager.h"
@@ -42,5 +43,6 @@ void RegisterScreens(MainScene::Services& services, std::optional<std::uint32_t>
     RegisterBattleScreens();
     // The node menu, the rewards notice and the shop.
     RegisterCommonScreens(services);
-    // The monarch scene (event 5) joins here as its screens land.
+    // The monarch scene (event 5) and the hegemony records.
+    RegisterMonarchScreens(services);
 }

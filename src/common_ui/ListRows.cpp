@@ -72,4 +72,12 @@ engine::Widget* Widget(engine::Node* row, const std::string& name) {
     return widget ? widget : StandIn<engine::Widget>(name);
 }
 
+void ColourChildren(engine::Node* row, engine::Color3B colour) {
+    if (!row) return;
+    for (const engine::NodePtr& child : row->getChildren()) {
+        if (auto* text = dynamic_cast<engine::Text*>(child.get())) text->setTextColor(colour);
+        else child->setColor(colour);
+    }
+}
+
 } // namespace list_rows

@@ -35,6 +35,9 @@ engine::Widget* Find(engine::ListView* list, int tag);
 engine::Text* Text(engine::Node* row, const std::string& name);
 void SetText(engine::Node* row, const std::string& name, const std::string& text);
 void SetText(engine::Node* row, const std::string& name, const std::string& text, engine::Color3B colour);
+// Colours every direct child of a row: the text colour of its texts, the
+// tint of anything else.
+void ColourChildren(engine::Node* row, engine::Color3B colour);
 // A widget of the row by name, or a detached stand-in.
 engine::Widget* Widget(engine::Node* row, const std::string& name);
 

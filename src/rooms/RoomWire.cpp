@@ -3,6 +3,7 @@
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
+#include "net/ValueBody.h"
 
 namespace {
 
@@ -169,16 +170,11 @@ bool RoomRequest::Read(uint16_t type, Sm_r& reader, RoomRequest& out) {
     const int n = ValueCount(type);
     if (n < 0) return false;
     out.type = type;
-    out.values.clear();
-    for (int i = 0; i < n; ++i) out.values.push_back(reader.ReadBuff32());
-    return !reader.EndIsErr();
+    return value_body::Read(reader, n, out.values);
 }
 
 bool RoomRequest::WriteBody(Sm_w& writer) const {
-    if (ValueCount(type) != static_cast<int>(values.size())) return false;
-    bool ok = true;
-    for (int32_t v : values) ok = writer.WriteBuff32(v) != 0 && ok;
-    return ok;
+    return ValueCount(type) == static_cast<int>(values.size()) && value_body::Write(writer, values);
 }
 
 namespace {

@@ -26,14 +26,6 @@ constexpr int kTabCount = 3;
 constexpr engine::Color3B kRowColour{139, 105, 20};
 constexpr engine::Color3B kOwnHegemonyColour{0, 255, 0};
 
-// Colours every direct child of a room row: the text colour of its texts,
-// the tint of anything else.
-void ColourRow(engine::Node* row, engine::Color3B colour) {
-    for (const engine::NodePtr& child : row->getChildren()) {
-        if (auto* text = dynamic_cast<engine::Text*>(child.get())) text->setTextColor(colour);
-        else child->setColor(colour);
-    }
-}
 } // namespace
 
 std::shared_ptr<Room_Hall> Room_Hall::create() {
@@ -134,7 +126,7 @@ void Room_Hall::CreateLVRoom() {
         list_rows::SetText(row, "Text_master", ui_text::NameWithId(room.masterName, room.masterId));
         const bool own = room.type == static_cast<int32_t>(_FightType::Hegemony) && !room.values.empty() &&
                          ownHegemony != 0 && room.values.front() == ownHegemony;
-        ColourRow(row, own ? kOwnHegemonyColour : kRowColour);
+        list_rows::ColourChildren(row, own ? kOwnHegemonyColour : kRowColour);
     }
     list_rows::ChooseFirst(rooms_, select);
 }

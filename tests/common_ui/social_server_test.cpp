@@ -283,10 +283,10 @@ TEST_F(RealServerTest, OwnLinesComeBackGreenOthersYellowWithATipOnTheRoomAndWarC
     ASSERT_TRUE(Say("to my side"));
     ASSERT_TRUE(RunUntil([&] { return LastLineIs(2, "to my side"); }));
     EXPECT_FALSE(BobHears(bob, "to my side", 300));
-    // The hegemony hall's channel is refused with a red notice.
+    // The hegemony hall's channel of a player in no hegemony is refused with a red notice.
     ASSERT_TRUE(driver.tap(InChat("Panel_win/CheckBox_select3")));
     ASSERT_TRUE(Say("anyone in the hall?"));
-    EXPECT_TRUE(Tip("No hegemony hall is open: nobody hears this channel yet.").has_value());
+    EXPECT_TRUE(Tip("You belong to no hegemony: nobody hears this channel.").has_value());
     driver.screenshot(driver.tempDir() + "/chat_real_server.png");
 }
 

@@ -1,5 +1,8 @@
 #include "ServerHarness.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -311,6 +314,16 @@ std::vector<Frame> TestClient::ReadAvailable(bool* closed) {
   }
   while (auto f = TakeFrame()) out.push_back(std::move(*f));
   return out;
+}
+
+void ExecSql(const std::string& dbPath, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dbPath.c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
+  sqlite3_free(error);
+  sqlite3_close(db);
 }
 
 std::unique_ptr<Sm_w> Request(uint16_t type, std::initializer_list<int32_t> values) {

@@ -122,6 +122,10 @@ class TestClient {
 // The bytes of a user-header request inside a command-31 frame on the route.
 std::vector<uint8_t> Wrapped(int32_t route, const Sm_w& inner);
 
+// Runs SQL on a database file while the server goes on using it: rows a test
+// writes straight into the server's store. A failed statement fails the test.
+void ExecSql(const std::string& dbPath, const std::string& sql);
+
 // A request with a user header and 32-bit values.
 std::unique_ptr<Sm_w> Request(uint16_t type, std::initializer_list<int32_t> values = {});
 

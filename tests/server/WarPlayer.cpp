@@ -5,8 +5,26 @@
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
+#include "war/WarOrders.h"
 
 namespace mftest {
+
+std::vector<int32_t> EverythingAtTheEnemy(WarObject& war) {
+  if (!war.ownPower) return {};
+  const WarCity* own = nullptr;
+  const WarCity* enemy = nullptr;
+  for (const auto& [id, city] : war.Cities()) {
+    if (city.founded != 0 || !city.power) continue;
+    if (!own && city.power == war.ownPower) own = &city;
+    if (!enemy && city.power->team != war.ownPower->team && city.power->team != WarObject::kNeutralTeam)
+      enemy = &city;
+  }
+  if (!own || !enemy) return {};
+  war::ArmyMakeUp makeUp;
+  for (const auto& [hero, unused] : own->heroes) makeUp.heroes.push_back(hero);
+  for (const auto& [kind, amount] : own->resources) makeUp.resources.emplace_back(kind, 100);
+  return war::CityOutArmyOrder(own->id, enemy->x, enemy->y, 1, makeUp);
+}
 
 WarPlayer::WarPlayer(int32_t userId) {
   manager_.SetUserId(userId);
@@ -28,6 +46,15 @@ void WarPlayer::Take(const Frame& f) {
   Sm_r body = BodyOf(f);
   manager_.News(type, body);
   if (manager_.IsCatchingUp()) manager_.StepCatchUp([] { return true; });
+}
+
+bool WarPlayer::SendEverythingAtTheEnemy(TestClient& c) {
+  const std::vector<int32_t> order = War() ? EverythingAtTheEnemy(*War()) : std::vector<int32_t>{};
+  if (order.empty()) return false;
+  auto request = Request(net::ToServer::kWarOrder, {static_cast<int32_t>(order.size())});
+  for (int32_t value : order) request->WriteBuff32(value);
+  c.SendWrapped(2, *request);
+  return true;
 }
 
 std::vector<std::pair<int32_t, int32_t>> WarPlayer::States() const {

@@ -13,6 +13,11 @@
 
 namespace mftest {
 
+// The order (1010, without its count) that sends every hero and the whole
+// stock of the own power's first map city against the first map city of
+// the other team; empty without an own power, a city of its or an enemy city.
+std::vector<int32_t> EverythingAtTheEnemy(WarObject& war);
+
 class WarPlayer {
  public:
   explicit WarPlayer(int32_t userId);
@@ -30,6 +35,9 @@ class WarPlayer {
     }
     return true;
   }
+
+  // Sends EverythingAtTheEnemy of the war; false when there is no such order.
+  bool SendEverythingAtTheEnemy(TestClient& c);
 
   WarObject* War() { return manager_.Get(); }
   WarManager& Manager() { return manager_; }

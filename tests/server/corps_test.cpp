@@ -5,7 +5,6 @@
 // refusal must leave the stored data as it was.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 
 #include <ctime>
 #include <map>
@@ -38,15 +37,7 @@ std::unique_ptr<Database> OpenDb(const std::string& path) {
 }
 
 // The stored rows the game server serves, written straight into its database.
-void Sql(const RunningServer& server, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(server.DbPath().c_str(), &db), SQLITE_OK);
-  sqlite3_busy_timeout(db, 2000);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
+void Sql(const RunningServer& server, const std::string& sql) { ExecSql(server.DbPath(), sql); }
 
 std::string N(int64_t v) { return std::to_string(v); }
 

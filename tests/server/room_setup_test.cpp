@@ -3,7 +3,6 @@
 // place per room; and the war kind in 1000. (The wins and losses the online
 // list shows after a war are tested with the wars the server decides.)
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <map>
 #include <string>
@@ -22,15 +21,7 @@ namespace {
 
 // Rows the game server only reads here (class treasures, treasures, samsara
 // skills, further corps), written straight into its database.
-void Sql(const RunningServer& server, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(server.DbPath().c_str(), &db), SQLITE_OK);
-  sqlite3_busy_timeout(db, 2000);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
+void Sql(const RunningServer& server, const std::string& sql) { ExecSql(server.DbPath(), sql); }
 
 struct Detail {
   int32_t masterPower = 0;

@@ -1,7 +1,5 @@
 #include "WorldServerFixture.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <list>
 #include <thread>
 
+#include "ServerHarness.h"
 #include "account/AccountScreens.h"
 #include "account/ConnectScene.h"
 #include "account/UserManager.h"
@@ -90,15 +89,7 @@ std::optional<mfserver::PlayerRecord> WorldServerTest::Stored(int32_t id) const 
     return db ? db->LoadPlayer(id) : std::nullopt;
 }
 
-void WorldServerTest::Sql(const std::string& sql) const {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(Db().c_str(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 2000);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
+void WorldServerTest::Sql(const std::string& sql) const { mftest::ExecSql(Db(), sql); }
 
 bool WorldServerTest::RunUntil(const std::function<bool()>& done, double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
