@@ -8,6 +8,7 @@
 #include "data/XmlManager.h"
 #include "net/Sm_r.h"
 #include "rooms/RoomManager.h"
+#include "support/MessageStream.h"
 
 namespace {
 
@@ -48,19 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RoomManager& manager = *RoomManager::Instance();
     manager.Reset();
 
-    // The input is a stream of frames, each sized by its own length field (cut
-    // at the end of the input); the low bits of the type byte pick one of the
-    // room messages, so that every frame reaches a room handler.
-    size_t offset = 0;
-    while (offset + 3 <= size) {
-        size_t length = data[offset] | (data[offset + 1] << 8);
-        if (length < 3) length = 3;
-        if (length > size - offset) length = size - offset;
-        const unsigned short type = static_cast<unsigned short>(149 + data[offset + 2] % 9);
-        Sm_r reader(data + offset, length);
-        if (reader.SetReadPosition(3)) manager.News(type, &reader);
+    fuzz_support::ForEachMessage(data, size, 149, 9, [&](unsigned short type, Sm_r& reader) {
+        manager.News(type, &reader);
         AskEverything(manager);
-        offset += length;
-    }
+    });
     return 0;
 }

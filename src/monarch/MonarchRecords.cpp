@@ -1,5 +1,8 @@
 #include "monarch/MonarchRecords.h"
 
+#include <algorithm>
+#include <cstdint>
+
 MemberStanding CurrentStanding(const UserDaily& daily) {
     if (daily.entries.empty()) return MemberStanding{};
     const UserDaily::_Entry& latest = daily.entries.back();
@@ -7,7 +10,9 @@ MemberStanding CurrentStanding(const UserDaily& daily) {
 }
 
 int MonarchObject::GetAllLevel() const {
-    int total = 0;
+    // Levels come from the server as they stand; a sum past the range of an
+    // int (lying levels) stops at its end.
+    int64_t total = 0;
     for (const auto& [id, member] : members) total += CurrentStanding(member.daily).level;
-    return total;
+    return static_cast<int>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }

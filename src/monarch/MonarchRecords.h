@@ -48,6 +48,7 @@ struct MonarchObject {
     std::vector<HegemonyIntegralRecord> integralRecords;
     std::vector<HegemonyLossRecord> lossRecords;
 
-    // The sum of the members' current levels, in id order.
+    // The sum of the members' current levels, in id order, held within the
+    // range of an int.
     int GetAllLevel() const;
 };

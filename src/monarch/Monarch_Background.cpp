@@ -11,8 +11,8 @@
 #include "engine/widget.h"
 #include "monarch/Monarch_BackgroundUi.h"
 #include "monarch/Monarch_Territory.h"
-#include "monarch/TextCut.h"
 #include "net/MessageNumber.h"
+#include "net/PlainText.h"
 #include "rooms/Room_Hall.h"
 
 namespace {
@@ -120,7 +120,7 @@ void Monarch_Background::ShowHeld(int id, _NodeTerritor& nodes, int value, int c
     // written on it in the colour itself stays readable.
     if (engine::Node* cloth = banner->findByPath("Sprite_flag")) cloth->setColor(ClothColour(colour));
     if (name) {
-        name->setString(FirstCharacters(ui_text::CorpsName(corps), kFlagNameCharacters));
+        name->setString(std::string(net::FirstCharacters(ui_text::CorpsName(corps), kFlagNameCharacters)));
         name->setTextColor(colour);
     }
 }

@@ -43,4 +43,14 @@ std::string_view CutUtf8(std::string_view text, std::size_t maxBytes) {
     return text.substr(0, end);
 }
 
+std::string_view FirstCharacters(std::string_view text, std::size_t characters) {
+    std::size_t end = 0;
+    for (std::size_t taken = 0; end < text.size() && taken < characters; ++taken) {
+        ++end;
+        // Continuation bytes belong to the character begun before them.
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return text.substr(0, end);
+}
+
 } // namespace net

@@ -15,5 +15,8 @@ bool IsPlainText(std::string_view text);
 // At most `maxBytes` bytes of `text`, cut before a character that would not
 // fit whole.
 std::string_view CutUtf8(std::string_view text, std::size_t maxBytes);
+// The first `characters` characters of `text` (all of it when it holds
+// fewer), so that a name shortened for a label keeps whole characters.
+std::string_view FirstCharacters(std::string_view text, std::size_t characters);
 
 } // namespace net

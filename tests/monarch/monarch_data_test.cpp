@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@
 #include "data/XmlMapRecords.h"
 #include "monarch/MonarchManager.h"
 #include "monarch/MonarchRules.h"
-#include "monarch/TextCut.h"
 #include "net/MessageNumber.h"
+#include "net/PlainText.h"
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 
@@ -77,6 +78,12 @@ TEST_F(MonarchNewsTest, MembersAreReplacedWholeAndALevelOfNoDailyEntryCountsAHun
     MonarchObject three;
     for (int id : {1, 2, 3}) three.members[id].id = id;
     EXPECT_EQ(three.GetAllLevel(), 300);
+
+    // Lying levels: their sum stops at the ends of an int instead of overflowing.
+    DeliverMonarch(MonarchMessage(C::kHegemonyMembers, std::vector<HegemonyMember>{Member(1, INT32_MAX), Member(2, 5)}));
+    EXPECT_EQ(own.GetAllLevel(), INT32_MAX);
+    DeliverMonarch(MonarchMessage(C::kHegemonyMembers, std::vector<HegemonyMember>{Member(1, INT32_MIN), Member(2, -5)}));
+    EXPECT_EQ(own.GetAllLevel(), INT32_MIN);
 }
 
 TEST_F(MonarchNewsTest, ApplicantsKeepTheirNameAndStanding) {
@@ -285,7 +292,7 @@ TEST(TextCutTest, NamesAreCutOnACharacterBoundary) {
         {"\xF0\x9F\x9B\xA1x", 1, "\xF0\x9F\x9B\xA1"},                    // a four-byte character
         {"Verdant", 0, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(FirstCharacters(c.text, c.characters), c.cut) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(net::FirstCharacters(c.text, c.characters), c.cut) << c.text;
 }
 
 TEST(MonarchRulesTest, TreasureSharesAndTheDraw) {

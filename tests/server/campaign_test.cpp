@@ -254,6 +254,46 @@ TEST(Campaign, ANewAccountContestsTheFirstTierAndTheWarItWinsHoldsItAndOpensItsN
   std::filesystem::remove(path);
 }
 
+// A campaign war the server stops in the middle of is taken up again after
+// the restart: the master comes back, catches up and plays on, and the
+// territory is his when the server's copy sees the war won.
+TEST(Campaign, AWarInterruptedByARestartStillWinsTheTerritory) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("mf-campaign-interrupted-" + std::to_string(getpid()) + ".sqlite"))
+                               .string();
+  std::filesystem::remove(path);
+  int32_t id = 0;
+  {
+    RunningServer server(QuickWars(kWonByTheArmy), path, WarContent());
+    TestClient a;
+    id = a.Enter(server, "monarchR", kPass);
+    ASSERT_NE(id, 0);
+    WarPlayer player(id);
+    StartMonarchWar(a, player, 1);
+    ASSERT_TRUE(player.ReadUntil(a, [&] { return player.Frames() >= 5; }));
+    ASSERT_TRUE(player.SendEverythingAtTheEnemy(a));
+    ASSERT_TRUE(player.ReadUntil(a, [&] { return player.Frames() >= 200; }));
+    ASSERT_TRUE(player.Result().empty()) << "the war ended before the restart";
+  }
+  RunningServer again(QuickWars(kWonByTheArmy), path, WarContent());
+  TestClient a;
+  ASSERT_EQ(a.Enter(again, "monarchR", kPass), id);
+  WarPlayer player(id);
+  std::vector<Frame> territories;
+  while (player.Result().empty() && player.Frames() <= kMostFrames) {
+    auto f = a.Read(3000);
+    if (!f) break;
+    if (TypeOf(*f) == C::kTerritories) territories.push_back(*f);
+    player.Take(*f);
+  }
+  ASSERT_FALSE(player.Result().empty()) << "the war taken up again has no result";
+  EXPECT_TRUE(PlayersTeamWon(player));
+  ASSERT_EQ(territories.size(), 1u);
+  EXPECT_EQ(ReadTerritories(territories[0]).at(1).value, 0);
+  a.Close();
+  std::filesystem::remove(path);
+}
+
 // The master's own report decides nothing: a war the server's copy sees
 // lost, however loudly he claims it won, changes no territory; nor does a
 // war he left, which the server then decides by the cities each side holds

@@ -171,7 +171,7 @@ TEST(SandboxShop, ACreditSurvivesARestartAndIsNotRepeatedAfterIt) {
   RemoveDb(db);
 }
 
-TEST(Chat, TheHegemonyChannelIsRefusedWithANoticeUntilHegemoniesExist) {
+TEST(Chat, TheHegemonyChannelOfAPlayerInNoHegemonyIsRefusedWithANotice) {
   RunningServer server;
   TestClient a, b;
   ASSERT_NE(a.Enter(server, "hallA", "hall-pass"), 0);
