@@ -60,8 +60,11 @@ function(mf_add_fuzz name)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
 endfunction()
 
-# The fuzz build instruments every library for coverage, with ASan and UBSan.
+# The fuzz build instruments every library for coverage, with ASan and UBSan;
+# undefined behaviour stops the run with the input that caused it, as in the
+# sanitizer build, instead of a line in the log of a run that goes on.
 if(MARCHFOLD_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()

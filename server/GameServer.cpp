@@ -221,15 +221,12 @@ bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
       return true;
     }
   }
-  Out o(ToClient::kChatLine, 64 + static_cast<int>(s.name.size() + line.size()));
-  const int32_t now = UnixNow();
+  const ChatLineEntry said{UnixNow(), s.account, s.name, std::string(line)};
+  Out o(ToClient::kChatLine, Fit(4 + social_wire::WireSize(said)));
   o.w.WriteBuff32(channel);
-  o.w.WriteBuff32(now);
-  o.w.WriteBuff32(s.account);
-  o.w.WriteString(s.name);
-  o.w.WriteString(line);
+  social_wire::Write(o.w, said);
   if (channel == kChannelWorld) {
-    worldChat_.push_back(ChatLine{now, s.account, s.name, std::string(line)});
+    worldChat_.push_back(said);
     while (static_cast<int>(worldChat_.size()) > settings_.chatHistory) worldChat_.pop_front();
     for (const auto& [account, conn] : sessions_.Online()) sessions_.Net().Send(conn, o.Data(), o.Size());
   } else if (channel == kChannelRoom && s.roomId) {
@@ -249,16 +246,11 @@ bool GameServer::Chat(Session& s, int32_t route, Sm_r& r) {
 
 void GameServer::SendChatHistory(const Session& s) {
   size_t bytes = 8;
-  for (const ChatLine& l : worldChat_) bytes += 12 + l.name.size() + l.text.size();
+  for (const ChatLineEntry& l : worldChat_) bytes += social_wire::WireSize(l);
   Out o(ToClient::kChatHistory, Fit(bytes));
   o.w.WriteBuff32(kChannelWorld);
   o.w.WriteBuff32(static_cast<int>(worldChat_.size()));
-  for (const ChatLine& l : worldChat_) {
-    o.w.WriteBuff32(l.time);
-    o.w.WriteBuff32(l.userId);
-    o.w.WriteString(l.name);
-    o.w.WriteString(l.text);
-  }
+  for (const ChatLineEntry& l : worldChat_) social_wire::Write(o.w, l);
   sessions_.SendTo(s, o);
 }
 
@@ -272,26 +264,18 @@ bool GameServer::OnlineList(Session& s, Sm_r& r) {
   page = std::clamp(page, 0, last);
   auto it = online.begin();
   std::advance(it, std::min<int64_t>(static_cast<int64_t>(page) * size, total));
-  std::vector<const Session*> shown;
+  std::vector<OnlineEntry> shown;
   size_t bytes = 12;
   for (; it != online.end() && static_cast<int32_t>(shown.size()) < size; ++it)
     if (const Session* other = sessions_.ByConn(it->second)) {
-      shown.push_back(other);
-      bytes += 26 + other->name.size();
+      // No territories are held on this server.
+      shown.push_back(OnlineEntry{other->account, other->name, 0, other->warId ? kOnlineBusy : kOnlineIdle,
+                                  other->strength, other->wins, other->losses});
+      bytes += social_wire::WireSize(shown.back());
     }
   Out o(ToClient::kOnlineList, Fit(bytes));
-  o.w.WriteBuff32(total);
-  o.w.WriteBuff32(page);
-  o.w.WriteBuff32(static_cast<int>(shown.size()));
-  for (const Session* other : shown) {
-    o.w.WriteBuff32(other->account);
-    o.w.WriteString(other->name);
-    o.w.WriteBuff32(0);  // territories held: none on this server
-    o.w.WriteBuff32(other->warId ? kOnlineBusy : kOnlineIdle);
-    o.w.WriteBuff32(other->strength);
-    o.w.WriteBuff32(other->wins);
-    o.w.WriteBuff32(other->losses);
-  }
+  social_wire::Write(o.w, OnlineListHead{total, page, static_cast<int32_t>(shown.size())});
+  for (const OnlineEntry& entry : shown) social_wire::Write(o.w, entry);
   sessions_.SendTo(s, o);
   return true;
 }

@@ -34,6 +34,7 @@
 #include "Sessions.h"
 #include "Settings.h"
 #include "WarRelay.h"
+#include "net/SocialWire.h"
 
 class Sm_r;
 
@@ -59,13 +60,6 @@ class GameServer {
   const WarStats& Stats() const { return wars_.Stats(); }
 
  private:
-  struct ChatLine {
-    int32_t time;
-    int32_t userId;
-    std::string name;
-    std::string text;
-  };
-
   void Login(Session& s, Sm_r& r, int64_t nowMs);
   // One unwrapped request; false when its body was malformed.
   bool Dispatch(Session& s, int32_t route, uint16_t type, Sm_r& r, int64_t nowMs);
@@ -92,7 +86,7 @@ class GameServer {
   SandboxShop shop_;
   CorpsRequests corps_;
   Campaign campaign_;
-  std::deque<ChatLine> worldChat_;
+  std::deque<ChatLineEntry> worldChat_;
 };
 
 }  // namespace mfserver

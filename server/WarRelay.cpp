@@ -7,6 +7,7 @@
 
 #include "WarWorld.h"
 #include "net/Sm_r.h"
+#include "war/session/WarMessageBodies.h"
 #include "war/session/WarPowerWire.h"
 
 namespace mfserver {
@@ -44,9 +45,7 @@ void WarRelay::SendToMember(const Member& m, const void* data, size_t size) {
 
 void WarRelay::Relay(War& w, const Member& m, const std::vector<int32_t>& order) {
   Out relay(ToClient::kWarOrder, 16 + 4 * static_cast<int>(order.size()));
-  relay.w.WriteBuff32(m.powerId);
-  relay.w.WriteBuff32(static_cast<int>(order.size()));
-  for (int32_t v : order) relay.w.WriteBuff32(v);
+  WriteWarRelayedOrder(relay.w, WarRelayedOrder{m.powerId, order});
   Broadcast(w, relay);
 }
 
@@ -104,10 +103,7 @@ int32_t WarRelay::Start(int32_t patternId, int32_t warKind, const std::vector<Wa
   }
 
   Out setup(ToClient::kWarSetup);
-  setup.w.WriteBuff32(w.id);
-  setup.w.WriteBuff32(patternId);
-  setup.w.WriteBuff32(settings_.framePeriodMs);
-  setup.w.WriteBuff32(warKind);
+  WriteWarSetup(setup.w, WarSetup{w.id, patternId, settings_.framePeriodMs, warKind});
 
   const int n = std::clamp(settings_.randTableSize, 1, (kMessageCapacity - 16) / 2);
   std::vector<int16_t> table(static_cast<size_t>(n));
@@ -118,8 +114,7 @@ int32_t WarRelay::Start(int32_t patternId, int32_t warKind, const std::vector<Wa
     randombytes_buf(table.data(), table.size() * sizeof(int16_t));
   }
   Out rand(ToClient::kWarRandTable, Fit(4 + 2 * table.size()));
-  rand.w.WriteBuff32(n);
-  for (int16_t v : table) rand.w.WriteBuff16(v);
+  WriteWarRandTable(rand.w, table);
 
   Out list(ToClient::kWarPowers, kMessageCapacity);
   list.w.WriteBuff32(static_cast<int>(powers.size()));

@@ -7,6 +7,7 @@
 #include "CorpsMessages.h"
 #include "PlayerMessages.h"
 #include "WarRelay.h"
+#include "war/session/WarMessageBodies.h"
 
 namespace mfserver {
 
@@ -126,15 +127,15 @@ void WarRelay::Finish(War& w) {
   for (const Member& m : w.members)
     if (m.place != Place::kLeft) verdict.humans.emplace_back(m.account, m.team == w.winningTeam);
   if (verdictListener_) verdictListener_(verdict);
-  Out result(ToClient::kWarResult, Fit(4 + 8 * w.powers.size()));
-  result.w.WriteBuff32(static_cast<int>(w.powers.size()));
+  WarResultStates states;
   for (const auto& [powerId, team] : w.powers) {
     int32_t state = team == w.winningTeam ? kStateWon : kStateLost;
     for (const Member& m : w.members)
       if (m.powerId == powerId && m.place == Place::kLeft) state = kStateLeft;
-    result.w.WriteBuff32(powerId);
-    result.w.WriteBuff32(state);
+    states.emplace_back(powerId, state);
   }
+  Out result(ToClient::kWarResult, Fit(4 + 8 * states.size()));
+  WriteWarResult(result.w, states);
   for (Member& m : w.members) {
     SendToMember(m, result.Data(), result.Size());
     if (Session* s = sessions_.ByAccount(m.account); s && s->warId == w.id) s->warId = 0;

@@ -23,10 +23,11 @@ void LoadFixtureData() {
 void AskEverything(RoomManager& manager) {
     long long sink = manager.hegemonyDeadline + manager.IsInRoom();
     for (auto& [id, room] : manager.rooms) {
-        sink += room.pattern ? room.pattern->sideTotal - room.freeSlots : 0;
+        const bool countKnown = room.pattern && room.freeSlots >= 0 && room.freeSlots <= room.pattern->sideTotal;
+        sink += countKnown ? room.pattern->sideTotal - room.freeSlots : 0;
         sink += room.values.empty() ? 0 : room.values.front();
         sink += room.masterName.size();
-        for (const auto& [team, count] : room.GetUnionNum()) sink += team * count;
+        for (const auto& [team, count] : room.GetUnionNum()) sink += int64_t{team} * count;
     }
     if (RoomObject* room = manager.Get()) {
         for (auto& [powerId, power] : room->powers) {

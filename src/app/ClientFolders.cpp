@@ -12,8 +12,13 @@ namespace {
 
 std::string g_profile;
 
+// Makes `dir` when it is missing, for the player alone (mode 0700). A folder
+// that exists keeps the permissions its owner gave it: a profile may be the
+// home folder or a shared one, and the protected store's key file is private
+// by its own mode.
 bool MakePrivateFolder(const std::string& dir) {
     std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) return true;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec)) return false;
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);

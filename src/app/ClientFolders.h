@@ -10,8 +10,9 @@
 
 namespace ClientFolders {
 
-// Moves every file of the client under `dir`, creating it (mode 0700). False,
-// with `error` set, when the folder cannot be made.
+// Moves every file of the client under `dir`, creating it (mode 0700) when it
+// is missing; an existing folder keeps its permissions. False, with `error`
+// set, when the folder cannot be made.
 bool UseProfile(const std::string& dir, std::string& error);
 // The configuration folder in force (empty when there is none).
 std::string Config();

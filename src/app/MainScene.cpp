@@ -22,6 +22,7 @@
 #include "engine/text.h"
 #include "net/MessageNumber.h"
 #include "net/ServerMessage.h"
+#include "net/SocialWire.h"
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 #include "net/workRunSys.h"
@@ -281,47 +282,36 @@ void MainScene::NewsChatHistory(Sm_r& reader) {
     int count = reader.ReadBuff32();
     RootMenu* menu = Menu();
     for (int i = 0; i < count && !reader.EndIsErr(); ++i) {
-        int time = reader.ReadBuff32();
-        int userId = reader.ReadBuff32();
-        std::string name = reader.ReadString();
-        std::string text = reader.ReadString();
-        if (reader.EndIsErr()) return;
-        if (menu) menu->AddChatNews(channel, time, userId, name, text, kGreen);
+        ChatLineEntry line;
+        if (!social_wire::Read(reader, line)) return;
+        if (menu) menu->AddChatNews(channel, line.time, line.userId, line.name, line.text, kGreen);
     }
 }
 
 void MainScene::NewsChatLine(Sm_r& reader) {
-    int channel = reader.ReadBuff32();
-    int time = reader.ReadBuff32();
-    int userId = reader.ReadBuff32();
-    std::string name = reader.ReadString();
-    std::string text = reader.ReadString();
-    if (reader.EndIsErr()) return;
+    const int channel = reader.ReadBuff32();
+    ChatLineEntry line;
+    if (!social_wire::Read(reader, line)) return;
     Services& s = GetServices();
-    bool own = s.playerExists && s.playerExists() && s.playerUserId && s.playerUserId() == userId;
+    bool own = s.playerExists && s.playerExists() && s.playerUserId && s.playerUserId() == line.userId;
     engine::Color3B colour = own ? kGreen : kYellow;
-    if (RootMenu* menu = Menu()) menu->AddChatNews(channel, time, userId, name, text, colour);
+    if (RootMenu* menu = Menu()) menu->AddChatNews(channel, line.time, line.userId, line.name, line.text, colour);
     if (channel != 0 && channel != 3) {
         std::string format = XmlManager::Instance()->GetText(kChatTipText);
-        TipsNews tip(externToSprintf(format.c_str(), name.c_str(), text.c_str(), "", ""), colour);
+        TipsNews tip(externToSprintf(format.c_str(), line.name.c_str(), line.text.c_str(), "", ""), colour);
         AddTips(&tip);
     }
 }
 
 void MainScene::NewsOnline(Sm_r& reader) {
-    int a = reader.ReadBuff32();
-    int b = reader.ReadBuff32();
-    int count = reader.ReadBuff32();
-    if (reader.EndIsErr()) return;
+    OnlineListHead head;
+    if (!social_wire::Read(reader, head)) return;
     RootMenu* menu = Menu();
-    if (menu) menu->ResetOnline(a, b);
-    for (int i = 0; i < count; ++i) {
-        int id = reader.ReadBuff32();
-        std::string name = reader.ReadString();
-        int v[5];
-        for (int& x : v) x = reader.ReadBuff32();
-        if (reader.EndIsErr()) break;
-        if (menu) menu->AddOnlineNews(id, name, v[0], v[1], v[2], v[3], v[4]);
+    if (menu) menu->ResetOnline(head.total, head.page);
+    for (int i = 0; i < head.count; ++i) {
+        OnlineEntry e;
+        if (!social_wire::Read(reader, e)) break;
+        if (menu) menu->AddOnlineNews(e.userId, e.name, e.territories, e.state, e.strength, e.wins, e.losses);
     }
     if (menu) menu->ShowOnline();
 }

@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include "app/ExternFile.h"
+
 #include "engine/controls.h"
 #include "engine/director.h"
 #include "engine/list_view.h"
@@ -12,7 +14,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -105,14 +106,12 @@ bool ParseCount(const std::string& text, int& out) {
 void ScriptRunner::AddVerb(const std::string& name, Verb verb) { AddedVerbs()[name] = std::move(verb); }
 
 bool ScriptRunner::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!externReadWholeFile(file, text)) {
         error = "the script " + file + " cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(file, text.str(), error);
+    return Parse(file, text, error);
 }
 
 bool ScriptRunner::Parse(const std::string& file, const std::string& text, std::string& error) {

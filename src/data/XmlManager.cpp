@@ -1,10 +1,9 @@
 #include "data/XmlManager.h"
 
 #include <cstdint>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
+#include "app/ExternFile.h"
 #include "data/XmlRecordReader.h"
 
 namespace {
@@ -78,12 +77,8 @@ XmlLoadResult XmlManager::LoadAll(const FileReader& read) {
 }
 
 XmlLoadResult XmlManager::LoadFromFolder(const std::string& folder) {
-    XmlLoadResult result = LoadAll([&folder](const std::string& name, std::string& text) {
-        std::ifstream in(folder + "/" + name, std::ios::binary);
-        if (!in) return false;
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
-    });
+    XmlLoadResult result = LoadAll(
+        [&folder](const std::string& name, std::string& text) { return externReadWholeFile(folder + "/" + name, text); });
     if (!result) result.message += " (data folder \"" + folder + "\")";
     return result;
 }

@@ -4,139 +4,63 @@
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 #include "net/ValueBody.h"
+#include "net/WireFields.h"
 
 namespace {
 
-// A count-prefixed list of 32-bit values. Every pass reads four bytes, so a
-// lying count ends at the end of the frame.
-void ReadValues(Sm_r& reader, std::vector<int32_t>& out) {
-    out.clear();
-    const int32_t n = reader.ReadBuff32();
-    for (int32_t i = 0; i < n && !reader.EndIsErr(); ++i) {
-        const int32_t value = reader.ReadBuff32();
-        if (!reader.EndIsErr()) out.push_back(value);
-    }
-}
-
-bool WriteValues(Sm_w& writer, const std::vector<int32_t>& values) {
-    bool ok = writer.WriteBuff32(static_cast<int>(values.size())) != 0;
-    for (int32_t v : values) ok = writer.WriteBuff32(v) != 0 && ok;
-    return ok;
-}
-
-// Sequences writes and remembers whether any of them failed.
-class Writes {
-public:
-    explicit Writes(Sm_w& writer) : writer_(writer) {}
-    Writes& Int(int32_t v) {
-        ok_ = writer_.WriteBuff32(v) != 0 && ok_;
-        return *this;
-    }
-    Writes& Text(const std::string& s) {
-        ok_ = writer_.WriteString(s) != 0 && ok_;
-        return *this;
-    }
-    Writes& Values(const std::vector<int32_t>& v) {
-        ok_ = WriteValues(writer_, v) && ok_;
-        return *this;
-    }
-    bool Ok() const { return ok_; }
-
-private:
-    Sm_w& writer_;
-    bool ok_ = true;
+// The fields of each entry in wire order; a list of values is its 32-bit
+// count, then its 32-bit values.
+constexpr auto kValueList = [](auto& wire, auto& values) {
+    wire.List32(values, [&wire](auto& v) { wire.Int32(v); });
 };
 
-constexpr std::size_t kInt = 4;
-constexpr std::size_t kStringCount = 2;
+constexpr auto kPowerFields = [](auto& wire, auto& p) {
+    wire.Int32(p.powerId);
+    wire.Int32(p.type);
+    kValueList(wire, p.values);
+    wire.Int32(p.team);
+    wire.Int32(p.value6);
+    wire.Int32(p.userId);
+    wire.String(p.name);
+    wire.Int32(p.value9);
+    wire.Int32(p.groupLevel);
+    wire.Int32(p.treasureLevel);
+    wire.Int32(p.value12);
+    wire.Int32(p.powerLevel);
+    wire.Int32(p.samsaraSkillId);
+    wire.Int32(p.samsaraEffect);
+    wire.String(p.qualityColour);
+    wire.Int32(p.ready);
+};
+
+constexpr auto kListEntryFields = [](auto& wire, auto& e) {
+    wire.Int32(e.id);
+    wire.Int32(e.type);
+    wire.Int32(e.patternId);
+    wire.Int32(e.freeSlots);
+    kValueList(wire, e.values);
+    wire.Int32(e.masterId);
+    wire.String(e.masterName);
+};
+
+constexpr auto kEnteredFields = [](auto& wire, auto& e) {
+    wire.Int32(e.roomId);
+    wire.Int32(e.type);
+    wire.Int32(e.patternId);
+};
 
 } // namespace
 
 namespace room_wire {
 
-bool Read(Sm_r& r, RoomPower& out) {
-    out.powerId = r.ReadBuff32();
-    out.type = r.ReadBuff32();
-    ReadValues(r, out.values);
-    out.team = r.ReadBuff32();
-    out.value6 = r.ReadBuff32();
-    out.userId = r.ReadBuff32();
-    out.name = r.ReadString();
-    out.value9 = r.ReadBuff32();
-    out.groupLevel = r.ReadBuff32();
-    out.treasureLevel = r.ReadBuff32();
-    out.value12 = r.ReadBuff32();
-    out.powerLevel = r.ReadBuff32();
-    out.samsaraSkillId = r.ReadBuff32();
-    out.samsaraEffect = r.ReadBuff32();
-    out.qualityColour = r.ReadString();
-    out.ready = r.ReadBuff32();
-    return !r.EndIsErr();
-}
-
-bool Write(Sm_w& w, const RoomPower& in) {
-    return Writes(w)
-        .Int(in.powerId)
-        .Int(in.type)
-        .Values(in.values)
-        .Int(in.team)
-        .Int(in.value6)
-        .Int(in.userId)
-        .Text(in.name)
-        .Int(in.value9)
-        .Int(in.groupLevel)
-        .Int(in.treasureLevel)
-        .Int(in.value12)
-        .Int(in.powerLevel)
-        .Int(in.samsaraSkillId)
-        .Int(in.samsaraEffect)
-        .Text(in.qualityColour)
-        .Int(in.ready)
-        .Ok();
-}
-
-std::size_t WireSize(const RoomPower& in) {
-    return 13 * kInt + (1 + in.values.size()) * kInt + 2 * kStringCount + in.name.size() +
-           in.qualityColour.size();
-}
-
-bool Read(Sm_r& r, RoomListEntry& out) {
-    out.id = r.ReadBuff32();
-    out.type = r.ReadBuff32();
-    out.patternId = r.ReadBuff32();
-    out.freeSlots = r.ReadBuff32();
-    ReadValues(r, out.values);
-    out.masterId = r.ReadBuff32();
-    out.masterName = r.ReadString();
-    return !r.EndIsErr();
-}
-
-bool Write(Sm_w& w, const RoomListEntry& in) {
-    return Writes(w)
-        .Int(in.id)
-        .Int(in.type)
-        .Int(in.patternId)
-        .Int(in.freeSlots)
-        .Values(in.values)
-        .Int(in.masterId)
-        .Text(in.masterName)
-        .Ok();
-}
-
-std::size_t WireSize(const RoomListEntry& in) {
-    return 5 * kInt + (1 + in.values.size()) * kInt + kStringCount + in.masterName.size();
-}
-
-bool Read(Sm_r& r, RoomEntered& out) {
-    out.roomId = r.ReadBuff32();
-    out.type = r.ReadBuff32();
-    out.patternId = r.ReadBuff32();
-    return !r.EndIsErr();
-}
-
-bool Write(Sm_w& w, const RoomEntered& in) {
-    return Writes(w).Int(in.roomId).Int(in.type).Int(in.patternId).Ok();
-}
+bool Read(Sm_r& reader, RoomPower& out) { return wire::ReadRecord(reader, out, kPowerFields); }
+bool Read(Sm_r& reader, RoomListEntry& out) { return wire::ReadRecord(reader, out, kListEntryFields); }
+bool Read(Sm_r& reader, RoomEntered& out) { return wire::ReadRecord(reader, out, kEnteredFields); }
+bool Write(Sm_w& writer, const RoomPower& in) { return wire::WriteRecord(writer, in, kPowerFields); }
+bool Write(Sm_w& writer, const RoomListEntry& in) { return wire::WriteRecord(writer, in, kListEntryFields); }
+bool Write(Sm_w& writer, const RoomEntered& in) { return wire::WriteRecord(writer, in, kEnteredFields); }
+std::size_t WireSize(const RoomPower& in) { return wire::RecordSize(in, kPowerFields); }
+std::size_t WireSize(const RoomListEntry& in) { return wire::RecordSize(in, kListEntryFields); }
 
 } // namespace room_wire
 

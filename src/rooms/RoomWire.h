@@ -2,8 +2,9 @@
 // The room messages on the wire, defined once for the client and the
 // reference server: the room list entry (149), the room entered (150), the
 // slot entry of the room detail (156) and the bodies of the room requests
-// 149 to 162. Readers store whole entries only: a read that passes the end of
-// the frame makes them return false and leaves the entry to be dropped.
+// 149 to 162, each entry's layout written once (RoomWire.cpp). Readers store
+// whole entries only: a read that passes the end of the frame makes them
+// return false and store nothing.
 #include <cstddef>
 #include <cstdint>
 #include <string>

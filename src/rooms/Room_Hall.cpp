@@ -121,8 +121,11 @@ void Room_Hall::CreateLVRoom() {
         engine::Widget* row = list_rows::Add(rooms_, roomTemplate_, id, select);
         list_rows::SetText(row, "Text_table", room.pattern->name);
         list_rows::SetText(row, "Text_type", ui_text::Get(kTextKindFirst + room.type));
+        // A free-slot count the room's pattern cannot hold shows no count rather than a wrong one.
+        const int32_t slots = room.pattern->sideTotal;
+        const bool countKnown = room.freeSlots >= 0 && room.freeSlots <= slots;
         list_rows::SetText(row, "Text_userNum",
-                           ui_text::Format(kTextSlots, room.pattern->sideTotal - room.freeSlots, room.pattern->sideTotal));
+                           countKnown ? ui_text::Format(kTextSlots, slots - room.freeSlots, slots) : std::string());
         list_rows::SetText(row, "Text_master", ui_text::NameWithId(room.masterName, room.masterId));
         const bool own = room.type == static_cast<int32_t>(_FightType::Hegemony) && !room.values.empty() &&
                          ownHegemony != 0 && room.values.front() == ownHegemony;

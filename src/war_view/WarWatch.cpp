@@ -1,12 +1,11 @@
 #include "war_view/WarWatch.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "WarRecording.h"
 #include "WarStream.h"
 #include "app/EventCode.h"
+#include "app/ExternFile.h"
 #include "app/MainEvent.h"
 #include "engine/director.h"
 #include "net/MessageNumber.h"
@@ -46,13 +45,12 @@ bool WarWatch::Open(const std::string& path, bool showAll, std::optional<std::ui
 }
 
 bool WarWatch::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string bytes;
+    if (!externReadWholeFile(path, bytes)) {
         error = "cannot read " + path;
         return false;
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return LoadBytes(std::move(bytes), error);
+    return LoadBytes(std::vector<char>(bytes.begin(), bytes.end()), error);
 }
 
 bool WarWatch::LoadBytes(std::vector<char> bytes, std::string& error) {

@@ -1,8 +1,10 @@
-// Script mode's own rules: a step another area adds is checked when the
-// script is read and run in its turn; a tap on a list row below the list's
-// view scrolls the row into view first, as a player would.
+// Script mode's own rules: a script that cannot be read is refused; a step
+// another area adds is checked when the script is read and run in its turn;
+// a tap on a list row below the list's view scrolls the row into view first,
+// as a player would.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,16 @@
 #include "engine/testing/test_driver.h"
 
 namespace {
+
+TEST(ScriptRunnerTest, AScriptThatCannotBeReadIsRefused) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    for (const std::string& file : {folder, folder + "/marchfold-no-such.script"}) {
+        ScriptRunner script;
+        std::string error;
+        EXPECT_FALSE(script.Load(file, error)) << file;
+        EXPECT_EQ(error, "the script " + file + " cannot be read");
+    }
+}
 
 TEST(ScriptRunnerTest, AnAddedStepIsCheckedWhenReadAndRunsInItsTurn) {
     engine::TestDriver driver;

@@ -108,6 +108,14 @@ TEST_F(ClientProgramTest, HelpListsEveryOptionAndBadValuesExitWithTwo) {
         EXPECT_EQ(Client(std::string("--offscreen ") + b.args, &out), 2);
         EXPECT_NE(out.find(b.says), std::string::npos) << out;
     }
+    // A script or a recording that cannot be read is refused, a folder as much as a missing file.
+    for (const std::string& what : {std::string("--script "), std::string("--watch ")})
+        for (const std::string& path : {folder_, folder_ + "/missing"}) {
+            SCOPED_TRACE(what + path);
+            EXPECT_EQ(Client("--offscreen " + what + path, &out), 2);
+            EXPECT_NE(out.find(path), std::string::npos) << out;
+            EXPECT_NE(out.find("cannot"), std::string::npos) << out;
+        }
     // A script with a step that does not exist is refused before anything runs.
     EXPECT_EQ(Client("--offscreen --script " + Script("bad.script", "wait **/Button_0\njump high\n"), &out), 2);
     EXPECT_NE(out.find("bad.script:2"), std::string::npos) << out;

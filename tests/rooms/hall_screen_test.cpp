@@ -3,6 +3,10 @@
 // lobby that message 150 opens.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
 #include "PlayerScreenHarness.h"
 #include "RoomFixture.h"
 #include "account/UserManager.h"
@@ -90,6 +94,22 @@ TEST_F(HallTest, TheRowsOfATabAreItsRoomsInIdOrderAndTheFirstIsSelected) {
     Request join = h.NextRequestOfType(S::kJoinRoom);
     ASSERT_EQ(join.route, 1);
     EXPECT_EQ(join.Body().ReadBuff32(), 9);
+}
+
+TEST_F(HallTest, AFreeSlotCountThePatternCannotHoldShowsNoCount) {
+    Open(0);
+    // Pattern 3 has four slots; a count below 0 or above 4 is the server's mistake.
+    const struct {
+        int32_t freeSlots;
+        const char* shown;
+    } cases[] = {{0, "4/4"}, {4, "0/4"}, {-1, ""}, {5, ""}, {INT32_MIN, ""}, {INT32_MAX, ""}};
+    std::vector<RoomListEntry> rooms;
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(cases)); ++i)
+        rooms.push_back(Listed(i + 1, _FightType::Normal, 3, cases[i].freeSlots));
+    h.Deliver(RoomListMessage(0, rooms));
+    ASSERT_EQ(Rows(), std::size(cases));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        EXPECT_EQ(Row(i, "Text_userNum"), cases[i].shown) << "free slots " << cases[i].freeSlots;
 }
 
 TEST_F(HallTest, TheHegemonyTabCountsDownAndCreatesByRequest) {

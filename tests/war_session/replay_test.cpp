@@ -419,6 +419,13 @@ TEST_F(ReplayToolTest, WholeStreamPrintsTheGoldenDumpAndExitsZero) {
     EXPECT_EQ(ReadText((folder / "stderr").string()), "");
 }
 
+TEST_F(ReplayToolTest, AStreamThatCannotBeReadExitsOneAndSaysSo) {
+    for (const std::string& in : {(folder / "missing.stream").string(), folder.string()}) {
+        EXPECT_EQ(Run(Common(in)), 1) << in;
+        EXPECT_EQ(ReadText((folder / "stderr").string()), "marchfold-replay: cannot read " + in + "\n") << in;
+    }
+}
+
 TEST_F(ReplayToolTest, BrokenStreamsExitOneAfterWritingWhatRan) {
     std::vector<char> whole = ReadBytes(StreamPath(kCases[3]));
     const std::string good(whole.begin(), whole.end());

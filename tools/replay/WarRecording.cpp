@@ -1,8 +1,8 @@
 #include "WarRecording.h"
 
+#include "app/ExternFile.h"
+
 #include <charconv>
-#include <fstream>
-#include <iterator>
 
 std::string RecordingJsonPath(const std::string& stream) {
     const std::string suffix = ".stream";
@@ -12,9 +12,8 @@ std::string RecordingJsonPath(const std::string& stream) {
 }
 
 bool ReadRecordingUser(const std::string& stream, int32_t& userId) {
-    std::ifstream file(RecordingJsonPath(stream), std::ios::binary);
-    if (!file) return false;
-    const std::string json((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string json;
+    if (!externReadWholeFile(RecordingJsonPath(stream), json)) return false;
     const std::string key = "\"userId\":";
     const size_t at = json.find(key);
     if (at == std::string::npos) return false;

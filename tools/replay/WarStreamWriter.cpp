@@ -4,6 +4,7 @@
 
 #include "net/MessageNumber.h"
 #include "net/Sm_w.h"
+#include "war/session/WarMessageBodies.h"
 #include "war/session/WarPowerWire.h"
 
 class WarStreamWriter::Frame {
@@ -25,10 +26,7 @@ void WarStreamWriter::Append(const Frame& frame) {
 
 void WarStreamWriter::Setup(int32_t warId, int32_t patternId, int32_t framePeriod, int32_t warKind) {
     Frame frame(net::ToClient::kWarSetup);
-    frame->WriteBuff32(warId);
-    frame->WriteBuff32(patternId);
-    frame->WriteBuff32(framePeriod);
-    frame->WriteBuff32(warKind);
+    WriteWarSetup(frame.Writer(), WarSetup{warId, patternId, framePeriod, warKind});
     Append(frame);
 }
 
@@ -38,8 +36,7 @@ void WarStreamWriter::RandTable(const std::vector<int16_t>& values) {
     do {
         size_t count = std::min(kPerFrame, values.size() - at);
         Frame frame(net::ToClient::kWarRandTable);
-        frame->WriteBuff32(static_cast<int32_t>(count));
-        for (size_t i = 0; i < count; ++i) frame->WriteBuff16(values[at + i]);
+        WriteWarRandTable(frame.Writer(), std::vector<int16_t>(values.begin() + at, values.begin() + at + count));
         Append(frame);
         at += count;
     } while (at < values.size());
@@ -62,9 +59,7 @@ void WarStreamWriter::Hold(uint8_t hold) {
 
 void WarStreamWriter::Order(int32_t powerId, const std::vector<int32_t>& data) {
     Frame frame(net::ToClient::kWarOrder);
-    frame->WriteBuff32(powerId);
-    frame->WriteBuff32(static_cast<int32_t>(data.size()));
-    for (int32_t value : data) frame->WriteBuff32(value);
+    WriteWarRelayedOrder(frame.Writer(), WarRelayedOrder{powerId, data});
     Append(frame);
 }
 
@@ -78,11 +73,7 @@ void WarStreamWriter::PowerLeft(int32_t powerId) {
 
 void WarStreamWriter::Result(const std::vector<std::pair<int32_t, int32_t>>& states) {
     Frame frame(net::ToClient::kWarResult);
-    frame->WriteBuff32(static_cast<int32_t>(states.size()));
-    for (const auto& [powerId, state] : states) {
-        frame->WriteBuff32(powerId);
-        frame->WriteBuff32(state);
-    }
+    WriteWarResult(frame.Writer(), states);
     Append(frame);
 }
 

@@ -7,13 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "WarRecording.h"
 #include "WarReplay.h"
+#include "app/ExternFile.h"
 #include "data/XmlManager.h"
 
 namespace {
@@ -74,13 +72,6 @@ bool Parse(int argc, char** argv, Arguments& args) {
     return !args.res.empty() && !args.in.empty() && args.haveUser;
 }
 
-bool ReadFile(const std::string& path, std::vector<char>& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
-
 double PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -110,8 +101,8 @@ int main(int argc, char** argv) {
                      loaded.message.c_str());
         return 1;
     }
-    std::vector<char> stream;
-    if (!ReadFile(args.in, stream)) {
+    std::string stream;
+    if (!externReadWholeFile(args.in, stream)) {
         std::fprintf(stderr, "marchfold-replay: cannot read %s\n", args.in.c_str());
         return 1;
     }

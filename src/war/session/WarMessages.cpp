@@ -12,10 +12,8 @@
 namespace {
 
 void RandTable(WarObject& war, Sm_r& reader) {
-    int32_t count = reader.ReadBuff32();
-    std::vector<int32_t> values;
-    for (int32_t i = 0; i < count && !reader.EndIsErr(); ++i) values.push_back(reader.ReadBuff16());
-    if (!reader.EndIsErr()) war.AppendRandTable(values);
+    std::vector<int16_t> table;
+    if (ReadWarRandTable(reader, table)) war.AppendRandTable(std::vector<int32_t>(table.begin(), table.end()));
 }
 
 void Powers(WarObject& war, Sm_r& reader, int32_t viewerUserId) {
@@ -30,36 +28,16 @@ void Powers(WarObject& war, Sm_r& reader, int32_t viewerUserId) {
 }
 
 void Order(WarObject& war, Sm_r& reader) {
-    int32_t powerId = reader.ReadBuff32();
-    int32_t count = reader.ReadBuff32();
-    std::vector<int32_t> data;
-    for (int32_t i = 0; i < count && !reader.EndIsErr(); ++i) data.push_back(reader.ReadBuff32());
-    if (!reader.EndIsErr()) war.QueueOrder(powerId, std::move(data));
+    WarRelayedOrder order;
+    if (ReadWarRelayedOrder(reader, order)) war.QueueOrder(order.powerId, std::move(order.data));
 }
 
 void Results(WarObject& war, Sm_r& reader) {
-    int32_t count = reader.ReadBuff32();
-    std::vector<std::pair<int32_t, int32_t>> states;
-    for (int32_t i = 0; i < count && !reader.EndIsErr(); ++i) {
-        int32_t powerId = reader.ReadBuff32();
-        int32_t state = reader.ReadBuff32();
-        states.emplace_back(powerId, state);
-    }
-    if (!reader.EndIsErr()) war.SetResults(states);
+    WarResultStates states;
+    if (ReadWarResult(reader, states)) war.SetResults(states);
 }
 
 }  // namespace
-
-bool ReadWarSetup(Sm_r& reader, WarSetup& out) {
-    WarSetup setup;
-    setup.warId = reader.ReadBuff32();
-    setup.patternId = reader.ReadBuff32();
-    setup.framePeriod = reader.ReadBuff32();
-    setup.warKind = reader.ReadBuff32();
-    if (reader.EndIsErr()) return false;
-    out = setup;
-    return true;
-}
 
 void ApplyWarSetup(WarObject& war, const WarSetup& setup) {
     war.warId = setup.warId;

@@ -5,18 +5,12 @@
 
 #include <cstdint>
 
+#include "war/session/WarMessageBodies.h"
+
 class Sm_r;
 class WarObject;
 struct TCP_MSG_BASE;
 
-// The body of message 1000, which creates a war.
-struct WarSetup {
-    int32_t warId = 0;
-    int32_t patternId = 0;
-    int32_t framePeriod = 0;  // milliseconds
-    int32_t warKind = 0;
-};
-bool ReadWarSetup(Sm_r& reader, WarSetup& out);
 // The war message 1000 makes, on its context (empty of everything else).
 void ApplyWarSetup(WarObject& war, const WarSetup& setup);
 

@@ -9,4 +9,5 @@ class Sm_w;
 
 // Reads one record; false when the message ends inside it.
 bool ReadWarPowerRecord(Sm_r& reader, WarPowerRecord& record);
-void WriteWarPowerRecord(Sm_w& writer, const WarPowerRecord& record);
+// False when the writer had no room left for every field.
+bool WriteWarPowerRecord(Sm_w& writer, const WarPowerRecord& record);
