@@ -1,6 +1,7 @@
 #include "CorpsMessages.h"
 
 #include "Sessions.h"
+#include "account/AccountWire.h"
 #include "account/HeroSetWire.h"
 
 namespace mfserver {
@@ -8,36 +9,26 @@ namespace mfserver {
 using namespace net::ToClient;
 
 Out SamsaraShopMessage(const std::vector<SamsaraOfferRow>& offers) {
-  std::vector<std::string> sellers;
-  size_t bytes = 4;
-  for (const SamsaraOfferRow& o : offers) {
-    sellers.push_back(DisplayName(o.sellerName, o.seller));
-    bytes += 20 + o.quality.size() + sellers.back().size() + hero_set_wire::WireSize(o.heroes.size());
-  }
-  Out out(kSamsaraShop, Fit(bytes));
-  out.w.WriteBuff32(static_cast<int>(offers.size()));
-  for (size_t i = 0; i < offers.size(); ++i) {
-    const SamsaraOfferRow& o = offers[i];
-    out.w.WriteBuff32(o.id);
-    out.w.WriteBuff32(o.skillId);
-    out.w.WriteString(o.quality);
-    out.w.WriteBuff32(o.endTime);
-    out.w.WriteBuff32(o.seller);
-    out.w.WriteString(sellers[i]);
-    hero_set_wire::Write(out.w, o.heroes);
-  }
+  std::vector<account_wire::SamsaraOffer> entries;
+  for (const SamsaraOfferRow& o : offers)
+    entries.push_back({.id = o.id,
+                       .skillId = o.skillId,
+                       .quality = o.quality,
+                       .endTime = o.endTime,
+                       .sellerId = o.seller,
+                       .sellerName = DisplayName(o.sellerName, o.seller),
+                       .heroes = o.heroes});
+  Out out(kSamsaraShop, Fit(account_wire::ListSize(entries)));
+  account_wire::WriteList(out.w, entries);
   return out;
 }
 
 Out DailyMessage(const std::vector<DailyEntry>& entries) {
-  Out out(kDaily, Fit(4 + 16 * entries.size()));
-  out.w.WriteBuff32(static_cast<int>(entries.size()));
-  for (const DailyEntry& e : entries) {
-    out.w.WriteBuff32(e.tag);
-    out.w.WriteBuff32(e.level);
-    out.w.WriteBuff32(e.force);
-    out.w.WriteBuff32(e.interior);
-  }
+  std::vector<account_wire::Daily> wire;
+  for (const DailyEntry& e : entries)
+    wire.push_back({.tag = e.tag, .level = e.level, .force = e.force, .interior = e.interior});
+  Out out(kDaily, Fit(account_wire::ListSize(wire)));
+  account_wire::WriteList(out.w, wire);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include "Incoming.h"
 #include "NameRules.h"
 #include "PlayerMessages.h"
+#include "account/AccountWire.h"
 #include "account/CorpsRules.h"
 #include "net/PlainText.h"
 #include "net/Sm_r.h"
@@ -353,21 +354,15 @@ bool GameServer::Invite(Session& s, Sm_r& r, int64_t nowMs) {
 
 void GameServer::SendRanking(const Session& s, int kind) {
   constexpr size_t kListed = 50;
-  std::vector<RankEntry> rows = rankings_.Top(kind, kListed);
-  size_t bytes = 4;
-  for (RankEntry& row : rows) {
-    row.name = DisplayName(row.name, row.id);
-    bytes += 18 + row.name.size();
-  }
-  Out o(static_cast<MessageNumber>(ToClient::kRankingFirst + kind), Fit(bytes));
-  o.w.WriteBuff32(static_cast<int>(rows.size()));
-  for (const RankEntry& row : rows) {
-    o.w.WriteBuff32(row.id);
-    o.w.WriteString(row.name);
-    o.w.WriteBuff32(row.value);
-    o.w.WriteBuff32(row.count);
-    o.w.WriteBuff32(row.date);
-  }
+  std::vector<account_wire::Ranking> entries;
+  for (const RankEntry& row : rankings_.Top(kind, kListed))
+    entries.push_back({.userId = row.id,
+                       .name = DisplayName(row.name, row.id),
+                       .value = row.value,
+                       .count = row.count,
+                       .date = row.date});
+  Out o(static_cast<MessageNumber>(ToClient::kRankingFirst + kind), Fit(account_wire::ListSize(entries)));
+  account_wire::WriteList(o.w, entries);
   sessions_.SendTo(s, o);
 }
 

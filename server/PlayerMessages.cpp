@@ -1,9 +1,9 @@
 #include "PlayerMessages.h"
 
 #include "CorpsMessages.h"
-#include "account/HeroSetWire.h"
+#include "account/AccountWire.h"
 
-#include <iterator>
+#include <algorithm>
 
 namespace mfserver {
 
@@ -41,119 +41,96 @@ Out PlayerNameMessage(const PlayerRecord& p) {
 
 Out VipMessage(const PlayerRecord& p) { return PairsMessage(kVipExpiry, p.vipExpiry); }
 
-Out HeroesMessage(const PlayerRecord& p) {
-  Out o(kHeroes, Fit(4 + 16 * p.heroes.size()));
-  o.w.WriteBuff32(static_cast<int>(p.heroes.size()));
-  for (const HeroRow& h : p.heroes) {
-    o.w.WriteBuff32(h.heroId);
-    o.w.WriteBuff32(h.state);
-    o.w.WriteBuff32(h.corps);
-    o.w.WriteBuff32(h.work);
-  }
+namespace {
+// A message of a count and its entries.
+template <class Entry> Out ListMessage(net::MessageNumber type, const std::vector<Entry>& entries) {
+  Out o(type, Fit(account_wire::ListSize(entries)));
+  account_wire::WriteList(o.w, entries);
   return o;
+}
+
+// The entries in order up to the first that would not fit in one message.
+template <class Entry> std::vector<Entry> Fitting(std::vector<Entry> entries) {
+  size_t bytes = 4, n = 0;
+  for (; n < entries.size(); ++n) {
+    const size_t more = account_wire::WireSize(entries[n]);
+    if (Fit(bytes + more) >= kMessageCapacity) break;
+    bytes += more;
+  }
+  entries.resize(n);
+  return entries;
+}
+}  // namespace
+
+Out HeroesMessage(const PlayerRecord& p) {
+  std::vector<account_wire::Hero> entries;
+  for (const HeroRow& h : p.heroes)
+    entries.push_back({.id = h.heroId, .state = h.state, .corps = h.corps, .work = h.work});
+  return ListMessage(kHeroes, entries);
 }
 
 Out CorpsMessage(const PlayerRecord& p) {
-  size_t bytes = 4;
-  for (const CorpsRow& c : p.corps) bytes += 8 + hero_set_wire::WireSize(c.heroes.size());
-  Out o(kCorps, Fit(bytes));
-  o.w.WriteBuff32(static_cast<int>(p.corps.size()));
-  for (const CorpsRow& c : p.corps) {
-    o.w.WriteBuff32(c.corpsId);
-    hero_set_wire::Write(o.w, c.heroes);
-    o.w.WriteBuff32(c.fundsLevel);
-  }
-  return o;
+  std::vector<account_wire::Corps> entries;
+  for (const CorpsRow& c : p.corps) entries.push_back({.id = c.corpsId, .heroes = c.heroes, .fundsLevel = c.fundsLevel});
+  return ListMessage(kCorps, entries);
 }
 
 Out TerritoriesMessage(const PlayerRecord& p) {
-  Out o(kTerritories, Fit(4 + 12 * p.territories.size()));
-  o.w.WriteBuff32(static_cast<int>(p.territories.size()));
-  for (const TerritoryRow& t : p.territories) {
-    o.w.WriteBuff32(t.id);
-    o.w.WriteBuff32(t.value);
-    o.w.WriteBuff32(t.corpsId);
-  }
-  return o;
+  std::vector<account_wire::Territory> entries;
+  for (const TerritoryRow& t : p.territories) entries.push_back({.id = t.id, .value = t.value, .corpsId = t.corpsId});
+  return ListMessage(kTerritories, entries);
 }
 
 Out TreasuresMessage(const PlayerRecord& p) {
-  Out o(kTreasures, Fit(4 + 12 * p.treasures.size()));
-  o.w.WriteBuff32(static_cast<int>(p.treasures.size()));
-  for (const TreasureRow& t : p.treasures) {
-    o.w.WriteBuff32(t.id);
-    o.w.WriteBuff32(t.classTreasureId);
-    o.w.WriteBuff32(t.heroId);
-  }
-  return o;
+  std::vector<account_wire::Treasure> entries;
+  for (const TreasureRow& t : p.treasures)
+    entries.push_back({.id = t.id, .classTreasureId = t.classTreasureId, .heroId = t.heroId});
+  return ListMessage(kTreasures, entries);
 }
 
 Out SamsaraMessage(const PlayerRecord& p) {
-  size_t bytes = 4;
-  for (const SamsaraRow& r : p.samsara) bytes += 22 + r.quality.size() + hero_set_wire::WireSize(r.heroes.size());
-  Out o(kSamsaraSkills, Fit(bytes));
-  o.w.WriteBuff32(static_cast<int>(p.samsara.size()));
-  for (const SamsaraRow& s : p.samsara) {
-    o.w.WriteBuff32(s.id);
-    o.w.WriteBuff32(s.skillId);
-    o.w.WriteString(s.quality);
-    o.w.WriteBuff32(s.level);
-    hero_set_wire::Write(o.w, s.heroes);
-    o.w.WriteBuff32(s.corpsId);
-  }
-  return o;
+  std::vector<account_wire::Samsara> entries;
+  for (const SamsaraRow& s : p.samsara)
+    entries.push_back({.id = s.id,
+                       .skillId = s.skillId,
+                       .quality = s.quality,
+                       .level = s.level,
+                       .heroes = s.heroes,
+                       .corpsId = s.corpsId});
+  return ListMessage(kSamsaraSkills, entries);
 }
 
 // The whole box when it fits one message, else the oldest mail that does:
 // the rest shows once those are taken.
 Out MailMessage(const PlayerRecord& p) {
-  size_t bytes = 4, count = 0;
-  for (const MailRow& m : p.mail) {
-    const size_t more =
-        14 + m.rewards.size() + m.title.size() + m.text.size() + m.extra.size() + m.deleteTime.size();
-    if (Fit(bytes + more) >= kMessageCapacity) break;
-    bytes += more;
-    ++count;
-  }
-  Out o(kMail, Fit(bytes));
-  o.w.WriteBuff32(static_cast<int>(count));
-  for (size_t i = 0; i < count; ++i) {
-    const MailRow& m = p.mail[i];
-    o.w.WriteBuff32(m.id);
-    o.w.WriteString(m.rewards);
-    o.w.WriteString(m.title);
-    o.w.WriteString(m.text);
-    o.w.WriteString(m.extra);
-    o.w.WriteString(m.deleteTime);
-  }
-  return o;
+  std::vector<account_wire::Mail> entries;
+  for (const MailRow& m : p.mail)
+    entries.push_back({.id = m.id,
+                       .rewards = m.rewards,
+                       .title = m.title,
+                       .text = m.text,
+                       .fourth = m.extra,
+                       .deletionTime = m.deleteTime});
+  return ListMessage(kMail, Fitting(std::move(entries)));
 }
 
 // Every class treasure when they fit one message, else the newest that do.
 Out ClassTreasuresMessage(const std::map<int32_t, ClassTreasureRow>& rows) {
-  size_t bytes = 4;
-  auto first = rows.end();
-  while (first != rows.begin()) {
-    const ClassTreasureRow& row = std::prev(first)->second;
-    const size_t more = 30 + row.name.size() + 4 * row.territories.size();
-    if (Fit(bytes + more) >= kMessageCapacity) break;
-    bytes += more;
-    --first;
-  }
-  Out o(kClassTreasures, Fit(bytes));
-  o.w.WriteBuff32(static_cast<int>(std::distance(first, rows.end())));
-  for (auto it = first; it != rows.end(); ++it) {
+  std::vector<account_wire::ClassTreasure> newestFirst;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     const ClassTreasureRow& row = it->second;
-    o.w.WriteBuff32(row.id);
-    o.w.WriteBuff32(row.code);
-    o.w.WriteBuff32(row.skillId);
-    o.w.WriteBuff32(row.creator);
-    o.w.WriteString(row.name);
-    o.w.WriteBuff32(row.grade);
-    o.w.WriteBuff32(static_cast<int>(row.territories.size()));
-    for (int32_t territory : row.territories) o.w.WriteBuff32(territory);
+    newestFirst.push_back({.id = row.id,
+                           .code = row.code,
+                           .skillId = row.skillId,
+                           .creator = row.creator,
+                           .name = row.name,
+                           .grade = row.grade,
+                           .territories = row.territories});
   }
-  return o;
+  std::vector<account_wire::ClassTreasure> entries = Fitting(std::move(newestFirst));
+  // In ascending id, as the map holds them.
+  std::reverse(entries.begin(), entries.end());
+  return ListMessage(kClassTreasures, entries);
 }
 
 Out RewardsMessage(const std::vector<MailReward>& items) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class FieldReader;
 class Sm_w;
 
 namespace hero_set_wire {
@@ -15,5 +16,8 @@ namespace hero_set_wire {
 constexpr std::size_t WireSize(std::size_t heroes) { return 4 + 2 * heroes; }
 // False when the writer had no room left for every field.
 bool Write(Sm_w& w, const std::vector<int32_t>& heroIds);
+// The whole set into `heroIds`; false, and `heroIds` unchanged, when the
+// frame ends inside it.
+bool Read(FieldReader& in, std::vector<int32_t>& heroIds);
 
 } // namespace hero_set_wire

@@ -1,12 +1,14 @@
-// The game server's player-data messages. Each handler reads its body in the
-// documented order and stores whole entries only: the first read that would
-// pass the end of the frame stops the handler, and the entries read before it
-// stay. A count read from the frame bounds a loop whose every pass reads at
+// The game server's player-data messages. Each handler reads its body with
+// the entries' wire definitions (account/AccountWire.h) and stores whole
+// entries only: the first read that would pass the end of the frame stops the
+// handler, and the entries read before it stay. A count read from the frame bounds a loop whose every pass reads at
 // least one item, so no loop outlives the frame and nothing is reserved from a
 // count.
 #include <string>
 #include <vector>
 
+#include "account/AccountWire.h"
+#include "account/HeroSetWire.h"
 #include "account/RewardTableReader.h"
 #include "account/UserManager.h"
 #include "app/ExternTime.h"
@@ -16,27 +18,6 @@
 #include "net/Sm_r.h"
 
 namespace {
-
-// The account's own compound fields, on the shared checked reads.
-class Fields : public FieldReader {
-public:
-    explicit Fields(Sm_r* reader) : FieldReader(*reader) {}
-
-    // Hero ids travel as unsigned 16-bit values.
-    bool HeroId(int& out) { return U16(out); }
-    // n hero ids into a set.
-    bool HeroSet(std::map<int, int>& out) {
-        int n = 0;
-        if (!Int(n)) return false;
-        for (int i = 0; i < n; ++i) {
-            int heroId = 0;
-            if (!HeroId(heroId)) return false;
-            out[heroId] = 0;
-        }
-        return true;
-    }
-    bool Rewards(RewardTable& out) { return ReadRewardTable(*this, out); }
-};
 
 // The treasure skill of a class treasure. The data table's own getter adds an
 // empty record for an unknown id; ids come from the server here, so an
@@ -48,7 +29,7 @@ const xmlTreasureSkill* FindTreasureSkill(int id) {
     return it == skills.end() ? &kUnknown : &it->second;
 }
 
-void ReadRecord(Fields& in, UserObject& user) {
+void ReadRecord(FieldReader& in, UserObject& user) {
     if (!in.Text(user.name)) return;
     if (!in.Int(user.accountGrade)) return;
     if (!in.Int(user.serverTime)) return;
@@ -56,46 +37,48 @@ void ReadRecord(Fields& in, UserObject& user) {
     in.Int(user.nextRefreshTime);
 }
 
-void ReadClassTreasures(Fields& in, UserManager& manager) {
+// HeroSet of a wire entry, as the records keep it: hero id -> 0.
+std::map<int, int> AsSet(const std::vector<int32_t>& heroes) {
+    std::map<int, int> set;
+    for (int32_t id : heroes) set[id] = 0;
+    return set;
+}
+
+void ReadClassTreasures(FieldReader& in, UserManager& manager) {
     manager.classTreasures.clear();
-    int count = 0;
-    if (!in.Int(count)) return;
-    for (int i = 0; i < count; ++i) {
-        ClassTreasureObject entry;
-        int n = 0;
-        if (!(in.Int(entry.id) && in.Int(entry.code) && in.Int(entry.skillId) &&
-              in.Int(entry.creator) && in.Text(entry.name) && in.Int(entry.grade) && in.Int(n)))
-            return;
-        for (int k = 0; k < n; ++k) {
-            int territory = 0;
-            if (!in.Int(territory)) return;
-            entry.territories.push_back(territory);
-        }
-        entry.skill = FindTreasureSkill(entry.skillId);
-        manager.classTreasures[entry.id] = std::move(entry);
-    }
+    account_wire::ReadList<account_wire::ClassTreasure>(in, [&](account_wire::ClassTreasure&& e) {
+        ClassTreasureObject& entry = manager.classTreasures[e.id];
+        entry = ClassTreasureObject{};
+        entry.id = e.id;
+        entry.code = e.code;
+        entry.skillId = e.skillId;
+        entry.creator = e.creator;
+        entry.name = std::move(e.name);
+        entry.grade = e.grade;
+        entry.territories.assign(e.territories.begin(), e.territories.end());
+        entry.skill = FindTreasureSkill(e.skillId);
+    });
 }
 
-void ReadSamsaraShop(Fields& in, UserManager& manager) {
+void ReadSamsaraShop(FieldReader& in, UserManager& manager) {
     manager.samsaraShop.clear();
-    int count = 0;
-    if (!in.Int(count)) return;
-    for (int i = 0; i < count; ++i) {
-        SellSamsaraObject entry;
-        int skillId = 0;
-        if (!(in.Int(entry.id) && in.Int(skillId) && in.Text(entry.quality) &&
-              in.Int(entry.endTime) && in.Int(entry.sellerId) && in.Text(entry.sellerName) &&
-              in.HeroSet(entry.heroes)))
-            return;
-        entry.skill = XmlManager::Instance()->GetxmlSamsaraSkill(skillId);
-        manager.samsaraShop[entry.id] = std::move(entry);
-    }
+    account_wire::ReadList<account_wire::SamsaraOffer>(in, [&](account_wire::SamsaraOffer&& e) {
+        SellSamsaraObject& entry = manager.samsaraShop[e.id];
+        entry = SellSamsaraObject{};
+        entry.id = e.id;
+        entry.quality = std::move(e.quality);
+        entry.endTime = e.endTime;
+        entry.sellerId = e.sellerId;
+        entry.sellerName = std::move(e.sellerName);
+        entry.heroes = AsSet(e.heroes);
+        entry.skill = XmlManager::Instance()->GetxmlSamsaraSkill(e.skillId);
+    });
 }
 
-void ReadSettlement(Fields& in, UserSettlement& settlement) {
+void ReadSettlement(FieldReader& in, UserSettlement& settlement) {
     settlement.Empty();
     int ignored = 0;
-    if (!(in.Int(ignored) && in.Int(settlement.value1) && in.Rewards(settlement.totals) &&
+    if (!(in.Int(ignored) && in.Int(settlement.value1) && ReadRewardTable(in, settlement.totals) &&
           in.Int(settlement.value2) && in.Int(settlement.value3)))
         return;
     int count = 0;
@@ -103,13 +86,13 @@ void ReadSettlement(Fields& in, UserSettlement& settlement) {
     for (int i = 0; i < count; ++i) {
         int territoryId = 0;
         UserSettlement::_Treasure entry;
-        if (!(in.Int(territoryId) && in.Int(entry.state) && in.Rewards(entry.rewards))) return;
+        if (!(in.Int(territoryId) && in.Int(entry.state) && ReadRewardTable(in, entry.rewards))) return;
         settlement.territories[territoryId] = std::move(entry);
     }
 }
 
 // count x {key; value} into a map, adding or overwriting.
-void ReadPairs(Fields& in, std::map<int, int>& out) {
+void ReadPairs(FieldReader& in, std::map<int, int>& out) {
     int count = 0;
     if (!in.Int(count)) return;
     for (int i = 0; i < count; ++i) {
@@ -119,134 +102,104 @@ void ReadPairs(Fields& in, std::map<int, int>& out) {
     }
 }
 
-void ReadDaily(Fields& in, UserDaily& daily) {
+void ReadDaily(FieldReader& in, UserDaily& daily) {
     daily.Restart();
-    int count = 0;
-    if (!in.Int(count)) return;
-    for (int i = 0; i < count; ++i) {
-        int tag = 0, level = 0, force = 0, interior = 0;
-        if (!(in.Int(tag) && in.Int(level) && in.Int(force) && in.Int(interior))) return;
-        daily.Add(level, force, interior, tag);
-    }
+    account_wire::ReadList<account_wire::Daily>(
+        in, [&](const account_wire::Daily& e) { daily.Add(e.level, e.force, e.interior, e.tag); });
 }
 
-void ReadCorps(Fields& in, UserObject& user) {
-    int count = 0;
-    if (!in.Int(count)) return;
-    for (int i = 0; i < count; ++i) {
-        int corpsId = 0, fundsLevel = 0;
-        std::map<int, int> heroIds;
-        if (!(in.Int(corpsId) && in.HeroSet(heroIds) && in.Int(fundsLevel))) return;
-        UserCorps* corps = user.AddCorps(corpsId);
-        for (const auto& [heroId, unused] : heroIds)
-            corps->heroes[heroId] = user.GetHero(heroId);
-        corps->fundsLevel = fundsLevel;
-    }
+void ReadCorps(FieldReader& in, UserObject& user) {
+    account_wire::ReadList<account_wire::Corps>(in, [&](const account_wire::Corps& e) {
+        UserCorps* corps = user.AddCorps(e.id);
+        for (int32_t heroId : e.heroes) corps->heroes[heroId] = user.GetHero(static_cast<unsigned>(heroId));
+        corps->fundsLevel = e.fundsLevel;
+    });
 }
 
-void ReadTerritories(Fields& in, UserObject& user) {
-    int count = 0;
-    if (!in.Int(count)) return;
-    for (int i = 0; i < count; ++i) {
-        int id = 0, value = 0, corpsId = 0;
-        if (!(in.Int(id) && in.Int(value) && in.Int(corpsId))) return;
-        UserTerritory* territory = user.AddTerritory(id);
-        territory->value = value;
-        territory->corps = user.GetCorps(corpsId);
-    }
+void ReadTerritories(FieldReader& in, UserObject& user) {
+    account_wire::ReadList<account_wire::Territory>(in, [&](const account_wire::Territory& e) {
+        UserTerritory* territory = user.AddTerritory(e.id);
+        territory->value = e.value;
+        territory->corps = user.GetCorps(static_cast<unsigned>(e.corpsId));
+    });
 }
 
-void ReadHeroes(Fields& in, UserObject& user) {
-    int count = 0;
-    if (!in.Int(count)) return;
-    for (int i = 0; i < count; ++i) {
-        int id = 0, state = 0, corps = 0, work = 0;
-        if (!(in.Int(id) && in.Int(state) && in.Int(corps) && in.Int(work))) return;
-        UserHero* hero = user.AddHero(id);
-        hero->state = state;
-        hero->corps = corps;
-        hero->work = work;
+void ReadHeroes(FieldReader& in, UserObject& user) {
+    account_wire::ReadList<account_wire::Hero>(in, [&](const account_wire::Hero& e) {
+        UserHero* hero = user.AddHero(e.id);
+        hero->state = e.state;
+        hero->corps = e.corps;
+        hero->work = e.work;
         hero->owner = user.userId;
-    }
+    });
 }
 
-void ReadTreasures(Fields& in, UserObject& user) {
+void ReadTreasures(FieldReader& in, UserObject& user) {
     user.treasures.clear();
     for (auto& [id, hero] : user.heroes)
         hero.treasure = nullptr;
-    int count = 0;
-    if (!in.Int(count)) return;
-    for (int i = 0; i < count; ++i) {
-        int id = 0, classTreasureId = 0, heroId = 0;
-        if (!(in.Int(id) && in.Int(classTreasureId) && in.Int(heroId))) return;
-        UserTreasure* treasure = user.AddTreasure(id);
+    account_wire::ReadList<account_wire::Treasure>(in, [&](const account_wire::Treasure& e) {
+        UserTreasure* treasure = user.AddTreasure(e.id);
         // A treasure named twice moves to the hero named last.
-        if (UserHero* previous = user.GetHero(treasure->heroId);
+        if (UserHero* previous = user.GetHero(static_cast<unsigned>(treasure->heroId));
             previous && previous->treasure == treasure)
             previous->treasure = nullptr;
-        treasure->classTreasureId = classTreasureId;
-        treasure->heroId = heroId;
-        if (UserHero* hero = user.GetHero(heroId)) hero->treasure = treasure;
-    }
+        treasure->classTreasureId = e.classTreasureId;
+        treasure->heroId = e.heroId;
+        if (UserHero* hero = user.GetHero(static_cast<unsigned>(e.heroId))) hero->treasure = treasure;
+    });
 }
 
-void ReadSamsaras(Fields& in, UserObject& user) {
+void ReadSamsaras(FieldReader& in, UserObject& user) {
     user.samsaras.clear();
     for (auto& [id, corps] : user.corps)
         corps.samsara = nullptr;
-    int count = 0;
-    if (!in.Int(count)) return;
-    for (int i = 0; i < count; ++i) {
-        int id = 0, skillId = 0, level = 0, corpsId = 0;
-        std::string quality;
-        std::map<int, int> heroes;
-        if (!(in.Int(id) && in.Int(skillId) && in.Text(quality) && in.Int(level) &&
-              in.HeroSet(heroes) && in.Int(corpsId)))
-            return;
-        UserSamsara* samsara = user.AddSamsara(id);
+    account_wire::ReadList<account_wire::Samsara>(in, [&](account_wire::Samsara&& e) {
+        UserSamsara* samsara = user.AddSamsara(e.id);
         // A samsara skill named twice stays bound only to the corps named last.
-        if (UserCorps* previous = user.GetCorps(samsara->corpsId);
+        if (UserCorps* previous = user.GetCorps(static_cast<unsigned>(samsara->corpsId));
             previous && previous->samsara == samsara)
             previous->samsara = nullptr;
-        samsara->skill = XmlManager::Instance()->GetxmlSamsaraSkill(skillId);
-        samsara->quality = std::move(quality);
-        samsara->level = level;
-        samsara->heroes = std::move(heroes);
-        samsara->corpsId = corpsId;
-        if (UserCorps* corps = user.GetCorps(corpsId)) corps->samsara = samsara;
-    }
+        samsara->skill = XmlManager::Instance()->GetxmlSamsaraSkill(e.skillId);
+        samsara->quality = std::move(e.quality);
+        samsara->level = e.level;
+        samsara->heroes = AsSet(e.heroes);
+        samsara->corpsId = e.corpsId;
+        if (UserCorps* corps = user.GetCorps(static_cast<unsigned>(e.corpsId))) corps->samsara = samsara;
+    });
 }
 
-void ReadCandidates(Fields& in, UserObject& user) {
+void ReadCandidates(FieldReader& in, UserObject& user) {
     user.samsaraCandidates.clear();
-    in.HeroSet(user.samsaraCandidates);
+    std::vector<int32_t> heroes;
+    if (hero_set_wire::Read(in, heroes)) user.samsaraCandidates = AsSet(heroes);
 }
 
-void ReadMail(Fields& in, UserObject& user) {
+void ReadMail(FieldReader& in, UserObject& user) {
     user.mail.clear();
-    int count = 0;
-    if (!in.Int(count)) return;
-    for (int i = 0; i < count; ++i) {
-        UserMail entry;
-        if (!(in.Int(entry.id) && in.Text(entry.rewards) && in.Text(entry.title) &&
-              in.Text(entry.text) && in.Text(entry.fourth) && in.Text(entry.deletionTime)))
-            return;
-        user.mail[entry.id] = std::move(entry);
-    }
+    account_wire::ReadList<account_wire::Mail>(in, [&](account_wire::Mail&& e) {
+        UserMail& entry = user.mail[e.id];
+        entry.id = e.id;
+        entry.rewards = std::move(e.rewards);
+        entry.title = std::move(e.title);
+        entry.text = std::move(e.text);
+        entry.fourth = std::move(e.fourth);
+        entry.deletionTime = std::move(e.deletionTime);
+    });
 }
 
-void ReadRankings(Fields& in, std::vector<RankingsObject>& list) {
+void ReadRankings(FieldReader& in, std::vector<RankingsObject>& list) {
     list.clear();
-    int count = 0;
-    if (!in.Int(count)) return;
-    for (int i = 0; i < count; ++i) {
+    account_wire::ReadList<account_wire::Ranking>(in, [&](account_wire::Ranking&& e) {
         RankingsObject entry;
-        if (!(in.Int(entry.userId) && in.Text(entry.name) && in.Int(entry.value) &&
-              in.Int(entry.count) && in.Int(entry.date)))
-            return;
+        entry.userId = e.userId;
+        entry.name = std::move(e.name);
+        entry.value = e.value;
+        entry.count = e.count;
+        entry.date = e.date;
         entry.rank = static_cast<int>(list.size()) + 1;
         list.push_back(std::move(entry));
-    }
+    });
 }
 
 } // namespace
@@ -254,7 +207,7 @@ void ReadRankings(Fields& in, std::vector<RankingsObject>& list) {
 void UserManager::News(unsigned short type, Sm_r* reader) {
     namespace ToClient = net::ToClient;
     if (reader == nullptr) return;
-    Fields in(reader);
+    FieldReader in(*reader);
     switch (type) {
     case ToClient::kPlayerReset:
         if (Get() != nullptr) Add(ownUserId); // empties the logged-in player's record

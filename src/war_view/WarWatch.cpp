@@ -64,9 +64,9 @@ bool WarWatch::LoadBytes(std::vector<char> bytes, std::string& error) {
         ticks_ += entry.tick;
         if (frame.GetType() == net::ToClient::kWarSetup && !setUp) {
             Sm_r body(&frame);
-            body.SetReadPosition(TCP_MSG_BASE::kHeaderSize + 8);
-            const std::int32_t period = body.ReadBuff32();
-            if (!body.EndIsErr() && period > 0) framePeriod_ = period;
+            body.SetReadPosition(TCP_MSG_BASE::kHeaderSize);
+            WarSetup setup;
+            if (ReadWarSetup(body, setup) && setup.framePeriod > 0) framePeriod_ = setup.framePeriod;
             setUp = true;
         }
     });

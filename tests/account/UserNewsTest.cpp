@@ -377,8 +377,12 @@ TEST_F(UserNewsTest, CountsBeyondTheFrameStopAtItsEnd) {
     Login();
     Deliver(Frame(112).I32(0x7FFFFFFF).I32(4).I32(40));
     EXPECT_EQ(User().money, (std::map<int, int>{{4, 40}}));
+    // The candidates are one set: a set cut short is none at all, not a
+    // part that the server would not create from.
+    Deliver(Frame(122).I32(2).U16(5).U16(6));
+    ASSERT_EQ(User().samsaraCandidates.size(), 2u);
     Deliver(Frame(122).I32(0x7FFFFFFF).U16(5));
-    EXPECT_EQ(User().samsaraCandidates.size(), 1u);
+    EXPECT_TRUE(User().samsaraCandidates.empty());
     Deliver(Frame(117).I32(1).I32(5).I32(0x7FFFFFFF).U16(1).U16(2));
     EXPECT_EQ(User().GetCorps(5), nullptr); // the entry never completed
     Deliver(Frame(123).I32(-5));

@@ -1,5 +1,6 @@
 // The server's building blocks on their own: the frame splitter, the text
-// checks, the login tickets, password hashing and the database.
+// checks, the login tickets, password hashing, the database and the player
+// data messages too large for one frame.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +14,10 @@
 #include "Outgoing.h"
 #include "Settings.h"
 #include "PasswordHasher.h"
+#include "PlayerMessages.h"
+#include "account/AccountWire.h"
 #include "net/PlainText.h"
+#include "net/Sm_r.h"
 
 using namespace mfserver;
 
@@ -212,4 +216,36 @@ TEST(GameContent, ShippedDataGivesPatternsLevelsAndADozenStartHeroes) {
   std::string missing;
   EXPECT_FALSE(GameContent::Load("/nonexistent-folder", content, missing));
   EXPECT_FALSE(missing.empty());
+}
+
+// A mail box or a class treasure list larger than one frame is sent in part:
+// the oldest mail (the rest shows once those are taken) and the newest class
+// treasures, each list in ascending id and read whole by the client.
+TEST(PlayerMessages, ListsLargerThanAFrameSendTheEntriesThatFit) {
+  const std::string text(1000, 'x');
+  PlayerRecord p;
+  for (int32_t id = 1; id <= 100; ++id) p.mail.push_back(MailRow{id, "0,0,1", "title", text, "", "kept"});
+  std::map<int32_t, ClassTreasureRow> treasures;
+  for (int32_t id = 1; id <= 100; ++id) treasures[id] = ClassTreasureRow{id, id, 1, 7, 0, text, {1, 2, 3}};
+  const auto ids = [](const Out& message, auto entry) {
+    Sm_r r(static_cast<const uint8_t*>(message.Data()), message.Size());
+    r.SetReadPosition(4);
+    FieldReader in(r);
+    std::vector<int32_t> read;
+    const bool whole = account_wire::ReadList<decltype(entry)>(in, [&](const auto& e) { read.push_back(e.id); });
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(r.GetPosition(), message.Size());
+    return read;
+  };
+  const std::vector<int32_t> mail = ids(MailMessage(p), account_wire::Mail{});
+  ASSERT_FALSE(mail.empty());
+  EXPECT_LT(mail.size(), 100u);
+  EXPECT_EQ(mail.front(), 1);
+  EXPECT_EQ(mail.back(), static_cast<int32_t>(mail.size()));
+  const std::vector<int32_t> listed = ids(ClassTreasuresMessage(treasures), account_wire::ClassTreasure{});
+  ASSERT_FALSE(listed.empty());
+  EXPECT_LT(listed.size(), 100u);
+  EXPECT_EQ(listed.back(), 100);
+  EXPECT_EQ(listed.front(), static_cast<int32_t>(101 - listed.size()));
+  EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
 }
