@@ -21,6 +21,8 @@
 #include "WarStreamGen.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
+#include "war/WarObject.h"
+#include "war/session/WarManager.h"
 #include "war/session/WarMessages.h"
 
 namespace {
@@ -203,6 +205,39 @@ TEST_F(ReplayTest, RecordedStreamsGiveTheirGoldenDumps) {
         EXPECT_EQ(Digests(all.lines), ReadText(base + ".digests"));
         EXPECT_EQ(Joined(some.lines), ReadText(base + ".dump"));
     }
+}
+
+TEST_F(ReplayTest, TheGeneratorsOwnWarTakesEveryPartOfALongRandomTable) {
+    // A table longer than one frame holds goes out in parts; the generator
+    // plays its own copy of the war to choose orders for the powers' own
+    // cities, and that copy must take every part, or its cities are another
+    // war's.
+    WarScenario s = Skirmish();
+    s.randTable = GenerateRandTable(101, 60001);
+    s.frames = 300;
+    s.ordersPerMille = 1000;
+    s.invalidPerMille = 0;
+    s.extras = false;
+    const std::vector<char> stream = GenerateWarStream(s);
+    WarManager manager;
+    manager.SetUserId(s.userId);
+    manager.SetRecordHandler([](const WarRecords&) {});
+    int cityOrders = 0, foreign = 0;
+    ReadWarStream(stream.data(), stream.size(), [&](int32_t type, Sm_r& body) {
+        if (type == net::ToClient::kWarOrder && manager.Get()) {
+            Sm_r copy = body;
+            WarRelayedOrder order;
+            if (ReadWarRelayedOrder(copy, order) && order.data.size() >= 2 && order.data[0] >= 101 &&
+                order.data[0] <= 104) {
+                ++cityOrders;
+                const WarCity* city = manager.Get()->GetCity(order.data[1]);
+                if (!city || !city->power || city->power->id != order.powerId) ++foreign;
+            }
+        }
+        manager.News(type, body);
+    });
+    EXPECT_GT(cityOrders, 50);
+    EXPECT_EQ(foreign, 0) << "of " << cityOrders << " city orders";
 }
 
 TEST_F(ReplayTest, SameStreamReplayedTwiceGivesTheSameDump) {

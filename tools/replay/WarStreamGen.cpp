@@ -64,12 +64,14 @@ public:
     }
 
 private:
-    // Hands the last frame written to the generator's own war.
+    // Hands every frame written since the last call to the generator's own
+    // war (a long random table goes out as several frames).
     void Feed() {
-        auto [start, size] = writer_.LastFrame();
-        ReadWarStream(writer_.Bytes().data() + start, size, [this](int32_t type, Sm_r& body) {
+        const std::vector<char>& bytes = writer_.Bytes();
+        ReadWarStream(bytes.data() + fed_, bytes.size() - fed_, [this](int32_t type, Sm_r& body) {
             manager_.News(type, body);
         });
+        fed_ = bytes.size();
     }
 
     void Order(int32_t powerId, std::vector<int32_t> data) {
@@ -255,6 +257,7 @@ private:
     const WarScenario& scenario_;
     Choice choice_;
     WarStreamWriter writer_;
+    size_t fed_ = 0;  // bytes of the stream the generator's war has taken
     WarManager manager_;
 };
 

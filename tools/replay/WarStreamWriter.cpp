@@ -19,7 +19,6 @@ private:
 };
 
 void WarStreamWriter::Append(const Frame& frame) {
-    lastStart_ = bytes_.size();
     const char* data = frame.Get().GetBuff()->Bytes();
     bytes_.insert(bytes_.end(), data, data + frame.Get().GetLen());
 }
@@ -78,7 +77,6 @@ void WarStreamWriter::Result(const std::vector<std::pair<int32_t, int32_t>>& sta
 }
 
 void WarStreamWriter::KeepAlive() {
-    lastStart_ = bytes_.size();
     bytes_.push_back(2);
     bytes_.push_back(0);
 }

@@ -28,13 +28,10 @@ public:
     void Raw(uint16_t type, const std::string& body);
 
     const std::vector<char>& Bytes() const { return bytes_; }
-    // The bytes of the last frame written, for a caller that feeds them on.
-    std::pair<size_t, size_t> LastFrame() const { return {lastStart_, bytes_.size() - lastStart_}; }
 
 private:
     class Frame;
     void Append(const Frame& frame);
 
     std::vector<char> bytes_;
-    size_t lastStart_ = 0;
 };
