@@ -74,8 +74,9 @@ namespace C = net::ToClient;
 namespace S = net::ToServer;
 constexpr const char* kPassword = "long-enough-pw";
 // A fresh server's first war on Aldmere Vale: the player's army of every
-// hero, sent in frame 5 to 20, takes the garrison's city in about 650
-// frames (the war seed decides the battles), at a tick every 5 ms.
+// hero, sent in any frame from 5 to 80 (however far the client lags), takes
+// the garrison's city in 640 to 680 frames (the war seed decides the
+// battles), at a tick every 5 ms.
 const std::vector<std::string> kQuickWars = {"--frame-ms", "5", "--war-seed", "8"};
 
 void ResetClient() {
@@ -403,7 +404,8 @@ TEST_F(MonarchServerTest, AHegemonyOfTwoMembersAndItsChannelReachesExactlyThem) 
 TEST_F(MonarchServerTest, AHegemonyRoomsWarStartsAtTheDeadlineAndShowsInTheHistory) {
     // The contest's computers at level 80 take the cities of a player who
     // gives no orders within some thousand frames.
-    StartServer({"--contest-enlist-s", "3", "--contest-war-s", "600", "--contest-level", "80", "--frame-ms", "1"});
+    StartServer({"--contest-enlist-s", "3", "--contest-war-s", "600", "--contest-level", "80", "--frame-ms", "1",
+                 "--war-seed", "1"});
     mftest::TestClient bea;
     const int32_t beaId = Enter(bea, "bea-founder");
     ASSERT_NE(beaId, 0);
@@ -424,7 +426,7 @@ TEST_F(MonarchServerTest, AHegemonyRoomsWarStartsAtTheDeadlineAndShowsInTheHisto
     EXPECT_LE(started, deadline + 2);
     bea.SendWrapped(2, *mftest::Request(S::kWarReady));
     ASSERT_TRUE(war.ReadUntil(bea, [&] { return !war.Result().empty() || war.Frames() > 8000; }));
-    ASSERT_FALSE(war.Result().empty()) << "the contest war has no result";
+    ASSERT_FALSE(war.Result().empty()) << "the contest war has no result in " << war.Frames() << " frames";
 
     // The player here joins the hegemony and reads its history.
     StartClient();

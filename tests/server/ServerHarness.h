@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "GameContent.h"
 #include "ServerCore.h"
 #include "Settings.h"
+#include "Transport.h"
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 
@@ -24,6 +26,29 @@ using Frame = std::vector<uint8_t>;
 uint16_t TypeOf(const Frame& f);
 // A reader placed on the body of a frame (after its length and type).
 Sm_r BodyOf(const Frame& f);
+
+// A transport that keeps what each connection is sent, for the server's
+// parts driven without sockets.
+class KeptTransport : public mfserver::Transport {
+ public:
+  void Send(mfserver::ConnId id, const void* data, size_t size) override {
+    const auto* p = static_cast<const uint8_t*>(data);
+    sent[id].insert(sent[id].end(), p, p + size);
+  }
+  void Close(mfserver::ConnId) override {}
+  size_t Unsent(mfserver::ConnId) const override { return 0; }
+  // The types of the whole frames a connection was sent.
+  std::vector<uint16_t> Types(mfserver::ConnId id) const {
+    std::vector<uint16_t> types;
+    auto it = sent.find(id);
+    if (it == sent.end()) return types;
+    const std::vector<uint8_t>& b = it->second;
+    for (size_t at = 0; at + 4 <= b.size(); at += static_cast<size_t>(b[at] | (b[at + 1] << 8)))
+      types.push_back(static_cast<uint16_t>(b[at + 2] | (b[at + 3] << 8)));
+    return types;
+  }
+  std::map<mfserver::ConnId, std::vector<uint8_t>> sent;
+};
 
 // Settings for tests: free ports, cheap hashing, short timeouts, fast ticks.
 mfserver::ServerSettings TestSettings();

@@ -5,6 +5,7 @@
 // channel, contest and season's end.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <unistd.h>
@@ -12,7 +13,10 @@
 #include <string>
 #include <thread>
 
+#include "HegemonyCouncil.h"
 #include "ServerHarness.h"
+#include "Sessions.h"
+#include "Statement.h"
 #include "WarPlayer.h"
 #include "monarch/MonarchWire.h"
 #include "net/MessageNumber.h"
@@ -132,8 +136,9 @@ mfserver::ServerSettings QuickWars(uint32_t seed) {
   return settings;
 }
 // War seeds for which the first war of a fresh server on territory 1 goes
-// one way quickly: the master's army of all his heroes, sent in frame 5 to
-// 20, takes the garrison's (level 2) only city in about 650 frames; a
+// one way quickly: the master's army of all his heroes, sent in any frame
+// from 5 to 80, takes the garrison's (level 2) only city in 640 to 680
+// frames; a
 // garrison of level 80 takes every city of a master who gives no orders in
 // about 670 frames.
 constexpr uint32_t kWonByTheArmy = 8;
@@ -575,4 +580,61 @@ TEST(Hegemony, TheDeadlineStartsTheRoomsWarsAndTheSeasonEndRanksAndDissolves) {
   ASSERT_EQ(members.size(), 1u);
   EXPECT_EQ(members[0].id, idA);
   EXPECT_EQ(members[0].aIntegral, 0);
+}
+
+// A contest war's verdict on the council alone (the server's wars of the
+// contest are too long to win here): won, it adds 100 to the hegemony's
+// integral and 10 to each of its players who fought, with a record each; a
+// player who is no longer a member gets nothing; lost, it adds records and
+// no integral.
+TEST(Hegemony, AContestWarWonAddsToTheIntegralsOfTheHegemonyAndOfItsPlayersWhoFought) {
+  const mfserver::ServerSettings settings = TestSettings();
+  std::string error;
+  auto db = mfserver::Database::Open(":memory:", error);
+  ASSERT_TRUE(db) << error;
+  const int32_t founder = db->CreateAccount("founder", "-", mfserver::PlayerStart{});
+  const int32_t outsider = db->CreateAccount("outsider", "-", mfserver::PlayerStart{});
+  KeptTransport transport;
+  mfserver::Sessions sessions(transport);
+  mfserver::Session& s = sessions.Open(1, 0);
+  sessions.BindAccount(s, founder);
+  mfserver::HegemonyCouncil council(settings, *db, sessions);
+  const int32_t now = static_cast<int32_t>(time(nullptr));
+  Sm_r none(nullptr, 0);
+  ASSERT_TRUE(council.OnRequest(s, S::kCreateHegemony, none, now));
+  const int32_t hegemony = council.HegemonyOf(founder);
+  ASSERT_NE(hegemony, 0);
+
+  struct Standing {
+    int32_t integral = -1, memberIntegral = -1;
+    std::vector<std::pair<int32_t, int32_t>> records;  // player, type
+  };
+  auto standing = [&] {
+    Standing out;
+    db->Atomically([&](mfserver::Transaction& tx) {
+      mfserver::Statement& h = tx.Sql("SELECT integral FROM hegemony WHERE id = ?").Bind(hegemony);
+      if (h.Step() == SQLITE_ROW) out.integral = h.Int(0);
+      h.Start();
+      mfserver::Statement& m = tx.Sql("SELECT a_integral FROM hegemony_member WHERE player = ?").Bind(founder);
+      if (m.Step() == SQLITE_ROW) out.memberIntegral = m.Int(0);
+      m.Start();
+      mfserver::Statement& r = tx.Sql("SELECT player, type FROM hegemony_integral WHERE hegemony = ? ORDER BY rowid").Bind(hegemony);
+      while (r.Step() == SQLITE_ROW) out.records.emplace_back(r.Int(0), r.Int(1));
+      r.Start();
+      return true;
+    });
+    return out;
+  };
+
+  council.ContestWarOver(hegemony, {founder, outsider}, true, now);
+  Standing won = standing();
+  EXPECT_EQ(won.integral, 100);
+  EXPECT_EQ(won.memberIntegral, 10);
+  EXPECT_EQ(won.records, (std::vector<std::pair<int32_t, int32_t>>{{founder, 1}}));
+
+  council.ContestWarOver(hegemony, {founder}, false, now);
+  Standing lost = standing();
+  EXPECT_EQ(lost.integral, 100);
+  EXPECT_EQ(lost.memberIntegral, 10);
+  EXPECT_EQ(lost.records, (std::vector<std::pair<int32_t, int32_t>>{{founder, 1}, {founder, 0}}));
 }

@@ -17,26 +17,6 @@ using namespace mfserver;
 
 namespace {
 
-class KeptTransport : public Transport {
- public:
-  void Send(ConnId id, const void* data, size_t size) override {
-    const auto* p = static_cast<const uint8_t*>(data);
-    sent[id].insert(sent[id].end(), p, p + size);
-  }
-  void Close(ConnId) override {}
-  size_t Unsent(ConnId) const override { return 0; }
-  // The types of the whole frames a connection was sent.
-  std::vector<uint16_t> Types(ConnId id) const {
-    std::vector<uint16_t> types;
-    auto it = sent.find(id);
-    if (it == sent.end()) return types;
-    const std::vector<uint8_t>& b = it->second;
-    for (size_t at = 0; at + 4 <= b.size(); at += static_cast<size_t>(b[at] | (b[at + 1] << 8)))
-      types.push_back(static_cast<uint16_t>(b[at + 2] | (b[at + 3] << 8)));
-    return types;
-  }
-  std::map<ConnId, std::vector<uint8_t>> sent;
-};
 
 bool Holds(const std::vector<uint16_t>& types, uint16_t type) {
   return std::find(types.begin(), types.end(), type) != types.end();
@@ -51,7 +31,7 @@ TEST(WarRelayAlone, ACampaignWarsVerdictComesWrittenAndBeforeItsResult) {
   ASSERT_TRUE(db) << error;
   const int32_t account = db->CreateAccount("campaigner", "-", PlayerStart{});
   ASSERT_NE(account, 0);
-  KeptTransport transport;
+  mftest::KeptTransport transport;
   Sessions sessions(transport);
   sessions.BindAccount(sessions.Open(1, 0), account);
   WarRelay relay(settings, sessions, *db, mftest::ShippedContent().war.get());
