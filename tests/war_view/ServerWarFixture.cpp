@@ -48,14 +48,19 @@ void ServerWarTest::StartServerAndClient(int frameMs) {
     NetSettings settings;
     settings.accountServerPort = accountPort;
     workRunSys::Instance()->SetSettings(settings);
-    MainScene::Services& services = MainScene::GetServices();
+    RegisterScreens(MainScene::GetServices());
+    driver.run(MainScene::createScene());
+    driver.frames(1);
+}
+
+void ServerWarTest::RegisterScreens(MainScene::Services& services) {
     RegisterAccountScreens(services);
     RegisterWarViewScreens(services);
     RegisterCityDialogScreens();
     services.scenes[EventCode::SwitchToWorldScene] = [] { return std::make_shared<WorldStandIn>(); };
-    driver.run(MainScene::createScene());
-    driver.frames(1);
 }
+
+bool ServerWarTest::InWorld() const { return dynamic_cast<WorldStandIn*>(Root()->GetCurrentScene()) != nullptr; }
 
 void ServerWarTest::SignIn(const std::string& name) {
     ASSERT_TRUE(driver.type("**/TextField_0", name));
@@ -65,7 +70,7 @@ void ServerWarTest::SignIn(const std::string& name) {
     bool world = false;
     for (int attempt = 0; attempt < 50 && !world; ++attempt) {
         if (workRunSys::Instance()->GetSocketForTest() < 0) driver.tap("**/Button_0");
-        world = Until([&] { return dynamic_cast<WorldStandIn*>(Root()->GetCurrentScene()) != nullptr; }, 0.3);
+        world = Until([&] { return InWorld(); }, 0.3);
     }
     ASSERT_TRUE(world) << "the client did not sign in";
 }
@@ -81,16 +86,24 @@ int32_t ServerWarTest::SignInOther(const std::string& name) {
 
 void ServerWarTest::SendRoom(const RoomRequest& request) { ASSERT_TRUE(SendRoomRequest(request)); }
 
-bool ServerWarTest::OtherSeesReady(int32_t userId) {
+bool ServerWarTest::OtherSeesSlot(const std::function<bool(const RoomPower&)>& wanted) {
     while (auto detail = other.WaitFor(net::ToClient::kRoomDetail)) {
         Sm_r reader = mftest::BodyOf(*detail);
         reader.ReadBuff32();  // the master's power
         const int32_t slots = reader.ReadBuff32();
         RoomPower slot;
         for (int32_t i = 0; i < slots && room_wire::Read(reader, slot); ++i)
-            if (slot.userId == userId && slot.ready != 0) return true;
+            if (wanted(slot)) return true;
     }
     return false;
+}
+
+bool ServerWarTest::OtherSeesJoined(int32_t userId) {
+    return OtherSeesSlot([userId](const RoomPower& slot) { return slot.userId == userId; });
+}
+
+bool ServerWarTest::OtherSeesReady(int32_t userId) {
+    return OtherSeesSlot([userId](const RoomPower& slot) { return slot.userId == userId && slot.ready != 0; });
 }
 
 MainScene* ServerWarTest::Root() const {

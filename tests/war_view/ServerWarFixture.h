@@ -1,6 +1,7 @@
 // A war through the reference server program: this client, with the
 // program's own screens (signed in through the connect and login scenes,
-// the world scene stood in for), and another player on a plain connection.
+// the world scene stood in for unless a test registers its own screens), and
+// another player on a plain connection.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,14 +29,23 @@ protected:
     // Starts the server program with frames `frameMs` apart and runs this
     // client's root layer with its screens, at the connect scene.
     void StartServerAndClient(int frameMs);
+    // The screens the client runs with: the account and war screens, the
+    // city dialogs and a stand-in for the world scene.
+    virtual void RegisterScreens(MainScene::Services& services);
+    // Whether the client shows the world scene (it does once signed in).
+    virtual bool InWorld() const;
     // This client signs in through its own screens.
     void SignIn(const std::string& name);
     // The other player signs in on its plain connection; its id.
     int32_t SignInOther(const std::string& name);
     // This client sends a room request on the world route.
     void SendRoom(const RoomRequest& request);
-    // Reads the other player's room details until one shows the slot of
-    // `userId` ready: only then does a start find that player ready.
+    // Reads the other player's room details until one holds a slot for
+    // which `wanted` is true (false when none came within the wait).
+    bool OtherSeesSlot(const std::function<bool(const RoomPower&)>& wanted);
+    // Until one shows `userId` in the room, or ready in it: only then does
+    // the master's slot change find him there, or a start find him ready.
+    bool OtherSeesJoined(int32_t userId);
     bool OtherSeesReady(int32_t userId);
 
     MainScene* Root() const;

@@ -36,12 +36,12 @@ TEST_F(TwoClientWarTest, TheOtherPlayersArmyMarchesOnThisClientsMapWhereTheWarHa
     const int32_t room = mftest::EnteredRoom(other);
     ASSERT_NE(room, 0);
     SendRoom(RoomRequest::JoinRoom(room));
-    ASSERT_TRUE(Until([] { return false; }, 0.3) || true);
+    ASSERT_TRUE(OtherSeesJoined(me)) << "the client did not join the room";
     other.SendWrapped(1, *mftest::Request(net::ToServer::kRoomSlot, {2, 2, 3}));
     other.SendWrapped(1, *mftest::Request(net::ToServer::kRoomSlot, {3, 3, 0}));
     other.SendWrapped(1, *mftest::Request(net::ToServer::kRoomSlot, {4, 3, 0}));
     SendRoom(RoomRequest::Ready());
-    Until([] { return false; }, 0.3);
+    ASSERT_TRUE(OtherSeesReady(me)) << "the client is not ready in the room";
     ASSERT_TRUE(mftest::StartRoomWar(other));
     ASSERT_TRUE(Until([&] { return Map() != nullptr; }, 10)) << "the war scene did not open";
     other.SendWrapped(2, *mftest::Request(net::ToServer::kWarReady));
@@ -74,16 +74,26 @@ TEST_F(TwoClientWarTest, TheOtherPlayersArmyMarchesOnThisClientsMapWhereTheWarHa
     Sm_w order(256);
     order.CreateUser(net::ToServer::kWarOrder, 0);
     for (int32_t v : {8, 120, from.id, target.x, target.y, 0, 1, hero, 0}) order.WriteBuff32(v);
-    const int32_t sentAt = war.frameNum;
     other.SendWrapped(2, order);
+    // The server relays it within three of its ticks: counted on the other
+    // player's stream, whatever the pace of this client's frames.
+    int ticks = 0;
+    bool relayed = false;
+    while (!relayed && ticks <= 3) {
+        const auto frame = other.Read(5000);
+        if (!frame) break;
+        ticks += mftest::TypeOf(*frame) == net::ToClient::kWarFrame;
+        relayed = mftest::TypeOf(*frame) == net::ToClient::kWarOrder;
+    }
+    EXPECT_TRUE(relayed) << "the order was not relayed within three ticks";
 
+    // This client's war sends the army out, and its map shows it.
     int32_t army = 0;
     ASSERT_TRUE(Until([&] {
         for (const auto& [id, a] : war.Armies())
             if (a.power == ally) army = id;
         return army != 0 && Map()->GetArmyLayout(army) != nullptr;
-    }, 5));
-    EXPECT_LE(war.frameNum - sentAt, 3) << "the army took more than three ticks to show";
+    }, 10));
     ArmyLayout* layout = Map()->GetArmyLayout(army);
     ASSERT_NE(layout, nullptr);
     auto [mx, my] = WarObject::GetXYB(from.x, from.y);

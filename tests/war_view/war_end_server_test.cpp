@@ -6,32 +6,18 @@
 // button leads to the world scene.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <list>
-#include <thread>
-
-#include "ServerHarness.h"
-#include "ServerProcess.h"
+#include "ServerWarFixture.h"
 #include "account/AccountScreens.h"
 #include "account/UserManager.h"
 #include "account/WorldScene.h"
 #include "account/WorldScreens.h"
-#include "app/MainEvent.h"
-#include "app/MainScene.h"
 #include "app/TipsDialog.h"
-#include "app/TransmitterNews.h"
-#include "data/XmlManager.h"
-#include "engine/testing/test_driver.h"
 #include "engine/text.h"
 #include "net/MessageNumber.h"
-#include "net/workRunSys.h"
-#include "rooms/RoomRequestSender.h"
 #include "war/WarObject.h"
 #include "war/session/WarManager.h"
 #include "war_view/BackgroundScene.h"
 #include "war_view/BattleScreens.h"
-#include "war_view/GameScene.h"
 #include "war_view/UiScene.h"
 #include "war_view/UiScene_End.h"
 #include "war_view/UiScene_PowerInfo.h"
@@ -42,52 +28,21 @@ namespace {
 
 constexpr int32_t kDuel = 1;
 
-void ResetClient() {
-    std::list<TransmitterNews> drop;
-    MainEvent::Instance()->CreateReadList(drop);
-    workRunSys::Instance()->Reset();
-    UserManager::Instance()->Reset();
-    WarManager::Instance()->Delete();
-    XmlManager::Instance()->Reset();
-    MainScene::GetServices() = MainScene::Services{};
-}
-
-class WarEndServerTest : public ::testing::Test {
+// With the real world scene, to go back to, and the battle screens.
+class WarEndServerTest : public ServerWarTest {
 protected:
-    void SetUp() override { ResetClient(); }
     void TearDown() override {
-        driver.run();
+        ServerWarTest::TearDown();
         for (int kind : {WarDialogs::Battlefield, WarDialogs::End, WarDialogs::PowerInfo})
             WarDialogs::Register(kind, nullptr);
-        ResetClient();
     }
-    MainScene* Root() { return dynamic_cast<MainScene*>(driver.scene()->getChildren().at(0).get()); }
-    BackgroundScene* Map() {
-        auto* game = dynamic_cast<GameScene*>(Root()->GetCurrentScene());
-        return game ? game->GetMap() : nullptr;
+    void RegisterScreens(MainScene::Services& services) override {
+        RegisterAccountScreens(services);
+        RegisterWorldScreens(services);
+        RegisterWarViewScreens(services);
+        RegisterBattleScreens();
     }
-    // Client frames in real time, the other player's messages drained.
-    bool Until(const std::function<bool()>& done, double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            driver.frames(1);
-            other.ReadAvailable();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    }
-    bool InWorld() { return dynamic_cast<WorldScene*>(Root()->GetCurrentScene()) != nullptr; }
-    void SignIn(const std::string& name) {
-        ASSERT_TRUE(driver.type("**/TextField_0", name));
-        ASSERT_TRUE(driver.type("**/TextField_1", "long-enough-pw"));
-        bool world = false;
-        for (int attempt = 0; attempt < 50 && !world; ++attempt) {
-            if (workRunSys::Instance()->GetSocketForTest() < 0) driver.tap("**/Button_0");
-            world = Until([&] { return InWorld(); }, 0.3);
-        }
-        ASSERT_TRUE(world) << "the client did not sign in";
-    }
+    bool InWorld() const override { return dynamic_cast<WorldScene*>(Root()->GetCurrentScene()) != nullptr; }
     // The tips the HUD shows now.
     std::vector<std::pair<std::string, engine::Color3B>> HudTips() {
         std::vector<std::pair<std::string, engine::Color3B>> tips;
@@ -96,48 +51,21 @@ protected:
                 tips.emplace_back(tip->GetText()->getString(), tip->GetText()->getTextColor());
         return tips;
     }
-    void Screenshot(const std::string& name) {
-        const std::string folder = std::string(MARCHFOLD_TEST_OUTPUT_DIR) + "/screenshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(driver.screenshot(folder + "/" + name + ".png"));
-    }
-
-    engine::TestDriver driver;
-    mftest::TestClient other;
 };
 
 TEST_F(WarEndServerTest, TheOtherPlayerLeavesThenThisOneSurrendersAndIsBackInTheWorld) {
-    const int accountPort = mftest::FreeLoopbackPort();
-    const int gamePort = mftest::FreeLoopbackPort();
-    mftest::ServerProcess server(MARCHFOLD_SERVER_PATH, driver.tempDir(), accountPort, gamePort,
-                                 {"--frame-ms", "200"});
-    ASSERT_TRUE(server.Started());
-    NetSettings settings;
-    settings.accountServerPort = accountPort;
-    workRunSys::Instance()->SetSettings(settings);
-    MainScene::Services& services = MainScene::GetServices();
-    RegisterAccountScreens(services);
-    RegisterWorldScreens(services);
-    RegisterWarViewScreens(services);
-    RegisterBattleScreens();
-    driver.run(MainScene::createScene());
-    driver.frames(1);
+    StartServerAndClient(200);
     SignIn("marshal");
 
     // The other player opens a duel and this client joins it: one on each side.
-    int32_t otherId = 0;
-    for (int attempt = 0; attempt < 50 && !otherId; ++attempt) {
-        otherId = other.Enter(accountPort, gamePort, "herald", "long-enough-pw");
-        if (!otherId) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const int32_t otherId = SignInOther("herald");
     ASSERT_NE(otherId, 0);
     other.SendWrapped(1, *mftest::Request(net::ToServer::kCreateRoom, {kDuel}));
     const int32_t room = mftest::EnteredRoom(other);
     ASSERT_NE(room, 0);
-    ASSERT_TRUE(SendRoomRequest(RoomRequest::JoinRoom(room)));
-    Until([] { return false; }, 0.3);
-    ASSERT_TRUE(SendRoomRequest(RoomRequest::Ready()));
-    Until([] { return false; }, 0.3);
+    SendRoom(RoomRequest::JoinRoom(room));
+    SendRoom(RoomRequest::Ready());
+    ASSERT_TRUE(OtherSeesReady(UserManager::Instance()->GetOwnUserId())) << "the client is not ready in the room";
     ASSERT_TRUE(mftest::StartRoomWar(other));
     ASSERT_TRUE(Until([&] { return Map() != nullptr; }, 10)) << "the war scene did not open";
     other.SendWrapped(2, *mftest::Request(net::ToServer::kWarReady));
