@@ -6,6 +6,7 @@
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 #include "war/WarOrders.h"
+#include "war/session/WarMessageBodies.h"
 
 namespace mftest {
 
@@ -51,8 +52,8 @@ void WarPlayer::Take(const Frame& f) {
 bool WarPlayer::SendEverythingAtTheEnemy(TestClient& c) {
   const std::vector<int32_t> order = War() ? EverythingAtTheEnemy(*War()) : std::vector<int32_t>{};
   if (order.empty()) return false;
-  auto request = Request(net::ToServer::kWarOrder, {static_cast<int32_t>(order.size())});
-  for (int32_t value : order) request->WriteBuff32(value);
+  auto request = Request(net::ToServer::kWarOrder);
+  if (!WriteWarOrderRequest(*request, order)) return false;
   c.SendWrapped(2, *request);
   return true;
 }
@@ -61,12 +62,7 @@ std::vector<std::pair<int32_t, int32_t>> WarPlayer::States() const {
   std::vector<std::pair<int32_t, int32_t>> states;
   if (result_.empty()) return states;
   Sm_r r = BodyOf(result_);
-  const int32_t n = r.ReadBuff32();
-  for (int32_t i = 0; i < n && !r.EndIsErr(); ++i) {
-    const int32_t power = r.ReadBuff32();
-    const int32_t state = r.ReadBuff32();
-    states.emplace_back(power, state);
-  }
+  ReadWarResult(r, states);
   return states;
 }
 
