@@ -117,8 +117,7 @@ int32_t WarRelay::Start(int32_t patternId, int32_t warKind, const std::vector<Wa
   WriteWarRandTable(rand.w, table);
 
   Out list(ToClient::kWarPowers, kMessageCapacity);
-  list.w.WriteBuff32(static_cast<int>(powers.size()));
-  for (const WarPowerRecord& p : powers) WriteWarPowerRecord(list.w, p);
+  WriteWarPowerList(list.w, powers);
 
   War& placed = wars_[w.id] = std::move(w);
   for (const Member& m : placed.members)
@@ -139,9 +138,8 @@ bool WarRelay::OnRequest(Session& s, uint16_t type, Sm_r& r, int64_t nowMs) {
   int32_t team = -1, frame = 0;
   uint64_t digest = 0;
   if (type == ToServer::kWarOrder) {
-    const int32_t n = r.ReadBuff32();
-    if (r.EndIsErr() || n < 0 || n > settings_.maxOrderValues) return false;
-    for (int32_t i = 0; i < n; ++i) order.push_back(r.ReadBuff32());
+    if (!ReadWarOrderRequest(r, order) || order.size() > static_cast<size_t>(settings_.maxOrderValues))
+      return false;
   } else if (type == ToServer::kWarResult) {
     team = r.ReadBuff32();
   } else if (type == ToServer::kWarDigest) {

@@ -33,11 +33,7 @@ std::vector<WarPowerRecord> PowersOf(const std::string& setUp) {
     if (frame.GetType() != ToClient::kWarPowers) return;
     Sm_r r(&frame);
     r.SetReadPosition(TCP_MSG_BASE::kHeaderSize);
-    const int32_t n = r.ReadBuff32();
-    for (int32_t i = 0; i < n && !r.EndIsErr(); ++i) {
-      WarPowerRecord p;
-      if (ReadWarPowerRecord(r, p)) powers.push_back(std::move(p));
-    }
+    ReadWarPowerList(r, powers);
   });
   return powers;
 }

@@ -4,6 +4,7 @@
 #include "net/FieldReader.h"
 #include "net/MessageNumber.h"
 #include "net/Sm_r.h"
+#include "war/session/WarMessageBodies.h"
 #include "war/session/WarPowerWire.h"
 
 #include <ctime>
@@ -76,13 +77,11 @@ void WarRecorder::News(unsigned short type, Sm_r& reader) {
     FieldReader in(body);
     switch (type) {
     case net::ToClient::kWarPowers: {
-        int count = 0;
-        if (!in.Int(count)) break;
-        for (int i = 0; i < count; ++i) {
-            WarPowerRecord record;
-            if (!ReadWarPowerRecord(body, record)) break;
+        // The records read whole, as the war applies them.
+        std::vector<WarPowerRecord> records;
+        ReadWarPowerList(body, records);
+        for (const WarPowerRecord& record : records)
             powers_.push_back({record.id, record.kind, record.team, record.name});
-        }
         WriteJson();
         break;
     }
@@ -92,19 +91,12 @@ void WarRecorder::News(unsigned short type, Sm_r& reader) {
         break;
     }
     case net::ToClient::kWarFrame: ++frames_; break;
-    case net::ToClient::kWarResult: {
-        int count = 0;
-        if (!in.Int(count)) break;
+    case net::ToClient::kWarResult:
+        // A cut result gives the war no states: the file says it has none.
         result_.clear();
-        for (int i = 0; i < count; ++i) {
-            int powerId = 0, state = 0;
-            if (!(in.Int(powerId) && in.Int(state))) break;
-            result_.emplace_back(powerId, state);
-        }
-        hasResult_ = true;
+        hasResult_ = ReadWarResult(body, result_);
         End(); // the war is over
         return;
-    }
     default: break;
     }
     if (type == net::ToClient::kWarStart || (frames_ > 0 && frames_ % kJsonEveryFrames == 0)) WriteJson();
@@ -113,20 +105,19 @@ void WarRecorder::News(unsigned short type, Sm_r& reader) {
 void WarRecorder::Begin(Sm_r& reader) {
     End();
     Sm_r body = reader;
-    FieldReader in(body);
-    int warId = 0, patternId = 0;
-    if (!(in.Int(warId) && in.Int(patternId))) return;
+    WarSetup setup;
+    if (!ReadWarSetup(body, setup)) return;
     const std::string folder = folder_ ? folder_() : std::string();
     if (folder.empty()) return;
-    warId_ = warId;
-    patternId_ = patternId;
+    warId_ = setup.warId;
+    patternId_ = setup.patternId;
     recordingUser_ = userId_ ? userId_() : 0;
     startUtc_ = UtcNow("%Y-%m-%dT%H:%M:%SZ");
     frames_ = 0;
     powers_.clear();
     result_.clear();
     hasResult_ = false;
-    stem_ = folder + "/war-" + UtcNow("%Y%m%d-%H%M%S") + "-" + std::to_string(warId);
+    stem_ = folder + "/war-" + UtcNow("%Y%m%d-%H%M%S") + "-" + std::to_string(setup.warId);
     streamPath_ = stem_ + ".stream";
     stream_ = std::fopen(streamPath_.c_str(), "wb");
     if (!stream_) streamPath_.clear();

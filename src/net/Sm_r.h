@@ -45,6 +45,9 @@ public:
     const TCP_MSG_BASE* ReadTCP_MES_BASE();
 
     bool EndIsErr() const { return error_; }
+    // Sets the error flag for a value read whole that no message may hold
+    // (a negative count): the message is then ignored like a cut one.
+    void MarkMalformed() { error_ = true; }
     unsigned GetPosition() const { return position_; }
     unsigned GetLength() const { return length_; }
 

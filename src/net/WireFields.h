@@ -10,7 +10,7 @@
 //     wire::RecordSize(entry, kEntryFields);
 //
 // A read past the end yields 0 and ends every list; ReadRecord then stores
-// nothing.
+// nothing. So does a 32-bit count below zero.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +32,9 @@ public:
     void String(std::string& text) { text = r_.ReadString(); }
     template <typename List, typename Element>
     void List32(List& list, Element element) {
-        Elements(list, r_.ReadBuff32(), element);
+        const int32_t count = r_.ReadBuff32();
+        if (count < 0) r_.MarkMalformed();
+        Elements(list, count, element);
     }
     template <typename List, typename Element>
     void List16(List& list, Element element) {

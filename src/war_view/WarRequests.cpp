@@ -3,6 +3,7 @@
 #include "net/MessageNumber.h"
 #include "net/ServerMessage.h"
 #include "net/Sm_w.h"
+#include "war/session/WarMessageBodies.h"
 
 namespace WarRequests {
 
@@ -26,11 +27,7 @@ bool SendOrder(const std::vector<std::int32_t>& values) {
     if (values.empty() || values.size() > kMaxOrderValues) return false;
     return SendUser(
         net::kRouteWar, net::ToServer::kWarOrder,
-        [&values](Sm_w& w) {
-            bool ok = w.WriteBuff32(static_cast<int>(values.size())) != 0;
-            for (std::int32_t value : values) ok = ok && w.WriteBuff32(value) != 0;
-            return ok;
-        },
+        [&values](Sm_w& w) { return WriteWarOrderRequest(w, values); },
         Capacity(values.size()));
 }
 

@@ -6,6 +6,7 @@
 #include "net/Sm_r.h"
 #include "net/Sm_w.h"
 #include "war/WarOrders.h"
+#include "war/session/WarMessageBodies.h"
 
 namespace mftest {
 
@@ -51,8 +52,8 @@ void WarPlayer::Take(const Frame& f) {
 bool WarPlayer::SendEverythingAtTheEnemy(TestClient& c) {
   const std::vector<int32_t> order = War() ? EverythingAtTheEnemy(*War()) : std::vector<int32_t>{};
   if (order.empty()) return false;
-  auto request = Request(net::ToServer::kWarOrder, {static_cast<int32_t>(order.size())});
-  for (int32_t value : order) request->WriteBuff32(value);
+  auto request = Request(net::ToServer::kWarOrder);
+  if (!WriteWarOrderRequest(*request, order)) return false;
   c.SendWrapped(2, *request);
   return true;
 }

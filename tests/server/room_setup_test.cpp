@@ -48,12 +48,9 @@ Detail LastDetail(TestClient& c) {
 std::map<int32_t, WarPowerRecord> ReadPowers(const Frame& f) {
   std::map<int32_t, WarPowerRecord> out;
   Sm_r r = BodyOf(f);
-  const int32_t n = r.ReadBuff32();
-  for (int32_t i = 0; i < n; ++i) {
-    WarPowerRecord p;
-    if (!ReadWarPowerRecord(r, p)) break;
-    out[p.id] = p;
-  }
+  std::vector<WarPowerRecord> powers;
+  ReadWarPowerList(r, powers);
+  for (const WarPowerRecord& p : powers) out[p.id] = p;
   return out;
 }
 

@@ -3,6 +3,8 @@
 // with nothing stored, and a writer without room for every field says so.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,6 +74,7 @@ struct Case {
 const WarSetup kSetup{41, 7, 200, 1};
 const std::vector<int16_t> kTable{5, -7, -32768, 32767, 0};
 const WarRelayedOrder kOrder{2, {103, 12, -1, 100}};
+const std::vector<int32_t> kOrderRequest{101, 5, -2, 0};
 const WarResultStates kStates{{1, 4}, {2, 5}, {3, 3}};
 
 std::vector<Case> Cases() {
@@ -104,6 +107,15 @@ std::vector<Case> Cases() {
              WarRelayedOrder o{9, {9}};
              return !ReadWarRelayedOrder(r, o) && o.powerId == 9 && o.data == std::vector<int32_t>{9};
          }},
+        {"order request", [](Sm_w& w) { return WriteWarOrderRequest(w, kOrderRequest); },
+         [](Sm_r& r) {
+             std::vector<int32_t> values;
+             return ReadWarOrderRequest(r, values) && values == kOrderRequest;
+         },
+         [](Sm_r& r) {
+             std::vector<int32_t> values{9};
+             return !ReadWarOrderRequest(r, values) && values == std::vector<int32_t>{9};
+         }},
         {"result", [](Sm_w& w) { return WriteWarResult(w, kStates); },
          [](Sm_r& r) {
              WarResultStates s;
@@ -124,6 +136,13 @@ std::vector<Case> Cases() {
              p.name = "kept";
              return !ReadWarPowerRecord(r, p) && p.id == 9 && p.name == "kept" && p.heroes.empty();
          }},
+        {"power list", [](Sm_w& w) { return WriteWarPowerList(w, {SomePower(), SomePower()}); },
+         [](Sm_r& r) {
+             std::vector<WarPowerRecord> powers;
+             return ReadWarPowerList(r, powers) && powers.size() == 2 && SamePower(powers[0], SomePower()) &&
+                    SamePower(powers[1], SomePower());
+         },
+         nullptr},  // a cut list keeps its whole records: see below
     };
 }
 
@@ -139,6 +158,7 @@ TEST(WarMessageBodies, EachReaderTakesBackWhatItsWriterWrote) {
 TEST(WarMessageBodies, ABodyCutBeforeItsLastByteIsRefusedWithNothingStored) {
     for (const Case& c : Cases()) {
         const std::vector<char> frame = Frame(c.write);
+        if (!c.refusesAndKeeps) continue;
         for (size_t size = TCP_MSG_BASE::kHeaderSize; size < frame.size(); ++size) {
             Sm_r body = BodyOf(frame, size);
             EXPECT_TRUE(c.refusesAndKeeps(body)) << c.name << " cut to " << size << " of " << frame.size() << " bytes";
@@ -154,6 +174,89 @@ TEST(WarMessageBodies, AWriterWithoutRoomForEveryFieldSaysSo) {
         small.CreateCommand(kAnyType);
         EXPECT_FALSE(c.write(small)) << c.name;
     }
+}
+
+TEST(WarMessageBodies, ACutPowerListKeepsTheRecordsReadWhole) {
+    WarPowerRecord second = SomePower();
+    second.id = 4;
+    second.name = "Saltreach";
+    const std::vector<char> frame = Frame([&](Sm_w& w) { return WriteWarPowerList(w, {SomePower(), second}); });
+    const size_t firstEnds = Frame([](Sm_w& w) { return WriteWarPowerList(w, {SomePower()}); }).size();
+    for (size_t size = TCP_MSG_BASE::kHeaderSize; size < frame.size(); ++size) {
+        Sm_r body = BodyOf(frame, size);
+        std::vector<WarPowerRecord> powers{second};
+        EXPECT_FALSE(ReadWarPowerList(body, powers)) << "cut to " << size;
+        if (size < firstEnds) {
+            EXPECT_TRUE(powers.empty()) << "cut to " << size;
+        } else {
+            ASSERT_EQ(powers.size(), 1u) << "cut to " << size;
+            EXPECT_TRUE(SamePower(powers[0], SomePower())) << "cut to " << size;
+        }
+    }
+}
+
+// A body whose list claims fewer than no elements is refused like a cut one,
+// whatever follows the count.
+TEST(WarMessageBodies, AListWithANegativeCountIsRefused) {
+    struct NegativeCase {
+        const char* name;
+        std::function<void(Sm_w&)> before;  // the fields ahead of the count
+        std::function<bool(Sm_r&)> refused;
+    };
+    const std::vector<NegativeCase> cases = {
+        {"random table", [](Sm_w&) {},
+         [](Sm_r& r) {
+             std::vector<int16_t> t{1};
+             return !ReadWarRandTable(r, t) && t == std::vector<int16_t>{1};
+         }},
+        {"relayed order", [](Sm_w& w) { w.WriteBuff32(2); },
+         [](Sm_r& r) {
+             WarRelayedOrder o{9, {9}};
+             return !ReadWarRelayedOrder(r, o) && o.powerId == 9;
+         }},
+        {"order request", [](Sm_w&) {},
+         [](Sm_r& r) {
+             std::vector<int32_t> values{9};
+             return !ReadWarOrderRequest(r, values) && values == std::vector<int32_t>{9};
+         }},
+        {"result", [](Sm_w&) {},
+         [](Sm_r& r) {
+             WarResultStates s{{9, 9}};
+             return !ReadWarResult(r, s) && s == WarResultStates{{9, 9}};
+         }},
+        {"power list", [](Sm_w&) {},
+         [](Sm_r& r) {
+             std::vector<WarPowerRecord> powers{SomePower()};
+             return !ReadWarPowerList(r, powers) && powers.empty();
+         }},
+    };
+    for (const NegativeCase& c : cases) {
+        for (int32_t count : {-1, INT32_MIN}) {
+            const std::vector<char> frame = Frame([&](Sm_w& w) {
+                c.before(w);
+                bool ok = w.WriteBuff32(count) != 0;
+                for (int i = 0; i < 8; ++i) ok = ok && w.WriteBuff32(7) != 0;
+                return ok;
+            });
+            Sm_r body = BodyOf(frame, frame.size());
+            EXPECT_TRUE(c.refused(body)) << c.name << " with count " << count;
+        }
+    }
+}
+
+// A power record whose hero list claims a negative count is refused; in a
+// list it ends the list there.
+TEST(WarMessageBodies, APowerWithANegativeHeroCountEndsTheList) {
+    WarPowerRecord first = SomePower();
+    first.heroes.clear();
+    // Two records; the second's hero count, its last field, becomes -1.
+    std::vector<char> bytes = Frame([&](Sm_w& w) { return WriteWarPowerList(w, {first, first}); });
+    for (size_t i = bytes.size() - 4; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xFF);
+    Sm_r body = BodyOf(bytes, bytes.size());
+    std::vector<WarPowerRecord> powers;
+    EXPECT_FALSE(ReadWarPowerList(body, powers));
+    ASSERT_EQ(powers.size(), 1u);
+    EXPECT_TRUE(SamePower(powers[0], first));
 }
 
 }  // namespace

@@ -43,8 +43,7 @@ void WarStreamWriter::RandTable(const std::vector<int16_t>& values) {
 
 void WarStreamWriter::Powers(const std::vector<WarStreamPower>& powers) {
     Frame frame(net::ToClient::kWarPowers);
-    frame->WriteBuff32(static_cast<int32_t>(powers.size()));
-    for (const WarStreamPower& power : powers) WriteWarPowerRecord(frame.Writer(), power);
+    WriteWarPowerList(frame.Writer(), powers);
     Append(frame);
 }
 

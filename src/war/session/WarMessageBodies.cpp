@@ -20,6 +20,10 @@ constexpr auto kOrderFields = [](auto& wire, auto& order) {
     wire.List32(order.data, [&wire](auto& value) { wire.Int32(value); });
 };
 
+constexpr auto kOrderRequestFields = [](auto& wire, auto& values) {
+    wire.List32(values, [&wire](auto& value) { wire.Int32(value); });
+};
+
 constexpr auto kResultFields = [](auto& wire, auto& states) {
     wire.List32(states, [&wire](auto& state) {
         wire.Int32(state.first);
@@ -42,6 +46,13 @@ bool WriteWarRandTable(Sm_w& writer, const std::vector<int16_t>& values) {
 bool ReadWarRelayedOrder(Sm_r& reader, WarRelayedOrder& out) { return wire::ReadRecord(reader, out, kOrderFields); }
 bool WriteWarRelayedOrder(Sm_w& writer, const WarRelayedOrder& order) {
     return wire::WriteRecord(writer, order, kOrderFields);
+}
+
+bool ReadWarOrderRequest(Sm_r& reader, std::vector<int32_t>& out) {
+    return wire::ReadRecord(reader, out, kOrderRequestFields);
+}
+bool WriteWarOrderRequest(Sm_w& writer, const std::vector<int32_t>& values) {
+    return wire::WriteRecord(writer, values, kOrderRequestFields);
 }
 
 bool ReadWarResult(Sm_r& reader, WarResultStates& out) { return wire::ReadRecord(reader, out, kResultFields); }

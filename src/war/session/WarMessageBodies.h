@@ -1,11 +1,13 @@
 // The bodies of the war's own messages on the wire: the set-up (1000), the
-// random table (1001), an order relayed to every client (1008) and the
-// result (1013). The client and the server's watcher read them, the server
-// and the stream tools write them, each through the one field list in
-// WarMessageBodies.cpp. (The power records of 1002 are in WarPowerWire.h.)
+// random table (1001), an order relayed to every client (1008), an order as
+// a client sends it (1010) and the result (1013). The client and the server's
+// watcher read them, the server and the stream tools write them (the client
+// writes 1010, the server reads it), each through the one field list in
+// WarMessageBodies.cpp. (The power list of 1002 is in WarPowerWire.h.)
 //
-// Readers store nothing when the body ends early; writers return false when
-// the writer had no room left for every field.
+// Readers store nothing when the body ends early or a list claims a negative
+// count; writers return false when the writer had no room left for every
+// field.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,10 @@ struct WarRelayedOrder {
 };
 bool ReadWarRelayedOrder(Sm_r& reader, WarRelayedOrder& out);
 bool WriteWarRelayedOrder(Sm_w& writer, const WarRelayedOrder& order);
+
+// 1010: one order as its player sends it: the order's values.
+bool ReadWarOrderRequest(Sm_r& reader, std::vector<int32_t>& out);
+bool WriteWarOrderRequest(Sm_w& writer, const std::vector<int32_t>& values);
 
 // 1013: every power's final state (power id, state).
 using WarResultStates = std::vector<std::pair<int32_t, int32_t>>;

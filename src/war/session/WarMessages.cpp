@@ -17,11 +17,10 @@ void RandTable(WarObject& war, Sm_r& reader) {
 }
 
 void Powers(WarObject& war, Sm_r& reader, int32_t viewerUserId) {
-    int32_t count = reader.ReadBuff32();
-    // Every record read completely is applied; the first cut record ends it.
-    for (int32_t i = 0; i < count && !reader.EndIsErr(); ++i) {
-        WarPowerRecord record;
-        if (!ReadWarPowerRecord(reader, record)) return;
+    // Every record read whole is applied, even when a later one is cut.
+    std::vector<WarPowerRecord> records;
+    ReadWarPowerList(reader, records);
+    for (const WarPowerRecord& record : records) {
         WarPower& power = war.SetPower(record);
         if (record.kind == 0 && record.userId == viewerUserId) war.ownPower = &power;
     }

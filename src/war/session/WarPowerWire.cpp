@@ -27,6 +27,10 @@ constexpr auto kPowerFields = [](auto& wire, auto& r) {
     });
 };
 
+constexpr auto kPowerListFields = [](auto& wire, auto& powers) {
+    wire.List32(powers, [&wire](auto& record) { kPowerFields(wire, record); });
+};
+
 }  // namespace
 
 bool ReadWarPowerRecord(Sm_r& reader, WarPowerRecord& record) {
@@ -35,4 +39,18 @@ bool ReadWarPowerRecord(Sm_r& reader, WarPowerRecord& record) {
 
 bool WriteWarPowerRecord(Sm_w& writer, const WarPowerRecord& record) {
     return wire::WriteRecord(writer, record, kPowerFields);
+}
+
+bool ReadWarPowerList(Sm_r& reader, std::vector<WarPowerRecord>& out) {
+    wire::FieldsIn in(reader);
+    kPowerListFields(in, out);
+    if (!reader.EndIsErr()) return true;
+    // A list ends at the first read past the message's end, so only its last
+    // record can be cut.
+    if (!out.empty()) out.pop_back();
+    return false;
+}
+
+bool WriteWarPowerList(Sm_w& writer, const std::vector<WarPowerRecord>& powers) {
+    return wire::WriteRecord(writer, powers, kPowerListFields);
 }
