@@ -3,6 +3,7 @@
 #include <ctime>
 #include <optional>
 
+#include "CampaignStore.h"
 #include "Statement.h"
 
 #include "monarch/MonarchWire.h"
@@ -75,26 +76,32 @@ std::vector<int32_t> Campaign::HegemonyMembers(int32_t player) {
 
 // The verdict is the relay's (its own copy of the war decides). A monarch
 // war's territory goes to the room's master when his team won and he was
-// still in the war; a hegemony war counts for the hegemony's players who were.
+// still in the war; a hegemony war counts for the hegemony's players who
+// were. What the war was for is forgotten in the transaction that writes
+// its result, or on its own when there is none to write.
 void Campaign::WarOver(const WarVerdict& verdict) {
   std::optional<CampaignWar> war;
   db_.Atomically([&](Transaction& tx) {
     Statement& s = tx.Sql("SELECT kind, master, territory, hegemony FROM campaign_war WHERE war = ?").Bind(verdict.warId);
     if (s.Step() == SQLITE_ROW) war = CampaignWar{s.Int(0), s.Int(1), s.Int(2), s.Int(3)};
     s.Start();
-    return tx.Sql("DELETE FROM campaign_war WHERE war = ?").Bind(verdict.warId).Run();
+    return true;
   });
-  if (!war || verdict.winningTeam < 0) return;
+  if (!war) return;
   std::vector<int32_t> players;
   bool masterWon = false;
   for (const auto& [account, won] : verdict.humans) {
     players.push_back(account);
     masterWon = masterWon || (account == war->master && won);
   }
+  const bool decided = verdict.winningTeam >= 0;
   const bool won = verdict.winningTeam == kTeamOfThePlayers;
-  if (war->kind == static_cast<int32_t>(_FightType::Monarch))
-    desk_.CampaignWarOver(war->master, war->territory, won && masterWon, UnixNow());
-  if (war->kind == static_cast<int32_t>(_FightType::Hegemony)) council_.ContestWarOver(war->hegemony, players, won, UnixNow());
+  bool written = false;
+  if (decided && war->kind == static_cast<int32_t>(_FightType::Monarch))
+    written = desk_.CampaignWarOver(verdict.warId, war->master, war->territory, won && masterWon, UnixNow());
+  if (decided && war->kind == static_cast<int32_t>(_FightType::Hegemony))
+    written = council_.ContestWarOver(verdict.warId, war->hegemony, players, won, UnixNow());
+  if (!written) db_.Atomically([&](Transaction& tx) { return campaign_store::ForgetWar(tx, verdict.warId); });
 }
 
 }  // namespace mfserver

@@ -406,13 +406,13 @@ int32_t CampaignDesk::ContestLevel(int32_t player, int32_t territory) {
   return t && t->value != 0 && content_.campaign.GetTerritory(territory) ? t->value : 0;
 }
 
-void CampaignDesk::CampaignWarOver(int32_t player, int32_t territory, bool won, int32_t now) {
+bool CampaignDesk::CampaignWarOver(int32_t war, int32_t player, int32_t territory, bool won, int32_t now) {
   const xmlTerritory* record = content_.campaign.GetTerritory(territory);
-  if (!won || !record) return;
+  if (!won || !record) return false;
   auto p = db_.LoadPlayer(player);
-  if (!p) return;
+  if (!p) return false;
   const bool saved = db_.Atomically([&](Transaction& tx) {
-    bool ok = tx.Sql("UPDATE territory SET value = 0 WHERE player = ? AND territory = ?").Bind(player).Bind(territory).Run();
+    bool ok = campaign_store::ForgetWar(tx, war) && tx.Sql("UPDATE territory SET value = 0 WHERE player = ? AND territory = ?").Bind(player).Bind(territory).Run();
     ok = ok && tx.Sql("INSERT INTO territory_won(player, territory, won) VALUES(?, ?, ?) "
                       "ON CONFLICT(player, territory) DO UPDATE SET won = excluded.won")
                    .Bind(player)
@@ -433,9 +433,11 @@ void CampaignDesk::CampaignWarOver(int32_t player, int32_t territory, bool won, 
     return ok;
   });
   Session* s = sessions_.ByAccount(player);
-  if (!saved || !s) return;
-  if (auto after = db_.LoadPlayer(player)) sessions_.SendTo(*s, TerritoriesMessage(*after));
-  sessions_.Notice(*s, true, "You hold " + record->name + ".");
+  if (saved && s) {
+    if (auto after = db_.LoadPlayer(player)) sessions_.SendTo(*s, TerritoriesMessage(*after));
+    sessions_.Notice(*s, true, "You hold " + record->name + ".");
+  }
+  return saved;
 }
 
 }  // namespace mfserver

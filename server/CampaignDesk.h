@@ -56,8 +56,10 @@ class CampaignDesk {
   // The level the player contests the territory at; 0 when it is not his to
   // contest (unknown, or held already).
   int32_t ContestLevel(int32_t player, int32_t territory);
-  // A monarch war of the player for the territory is over: won, he holds it.
-  void CampaignWarOver(int32_t player, int32_t territory, bool won, int32_t now);
+  // The monarch war `war` of the player for the territory is over: won, he
+  // holds it, and the war is forgotten in the same transaction. False when
+  // nothing was written (a war lost, an unknown territory or player).
+  bool CampaignWarOver(int32_t war, int32_t player, int32_t territory, bool won, int32_t now);
 
  private:
   bool Settle(Session& s, int32_t now);

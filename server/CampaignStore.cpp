@@ -74,4 +74,8 @@ bool SetContestValue(Transaction& tx, const std::string& key, int64_t value) {
       .Run();
 }
 
+bool ForgetWar(Transaction& tx, int32_t war) {
+  return tx.Sql("DELETE FROM campaign_war WHERE war = ?").Bind(war).Run();
+}
+
 }  // namespace mfserver::campaign_store

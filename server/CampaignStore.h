@@ -33,5 +33,8 @@ int32_t HegemonyOf(Transaction& tx, int32_t player);
 // A value of the contest table, or nothing.
 std::optional<int64_t> ContestValue(Transaction& tx, const std::string& key);
 bool SetContestValue(Transaction& tx, const std::string& key, int64_t value);
+// Forgets what the campaign war was for (its result is written in the same
+// transaction, so that a crash cannot lose the one and keep the other).
+bool ForgetWar(Transaction& tx, int32_t war);
 
 }  // namespace mfserver::campaign_store

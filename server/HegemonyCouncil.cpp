@@ -411,14 +411,16 @@ void HegemonyCouncil::SendLog(const Session& s) {
   sessions_.SendTo(s, Message(ToClient::kLossRecords, list));
 }
 
-void HegemonyCouncil::ContestWarOver(int32_t hegemony, const std::vector<int32_t>& players, bool won, int32_t now) {
+bool HegemonyCouncil::ContestWarOver(int32_t war, int32_t hegemony, const std::vector<int32_t>& players, bool won,
+                                     int32_t now) {
   const CampaignSettings& rules = settings_.campaign;
   const bool saved = db_.Atomically([&](Transaction& tx) {
     if (MasterOf(tx, hegemony) == 0) return false;  // dissolved meanwhile
-    bool ok = !won || tx.Sql("UPDATE hegemony SET integral = integral + ? WHERE id = ?")
+    bool ok = campaign_store::ForgetWar(tx, war);
+    ok = ok && (!won || tx.Sql("UPDATE hegemony SET integral = integral + ? WHERE id = ?")
                           .Bind(rules.warIntegral)
                           .Bind(hegemony)
-                          .Run();
+                          .Run());
     for (int32_t player : players) {
       if (campaign_store::HegemonyOf(tx, player) != hegemony) continue;
       if (won)
@@ -438,9 +440,10 @@ void HegemonyCouncil::ContestWarOver(int32_t hegemony, const std::vector<int32_t
     return ok && Log(tx, hegemony, now, master, won ? HegemonyLossRecord::kWarWon : HegemonyLossRecord::kWarLost,
                      won ? "The contest war was won." : "The contest war was lost.");
   });
-  if (!saved) return;
+  if (!saved) return false;
   BroadcastList(now);
   TellMembers(hegemony);
+  return true;
 }
 
 void HegemonyCouncil::OnClock(int32_t now) {

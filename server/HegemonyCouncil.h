@@ -57,8 +57,10 @@ class HegemonyCouncil {
   int32_t HegemonyOf(int32_t player);
   // The members of a hegemony.
   std::vector<int32_t> Members(int32_t hegemony);
-  // A contest war of the hegemony is over; its players are the members who fought.
-  void ContestWarOver(int32_t hegemony, const std::vector<int32_t>& players, bool won, int32_t now);
+  // The contest war `war` of the hegemony is over; its players are the
+  // members who fought. The war is forgotten in the same transaction. False
+  // when nothing was written (the hegemony is no more).
+  bool ContestWarOver(int32_t war, int32_t hegemony, const std::vector<int32_t>& players, bool won, int32_t now);
 
   // The hegemony list (166) and the player's own hegemony (167 to 169).
   void SendList(const Session& s, int32_t now);

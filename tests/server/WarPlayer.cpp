@@ -62,12 +62,7 @@ std::vector<std::pair<int32_t, int32_t>> WarPlayer::States() const {
   std::vector<std::pair<int32_t, int32_t>> states;
   if (result_.empty()) return states;
   Sm_r r = BodyOf(result_);
-  const int32_t n = r.ReadBuff32();
-  for (int32_t i = 0; i < n && !r.EndIsErr(); ++i) {
-    const int32_t power = r.ReadBuff32();
-    const int32_t state = r.ReadBuff32();
-    states.emplace_back(power, state);
-  }
+  ReadWarResult(r, states);
   return states;
 }
 

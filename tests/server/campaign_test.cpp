@@ -586,7 +586,7 @@ TEST(Hegemony, TheDeadlineStartsTheRoomsWarsAndTheSeasonEndRanksAndDissolves) {
 // contest are too long to win here): won, it adds 100 to the hegemony's
 // integral and 10 to each of its players who fought, with a record each; a
 // player who is no longer a member gets nothing; lost, it adds records and
-// no integral.
+// no integral. Either way the war is forgotten with its result.
 TEST(Hegemony, AContestWarWonAddsToTheIntegralsOfTheHegemonyAndOfItsPlayersWhoFought) {
   const mfserver::ServerSettings settings = TestSettings();
   std::string error;
@@ -605,8 +605,17 @@ TEST(Hegemony, AContestWarWonAddsToTheIntegralsOfTheHegemonyAndOfItsPlayersWhoFo
   const int32_t hegemony = council.HegemonyOf(founder);
   ASSERT_NE(hegemony, 0);
 
+  // The two wars are remembered as the rooms remember their wars.
+  ASSERT_TRUE(db->Atomically([&](mfserver::Transaction& tx) {
+    return tx.Sql("INSERT INTO campaign_war(war, kind, master, territory, hegemony) VALUES(1, 2, ?, 0, ?), (2, 2, ?, 0, ?)")
+        .Bind(founder)
+        .Bind(hegemony)
+        .Bind(founder)
+        .Bind(hegemony)
+        .Run();
+  }));
   struct Standing {
-    int32_t integral = -1, memberIntegral = -1;
+    int32_t integral = -1, memberIntegral = -1, warsRemembered = -1;
     std::vector<std::pair<int32_t, int32_t>> records;  // player, type
   };
   auto standing = [&] {
@@ -618,6 +627,9 @@ TEST(Hegemony, AContestWarWonAddsToTheIntegralsOfTheHegemonyAndOfItsPlayersWhoFo
       mfserver::Statement& m = tx.Sql("SELECT a_integral FROM hegemony_member WHERE player = ?").Bind(founder);
       if (m.Step() == SQLITE_ROW) out.memberIntegral = m.Int(0);
       m.Start();
+      mfserver::Statement& w = tx.Sql("SELECT COUNT(*) FROM campaign_war");
+      if (w.Step() == SQLITE_ROW) out.warsRemembered = w.Int(0);
+      w.Start();
       mfserver::Statement& r = tx.Sql("SELECT player, type FROM hegemony_integral WHERE hegemony = ? ORDER BY rowid").Bind(hegemony);
       while (r.Step() == SQLITE_ROW) out.records.emplace_back(r.Int(0), r.Int(1));
       r.Start();
@@ -626,15 +638,17 @@ TEST(Hegemony, AContestWarWonAddsToTheIntegralsOfTheHegemonyAndOfItsPlayersWhoFo
     return out;
   };
 
-  council.ContestWarOver(hegemony, {founder, outsider}, true, now);
+  EXPECT_TRUE(council.ContestWarOver(1, hegemony, {founder, outsider}, true, now));
   Standing won = standing();
   EXPECT_EQ(won.integral, 100);
   EXPECT_EQ(won.memberIntegral, 10);
   EXPECT_EQ(won.records, (std::vector<std::pair<int32_t, int32_t>>{{founder, 1}}));
+  EXPECT_EQ(won.warsRemembered, 1) << "the war is not forgotten with its result";
 
-  council.ContestWarOver(hegemony, {founder}, false, now);
+  EXPECT_TRUE(council.ContestWarOver(2, hegemony, {founder}, false, now));
   Standing lost = standing();
   EXPECT_EQ(lost.integral, 100);
   EXPECT_EQ(lost.memberIntegral, 10);
   EXPECT_EQ(lost.records, (std::vector<std::pair<int32_t, int32_t>>{{founder, 1}, {founder, 0}}));
+  EXPECT_EQ(lost.warsRemembered, 0);
 }
