@@ -324,6 +324,8 @@ void RoomHall::SetSlot(Session& s, Room& room, int32_t powerId, int32_t mode, in
       break;
     case SlotMode::Computer:
       Reset(slot, _FightUserType::Computer);
+      // The name its power will bear in the war.
+      slot.shown.name = content_.ComputerName(slot.shown.powerId);
       break;
     case SlotMode::Player: {
       // Move the player of slot `argument` into this slot.

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-void RegisterScreens(MainScene::Services& services) {
+void RegisterScreens(MainScene::Services& services, std::optional<std::uint32_t> scenerySeed) {
     // Every war the player takes part in is recorded, before the war manager
     // handles its messages.
     auto recorder = std::make_shared<WarRecorder>([] { return ClientFolders::Replays(); },
@@ -36,7 +36,7 @@ void RegisterScreens(MainScene::Services& services) {
     // The corps and samsara screens of the world menu.
     RegisterCorpsScreens(services);
     // The war scene (event 4) and the war map's dialogs.
-    RegisterWarViewScreens(services);
+    RegisterWarViewScreens(services, scenerySeed);
     // The city command and army dispatch dialogs (war map kinds 0 to 3).
     RegisterCityDialogScreens();
     // The battle view and the end-of-war and power information screens.

@@ -11,8 +11,10 @@
 #include "war_view/WarWatch.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -38,6 +40,8 @@ constexpr Option kOptions[] = {
     {"--script", "FILE", "drive the screens with the steps of FILE (see the README)"},
     {"--watch", "FILE", "watch a recorded war, with no server (fog as its player saw it)"},
     {"--watch-all", nullptr, "with --watch: show the whole map, without fog"},
+    {"--scenery-seed", "N", "draw the war map's trees, rocks and ground marks from seed N, 0 to 4294967295,"
+                            " so that pictures of a war match (default: a fresh seed from the device)"},
     {"--help", nullptr, "print this list and exit"},
 };
 
@@ -66,6 +70,7 @@ struct Arguments {
     bool offscreen = false;
     bool watchAll = false;
     unsigned long long frames = 0;
+    std::optional<std::uint32_t> scenerySeed;
     std::string screenshot, profile, script, watch;
 };
 
@@ -102,6 +107,14 @@ bool ReadArguments(int argc, char** argv, Arguments& out, std::string& error) {
             out.script = value;
         } else if (name == "--watch") {
             out.watch = value;
+        } else if (name == "--scenery-seed") {
+            std::uint32_t seed = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (ec != std::errc() || end != value.data() + value.size()) {
+                error = "bad value for --scenery-seed: " + value + " (a whole number from 0 to 4294967295)";
+                return false;
+            }
+            out.scenerySeed = seed;
         }
     }
     return true;
@@ -132,11 +145,11 @@ int main(int argc, char** argv) {
     engine::FileUtils::Instance().addRootDirectory(MARCHFOLD_SOURCE_DIR);
 #endif
     // The screens register their script steps too: before the script is read.
-    RegisterScreens(MainScene::GetServices());
+    RegisterScreens(MainScene::GetServices(), args.scenerySeed);
     ScriptRunner script;
     if (!args.script.empty() && !script.Load(args.script, error)) return Refuse(error);
     WarWatch watch;
-    if (!args.watch.empty() && !watch.Open(args.watch, args.watchAll, MainScene::GetServices(), error))
+    if (!args.watch.empty() && !watch.Open(args.watch, args.watchAll, args.scenerySeed, MainScene::GetServices(), error))
         return Refuse(error);
     if (!args.script.empty()) MainScene::GetServices().afterFrame = [&script] { script.RunFrame(); };
     engine::Director& director = engine::Director::Instance();

@@ -74,6 +74,13 @@ bool SlotLook(int32_t type, bool master, int& text, engine::Color3B& colour) {
     return false;
 }
 
+// Who holds a slot: a player (or his corps) by name and user id; a computer
+// power has no user, so its name stands alone, and an empty or locked slot
+// shows none.
+std::string HolderOf(const RoomPower& power) {
+    return power.userId != 0 ? ui_text::NameWithId(power.name, power.userId) : power.name;
+}
+
 // The texts of a slot row drawn in the slot type's colour.
 constexpr const char* kTypeColoured[] = {"Text_userInfo", "Text_groupLevel", "Text_treasuretLevel", "Text_level",
                                          "Text_samsaraEffect"};
@@ -252,7 +259,7 @@ void Room_Lobby::CreateLVPower() {
 void Room_Lobby::FillRow(engine::Node* row, const RoomObject& room, const RoomPower& power, int32_t self,
                          bool master) {
     using list_rows::SetText;
-    SetText(row, "Text_userInfo", ui_text::NameWithId(power.name, power.userId));
+    SetText(row, "Text_userInfo", HolderOf(power));
     int label = 0;
     engine::Color3B colour;
     if (SlotLook(power.type, power.type == static_cast<int32_t>(_FightUserType::Player) && IsMasterSlot(room, power),

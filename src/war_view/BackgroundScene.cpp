@@ -17,32 +17,22 @@
 #include "war_view/WarRecord.h"
 #include "war_view/WarViewText.h"
 
+#include <random>
+
 std::shared_ptr<BackgroundScene> BackgroundScene::create(WarViewOptions options) {
     std::shared_ptr<BackgroundScene> view(new BackgroundScene(options));
     return view->init() ? view : nullptr;
 }
 
 namespace {
-// The war's own seed for its scenery: FNV-1a over its id and random table.
-std::uint32_t ScenerySeedOf(const WarObject* war) {
-    std::uint32_t hash = 2166136261u;
-    const auto mix = [&hash](std::int32_t value) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            hash ^= static_cast<std::uint32_t>(value) >> shift & 0xFFu;
-            hash *= 16777619u;
-        }
-    };
-    if (war) {
-        mix(war->warId);
-        for (std::int32_t value : war->randTable) mix(value);
-    }
-    return hash;
+std::uint32_t DeviceSeed() {
+    std::random_device device;
+    return device();
 }
 } // namespace
 
 BackgroundScene::BackgroundScene(WarViewOptions options)
-    : options_(options),
-      scenery_(options.scenerySeed ? *options.scenerySeed : ScenerySeedOf(WarManager::Instance()->Get())) {}
+    : options_(options), scenery_(options.scenerySeed ? *options.scenerySeed : DeviceSeed()) {}
 
 bool BackgroundScene::init() {
     LoadRoot("war/GameScene.csb");

@@ -3,6 +3,7 @@
 #include "app/MainScene.h"
 #include "app/ScriptRunner.h"
 #include "engine/director.h"
+#include "war/WarBattlefield.h"
 #include "war/WarObject.h"
 #include "war/session/WarManager.h"
 #include "war_view/BackgroundScene.h"
@@ -130,6 +131,43 @@ std::string TapBeyondNow(const std::vector<std::string>& words) {
     return "no road beyond that city leads through it";
 }
 
+// The end of a battle the player's side holds: his own city or camp first,
+// else an ally's; null when neither end is friendly.
+const WarCity* FriendlyEnd(WarObject& war, const WarBattlefield& battle) {
+    const WarCity* ends[] = {war.GetCity(battle.end1X, battle.end1Y), war.GetCity(battle.end2X, battle.end2Y)};
+    for (const WarCity* end : ends)
+        if (end && end->power && end->power == war.ownPower) return end;
+    for (const WarCity* end : ends)
+        if (end && end->power && war.IsPowerFF(end->power, war.ownPower)) return end;
+    return nullptr;
+}
+
+std::string CheckBattleNumber(const std::vector<std::string>& words) {
+    int n = 0;
+    if (words.size() != 1 || !ReadCount(words[0], n)) return "tap-battle needs a battle number";
+    return {};
+}
+
+std::string TapBattleNow(const std::vector<std::string>& words) {
+    BackgroundScene* map = ShownMap();
+    WarObject* war = WarManager::Instance()->Get();
+    if (!map || !war) return "no war map is shown";
+    int n = 0;
+    ReadCount(words[0], n);
+    std::vector<int32_t> ids;
+    for (const auto& [key, id] : war->BattlefieldIndex()) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    int count = 0;
+    for (int32_t id : ids) {
+        const WarBattlefield* battle = war->GetBattlefield(id);
+        const WarCity* end = battle ? FriendlyEnd(*war, *battle) : nullptr;
+        if (!end || count++ != n) continue;
+        TapCell(*map, end->x, end->y);
+        return {};
+    }
+    return "the player's side fights " + std::to_string(count) + " battles, none numbered " + words[0];
+}
+
 // A step done in one frame: its failure, if any.
 ScriptRunner::Verb OneFrame(std::string (*check)(const std::vector<std::string>&),
                             std::string (*run)(const std::vector<std::string>&)) {
@@ -159,5 +197,6 @@ ScriptRunner::Outcome WaitWarFrame(const std::vector<std::string>& words, int wa
 void RegisterWarScriptSteps() {
     ScriptRunner::AddVerb("tap-city", OneFrame(CheckSideAndNumber, TapCityNow));
     ScriptRunner::AddVerb("tap-beyond", OneFrame(CheckSideAndNumber, TapBeyondNow));
+    ScriptRunner::AddVerb("tap-battle", OneFrame(CheckBattleNumber, TapBattleNow));
     ScriptRunner::AddVerb("wait-war-frame", {CheckWarFrame, WaitWarFrame});
 }

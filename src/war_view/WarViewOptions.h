@@ -9,8 +9,8 @@ struct WarViewOptions {
     // The player gives orders: command panels, the move panel and surrender.
     // A recorded war is only watched.
     bool commands = true;
-    // The seed of the scenery's generator; when unset, a seed made from the
-    // war's id and random table, so that every client of a war (and every
-    // replay of it) shows the same trees and rocks.
+    // The seed of the scenery's generator (ground marks and decorations).
+    // Unset: a fresh seed from the device's own random source, so the
+    // scenery differs from map to map; pictures that must match give one.
     std::optional<std::uint32_t> scenerySeed;
 };

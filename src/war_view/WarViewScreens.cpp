@@ -17,8 +17,10 @@ constexpr auto kCatchUpSlice = std::chrono::milliseconds(25);
 
 } // namespace
 
-void RegisterWarViewScreens(MainScene::Services& services) {
-    services.scenes[EventCode::SwitchToGameScene] = [] { return GameScene::create(); };
+void RegisterWarViewScreens(MainScene::Services& services, std::optional<std::uint32_t> scenerySeed) {
+    WarViewOptions options;
+    options.scenerySeed = scenerySeed;
+    services.scenes[EventCode::SwitchToGameScene] = [options] { return GameScene::create(options); };
     // A war the player comes back to is caught up on a slice at a time, after
     // the network pump of each frame.
     services.pumpNetwork = [pump = services.pumpNetwork] {

@@ -29,7 +29,8 @@ public:
 
 } // namespace
 
-bool WarWatch::Open(const std::string& path, bool showAll, MainScene::Services& services, std::string& error) {
+bool WarWatch::Open(const std::string& path, bool showAll, std::optional<std::uint32_t> scenerySeed,
+                    MainScene::Services& services, std::string& error) {
     if (!Load(path, error)) return false;
     if (!Cut().empty())
         std::fprintf(stderr, "marchfold: %s: %s; it plays up to there\n", path.c_str(), Cut().c_str());
@@ -39,7 +40,7 @@ bool WarWatch::Open(const std::string& path, bool showAll, MainScene::Services& 
         std::fprintf(stderr, "marchfold: %s names no recording player; the whole map is shown\n",
                      RecordingJsonPath(path).c_str());
     SetViewer(viewer);
-    Install(services, known && !showAll);
+    Install(services, known && !showAll, scenerySeed);
     return true;
 }
 
@@ -78,7 +79,7 @@ bool WarWatch::LoadBytes(std::vector<char> bytes, std::string& error) {
     return true;
 }
 
-void WarWatch::Install(MainScene::Services& services, bool fog) {
+void WarWatch::Install(MainScene::Services& services, bool fog, std::optional<std::uint32_t> scenerySeed) {
     WarManager::Instance()->SetUserId(viewer_);
     services.pumpNetwork = [this] { Pump(); };
     // Only the war reads the recorded messages: nothing is recorded again.
@@ -89,6 +90,7 @@ void WarWatch::Install(MainScene::Services& services, bool fog) {
     WarViewOptions options;
     options.fog = fog;
     options.commands = false;
+    options.scenerySeed = scenerySeed;
     services.scenes[EventCode::SwitchToGameScene] = [this, options]() -> std::shared_ptr<CommonBasisScene> {
         auto scene = GameScene::create(options);
         if (scene) scene->addChild(WarWatchPanel::create(*this), WarWatchPanel::kZOrder);

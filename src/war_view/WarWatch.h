@@ -7,6 +7,7 @@
 // jump to a minute, which replays the war from its start at full speed.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ public:
     // What marchfold --watch does: loads a recording, takes its player from
     // the JSON file beside it, and installs it. The fog follows that player,
     // or is off with `showAll` (and when the player is unknown, which is
-    // said on standard error).
-    bool Open(const std::string& path, bool showAll, MainScene::Services& services, std::string& error);
+    // said on standard error). The map's scenery comes from `scenerySeed`
+    // when one is given, else from the device's own random source.
+    bool Open(const std::string& path, bool showAll, std::optional<std::uint32_t> scenerySeed,
+              MainScene::Services& services, std::string& error);
     // Reads and indexes a recorded stream; a stream cut short keeps its
     // whole frames. False, with `error`, when there is nothing to watch.
     bool Load(const std::string& path, std::string& error);
@@ -33,8 +36,9 @@ public:
     std::int32_t Viewer() const { return viewer_; }
 
     // Makes the root layer take its messages from this recording, and the
-    // war scene a watching one (no orders, fog as asked, the watch panel).
-    void Install(MainScene::Services& services, bool fog);
+    // war scene a watching one (no orders, fog and scenery seed as asked,
+    // the watch panel).
+    void Install(MainScene::Services& services, bool fog, std::optional<std::uint32_t> scenerySeed = {});
 
     // Once per main-loop frame, before the events are handled.
     void Pump();

@@ -89,13 +89,16 @@ TEST_F(ClientProgramTest, HelpListsEveryOptionAndBadValuesExitWithTwo) {
     EXPECT_EQ(Client("--help", &out), 0);
     for (const char* option : {"--server", "--server-port", "--resolve-timeout-ms", "--connect-timeout-ms",
                                "--send-timeout-ms", "--profile", "--offscreen", "--frames", "--screenshot",
-                               "--script", "--help"})
+                               "--script", "--watch", "--watch-all", "--scenery-seed", "--help"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
     const struct {
         const char* args;
         const char* says;
     } bad[] = {{"--frames abc", "--frames"},
                {"--frames 0", "--frames"},
+               {"--scenery-seed -1", "--scenery-seed"},
+               {"--scenery-seed 4294967296", "--scenery-seed"},
+               {"--scenery-seed 7x", "--scenery-seed"},
                {"--server --offscreen", "--server"},
                {"--server-port 70000", "--server-port"},
                {"--no-such-option", "--no-such-option"},

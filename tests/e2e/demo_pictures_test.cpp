@@ -1,10 +1,11 @@
 // The README's pictures stay true: the demonstration script (res/scripts/
 // demo.script) is played by the client program against a fresh reference
-// server with the demonstration's settings (res/scripts/demo.server), and
-// every picture it takes must match the one committed in docs/screenshots/
-// within a small tolerance. A failing picture leaves a difference picture
-// beside the test (demo-diff-NAME.png). After a deliberate change of a
-// screen, make the pictures again with: scripts/demo --out docs/screenshots
+// server with the demonstration's settings (res/scripts/demo.server and
+// demo.client), and every picture it takes must match the one committed in
+// docs/screenshots/ within a small tolerance. A failing picture leaves a
+// difference picture beside the test (demo-diff-NAME.png). After a
+// deliberate change of a screen, make the pictures again with:
+// scripts/demo --out docs/screenshots
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -49,6 +50,15 @@ const Mask kMasks[] = {
      "the war's top line under the end screen shows the notice of whichever tick came last"},
     {"end_screen.png", {1080, 46, 200, 230},
      "the powers' list under the end screen marks the player out once the server's answer came"},
+    // The battle view opens on a war frame between two blows, whichever the
+    // server's clock brings first.
+    {"battle_view.png", {560, 4, 160, 38}, "the battle's timer counts its frames"},
+    {"battle_view.png", {199, 137, 152, 9}, "a hero's countdown bar fills frame by frame"},
+    {"battle_view.png", {417, 127, 152, 9}, "a hero's countdown bar fills frame by frame"},
+    {"battle_view.png", {689, 115, 152, 9}, "a hero's countdown bar fills frame by frame"},
+    {"battle_view.png", {907, 105, 152, 9}, "a hero's countdown bar fills frame by frame"},
+    {"battle_view.png", {689, 261, 152, 9}, "a hero's countdown bar fills frame by frame"},
+    {"battle_view.png", {907, 251, 152, 9}, "a hero's countdown bar fills frame by frame"},
 };
 
 bool Masked(const std::string& picture, int x, int y) {
@@ -98,11 +108,16 @@ TEST(DemoPictures, TheDemonstrationScriptMakesTheCommittedPictures) {
     ASSERT_TRUE(server.Started());
     ASSERT_TRUE(mftest::WaitUntilListening(accountPort));
 
+    // The client's settings of the demonstration, each word quoted.
+    std::string clientOptions;
+    for (const std::string& word : Words((source / "res/scripts/demo.client").string()))
+        clientOptions += " '" + word + "'";
     const std::string command = "cd '" + (folder / "pictures").string() +
                                 "' && SDL_AUDIODRIVER=dummy MARCHFOLD_CONFIG_DIR='" + (folder / "config").string() +
                                 "' '" + MARCHFOLD_CLIENT_PATH + "' --offscreen --server 127.0.0.1 --server-port " +
                                 std::to_string(accountPort) + " --profile '" + (folder / "profile").string() +
-                                "' --script '" + (source / "res/scripts/demo.script").string() + "' >'" +
+                                "'" + clientOptions + " --script '" + (source / "res/scripts/demo.script").string() +
+                                "' >'" +
                                 (folder / "client.log").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream log(folder / "client.log");

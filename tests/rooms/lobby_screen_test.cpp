@@ -34,7 +34,7 @@ constexpr engine::Color3B kLightBlue{100, 100, 255};
 // Slots 1 (team 0, the player), 2 (team 0, empty), 3 (team 1, computer) and
 // 4 (team 1, locked) on pattern 3 (two slots a side).
 std::vector<RoomPower> FourSlots(int32_t playerOnOne = kMe) {
-    return {Slot(1, 0, FT::Player, playerOnOne, "Aldo"), Slot(2, 0, FT::Empty), Slot(3, 1, FT::Computer),
+    return {Slot(1, 0, FT::Player, playerOnOne, "Aldo"), Slot(2, 0, FT::Empty), Slot(3, 1, FT::Computer, 0, "Bertrand"),
             Slot(4, 1, FT::Locked)};
 }
 
@@ -99,7 +99,12 @@ TEST_F(LobbyTest, FourSlotsFillTheTwoTeamListsWithTheirLabelsAndColours) {
                                  "Text_level", "Text_samsaraEffect"})
             EXPECT_EQ(CellColour(r.list, r.row, text), r.colour) << text;
     }
+    // A player by name and user id; a computer, who is no user, by its name;
+    // empty and locked slots by none.
     EXPECT_EQ(Cell(0, 0, "Text_userInfo"), "Aldo (7001)");
+    EXPECT_EQ(Cell(1, 0, "Text_userInfo"), "Bertrand");
+    EXPECT_EQ(Cell(0, 1, "Text_userInfo"), "");
+    EXPECT_EQ(Cell(1, 1, "Text_userInfo"), "");
     EXPECT_EQ(Cell(0, 0, "Text_ready"), Text(51023));
     EXPECT_EQ(CellColour(0, 0, "Text_ready"), (engine::Color3B{255, 0, 0}));
     // The master has no ready button; his rows have level buttons, his own a corps button.

@@ -110,6 +110,9 @@ TEST(RoomSetup, ASlotAndTheWarCarryTheCorpsTreasuresSamsaraAndRealAttributes) {
   EXPECT_EQ(slot.qualityColour, "255,0,203");
 
   a.SendWrapped(1, *Request(S::kRoomSlot, {2, 3, 0}));  // the computer on the other side
+  const Detail withComputer = LastDetail(a);
+  ASSERT_EQ(withComputer.slots.count(2), 1u);
+  EXPECT_EQ(withComputer.slots.at(2).name, "Computer 2");  // the name it bears in the war
   a.SendWrapped(1, *Request(S::kStartRoomWar));
   ASSERT_TRUE(a.WaitFor(C::kLobbyMessage));
   auto setup = a.WaitFor(C::kWarSetup);

@@ -1,6 +1,12 @@
 // The war map as it opens on a war of the shipped data.
 #include "WarViewFixture.h"
 
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "engine/sprite.h"
+#include "engine/sprite_frame.h"
 #include "engine/text.h"
 #include "war_view/SideColours.h"
 #include "war_view/UiScene.h"
@@ -40,6 +46,38 @@ TEST_F(WarViewTest, OpensOnTheOwnCityWithEveryCityNamedAndTheGroundAndFogCovered
     Map()->FocusingView((cx + army.px) / 2, (cy + army.py) / 2);
     h->Frames(1);
     Screenshot("war_map");
+}
+
+// What the ground layer of a map draws: each sprite's picture, part of it,
+// place and depth. Ground and roads are the same on every map of a war; the
+// marks and decorations are the scenery.
+using Drawn = std::tuple<const void*, float, float, float, float, int>;
+std::vector<Drawn> GroundOf(const BackgroundScene& map) {
+    std::vector<Drawn> drawn;
+    for (const auto& child : map.GetGroundLayer()->getChildren())
+        if (const auto* sprite = dynamic_cast<const engine::Sprite*>(child.get()); sprite && sprite->getSpriteFrame()) {
+            const engine::SpriteFrame& frame = *sprite->getSpriteFrame();
+            drawn.emplace_back(frame.picture.get(), frame.rect.origin.x, frame.rect.origin.y, sprite->getPositionX(),
+                               sprite->getPositionY(), sprite->getLocalZOrder());
+        }
+    return drawn;
+}
+
+TEST_F(WarViewTest, TheSceneryComesFromTheDevicesOwnSourceUnlessASeedIsGiven) {
+    StartWar(1, {{kViewer, 0}, {0, 1}}); // the fixture's map has seed 7
+    const auto Build = [](std::optional<std::uint32_t> seed) {
+        WarViewOptions options;
+        options.scenerySeed = seed;
+        auto map = BackgroundScene::create(options);
+        EXPECT_NE(map, nullptr);
+        return map ? GroundOf(*map) : std::vector<Drawn>{};
+    };
+    const std::vector<Drawn> shown = GroundOf(*Map());
+    EXPECT_EQ(Build(7), shown);
+    EXPECT_EQ(Build(8), Build(8));
+    EXPECT_NE(Build(8), shown);
+    // Two maps of the one war, each seeded by the device.
+    EXPECT_NE(Build(std::nullopt), Build(std::nullopt));
 }
 
 } // namespace

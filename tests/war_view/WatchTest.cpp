@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "ScreenHarness.h"
 
@@ -193,7 +194,7 @@ TEST_F(WatchTest, PauseHoldsTheWarAndTheSpeedsStepRound) {
     EXPECT_EQ(watch.Speed(), 8);
 }
 
-TEST_F(WatchTest, TheFogFollowsThePlayerNamedBesideTheRecordingOrIsOffWithoutOne) {
+TEST_F(WatchTest, TheFogFollowsThePlayerNamedBesideTheRecordingOrIsOffWithoutOneAndTheScenerySeedIsKept) {
     const std::vector<char> stream = RecordedWar();
     const std::string path = driver.tempDir() + "/war-20240101T000000Z-7.stream";
     std::ofstream(path, std::ios::binary).write(stream.data(), static_cast<std::streamsize>(stream.size()));
@@ -203,12 +204,13 @@ TEST_F(WatchTest, TheFogFollowsThePlayerNamedBesideTheRecordingOrIsOffWithoutOne
         bool showAll;
         std::int32_t viewer;
         bool fog;
+        std::optional<std::uint32_t> scenerySeed; // none: the device's own
     };
     const Case cases[] = {
-        {"the recording player", "{\"warId\":7,\"userId\":1001,\"pattern\":3}", false, 1001, true},
-        {"the whole map asked for", "{\"warId\":7,\"userId\":1001,\"pattern\":3}", true, 1001, false},
-        {"no file beside", nullptr, false, 0, false},
-        {"no player in it", "{\"warId\":7}", false, 0, false},
+        {"the recording player", "{\"warId\":7,\"userId\":1001,\"pattern\":3}", false, 1001, true, {}},
+        {"the whole map asked for", "{\"warId\":7,\"userId\":1001,\"pattern\":3}", true, 1001, false, 11},
+        {"no file beside", nullptr, false, 0, false, {}},
+        {"no player in it", "{\"warId\":7}", false, 0, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,7 +219,7 @@ TEST_F(WatchTest, TheFogFollowsThePlayerNamedBesideTheRecordingOrIsOffWithoutOne
         WarWatch opened;
         MainScene::Services services;
         std::string error;
-        ASSERT_TRUE(opened.Open(path, c.showAll, services, error)) << error;
+        ASSERT_TRUE(opened.Open(path, c.showAll, c.scenerySeed, services, error)) << error;
         EXPECT_EQ(opened.Viewer(), c.viewer);
         auto scene = std::dynamic_pointer_cast<GameScene>(services.scenes[EventCode::SwitchToGameScene]());
         ASSERT_NE(scene, nullptr);
@@ -226,11 +228,12 @@ TEST_F(WatchTest, TheFogFollowsThePlayerNamedBesideTheRecordingOrIsOffWithoutOne
         ASSERT_NE(scene->GetMap(), nullptr);
         EXPECT_EQ(scene->GetMap()->Options().fog, c.fog);
         EXPECT_FALSE(scene->GetMap()->Options().commands);
+        EXPECT_EQ(scene->GetMap()->Options().scenerySeed, c.scenerySeed);
     }
     std::string error;
     WarWatch missing;
     MainScene::Services services;
-    EXPECT_FALSE(missing.Open(driver.tempDir() + "/none.stream", false, services, error));
+    EXPECT_FALSE(missing.Open(driver.tempDir() + "/none.stream", false, std::nullopt, services, error));
     EXPECT_FALSE(error.empty());
 }
 
