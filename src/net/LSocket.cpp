@@ -49,6 +49,7 @@ void LSocket::Abandon() {
     state_ = State::Idle;
     lookup_.reset();
     assembly_.Clear();
+    received_ = 0;
 }
 
 void LSocket::Report(unsigned kind, const char* data, unsigned length) {
@@ -153,6 +154,7 @@ void LSocket::RunReceive() {
         CloseSocket(); // the peer closed the stream, or a read error
         return;
     }
+    received_ += static_cast<std::uint64_t>(n);
     const auto result =
         assembly_.Commit(static_cast<unsigned>(n), [this](const char* frame, unsigned length) {
             Report(ClientNews::kFrame, frame, length);

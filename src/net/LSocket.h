@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "net/ClientNewsManager.h"
@@ -64,6 +65,9 @@ public:
     bool IsConnecting() const { return state_ == State::Resolving || state_ == State::Connecting; }
     int GetSocket() const { return socket_; }
     unsigned GetPending() const { return assembly_.Pending(); }
+    // Every byte read from the connection held now (0 when none), whole
+    // frames or not.
+    std::uint64_t GetReceived() const { return received_; }
     // Why the last connection ended; None while one is under way or open.
     CloseReason GetCloseReason() const { return reason_; }
 
@@ -81,6 +85,7 @@ private:
     ClientNewsManager* events_ = nullptr;
     FrameAssembly assembly_;
     int socket_ = -1; // -1: no socket held
+    std::uint64_t received_ = 0;
     int port_ = 0;
     State state_ = State::Idle;
     CloseReason reason_ = CloseReason::None;

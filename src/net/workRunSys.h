@@ -59,6 +59,9 @@ public:
     void Reset();
     // The descriptor of the connection (-1 when none), for tests that wait on it.
     int GetSocketForTest() const { return socket.GetSocket(); }
+    // The bytes the connection has read so far (0 when none), for tests that
+    // wait until the client has taken in what they sent.
+    std::uint64_t GetReceivedForTest() const { return socket.GetReceived(); }
 
     std::string host = "127.0.0.1";
     int port = 1102;

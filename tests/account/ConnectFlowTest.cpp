@@ -15,6 +15,7 @@
 #include <iterator>
 #include <list>
 
+#include "ClientDelivery.h"
 #include "Frame.h"
 #include "FramePeer.h"
 #include "account/AccountScreens.h"
@@ -121,6 +122,11 @@ protected:
             game.Poll();
         }
     }
+    // A frame from `peer` reaches the client, and the frames that pass on
+    // what it started run.
+    void Deliver(FramePeer& peer, const std::vector<uint8_t>& frame) {
+        DeliverToClient(peer, frame, [this] { Frames(1); });
+    }
     // Frames until `done` holds; false after three seconds of frames.
     bool RunUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 90; ++i) {
@@ -160,7 +166,7 @@ protected:
         Sm_r r = check.Reader();
         EXPECT_EQ(r.ReadString(), name);
         EXPECT_EQ(r.ReadString(), password);
-        account.Send(Frame(11).I32(status).Str(ticket).Bytes());
+        Deliver(account, Frame(11).I32(status).Str(ticket).Bytes());
     }
 
     // The texts of the tips shown by the current scene, with their colours.
@@ -226,7 +232,7 @@ TEST_F(ConnectFlowTest, ConnectButtonLeadsThroughLoginToTheWorldScene) {
     EXPECT_EQ(login.Reader().ReadString(), "ticket-1");
 
     game.Send(Frame(30).I32(0).I32(4242).Bytes());
-    game.Send(Frame(107).Str("Alice").I32(2).I32(1700000000).I32(1700003600).Bytes());
+    Deliver(game, Frame(107).Str("Alice").I32(2).I32(1700000000).I32(1700003600).Bytes());
     ASSERT_TRUE(RunUntil([&] { return CurrentIs<WorldStandIn>(); }));
     EXPECT_EQ(UserManager::Instance()->GetOwnUserId(), 4242);
     ASSERT_NE(UserManager::Instance()->Get(), nullptr);
@@ -281,7 +287,7 @@ TEST_F(ConnectFlowTest, RefusalsShowRedTips) {
             ASSERT_TRUE(driver.type("**/TextField_1", "secret-pw"));
             ASSERT_TRUE(driver.tap("**/Button_0"));
             ASSERT_EQ(Next(account).type, 10);
-            account.Send(Frame(10).I32(c.version).Bytes());
+            Deliver(account, Frame(10).I32(c.version).Bytes());
         } else {
             PassAccount("carol", "secret-pw", c.status, "");
         }
@@ -445,8 +451,7 @@ TEST_F(ConnectFlowTest, StatusThreeReadsTheTicketButDoesNotLogIn) {
 TEST_F(ConnectFlowTest, AccountReplyCutShortIsNotAnAcceptance) {
     ConnectAndPassVersion("erin", "secret-pw");
     ASSERT_EQ(Next(account).type, 11);
-    account.Send(Frame(11).Bytes()); // no status at all
-    Frames(3);
+    Deliver(account, Frame(11).Bytes()); // no status at all
     EXPECT_EQ(workRunSys::Instance()->loginState, 1);
     account.Disconnect();
     Frames(5);
@@ -463,8 +468,8 @@ TEST_F(ConnectFlowTest, GameServerReplyCutOrLyingTakesNoAddress) {
     Frame cut(12);
     cut.I32(2).Str("first").Str("127.0.0.1").I32(game.Port()).Str("second").Str("127.0.0.1").I32(game.Port());
     for (const std::vector<uint8_t>& frame : {lying.Bytes(), cut.Cut(cut.Size() - 2)}) {
-        account.Send(frame);
-        Frames(5);
+        Deliver(account, frame);
+        Frames(2);
         EXPECT_EQ(workRunSys::Instance()->gameServerName, "");
         EXPECT_EQ(workRunSys::Instance()->gameServerHost, "");
         EXPECT_EQ(workRunSys::Instance()->gameServerPort, 0);
@@ -493,8 +498,7 @@ TEST_F(ConnectFlowTest, LostGameServerConnectionReturnsToTheConnectScene) {
     account.Send(Frame(12).I32(1).Str("only").Str("127.0.0.1").I32(game.Port()).Bytes());
     ASSERT_TRUE(RunUntil([&] { return CurrentIs<LoginScene>(); }));
     ASSERT_EQ(Next(game).type, 30);
-    game.Send(Frame(30).I32(5).Bytes()); // refused: nothing changes
-    Frames(3);
+    Deliver(game, Frame(30).I32(5).Bytes()); // refused: nothing changes
     EXPECT_TRUE(CurrentIs<LoginScene>());
     EXPECT_EQ(UserManager::Instance()->Get(), nullptr);
     game.Disconnect();

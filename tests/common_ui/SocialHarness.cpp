@@ -35,11 +35,6 @@ OnlineNode* SocialHarness::Online() const {
     return Menu()->GetOnline();
 }
 
-void SocialHarness::Deliver(const std::vector<uint8_t>& frame) {
-    server.Send(frame);
-    Frames(3);
-}
-
 void SocialHarness::DropRequests() {
     Frames(2);
     for (Request r = NextRequest(0); r.route >= 0; r = NextRequest(0)) {

@@ -21,8 +21,6 @@ public:
     NodeMenu* Menu() const;
     ChatNode* Chat() const;
     OnlineNode* Online() const;
-    // A server message reaches the client and the frames that hand it on pass.
-    void Deliver(const std::vector<uint8_t>& frame);
     // Drops the requests sent so far.
     void DropRequests();
     // The next request of that type (earlier ones are dropped); route -1 when

@@ -47,6 +47,11 @@ std::vector<uint8_t> ChatLine(int channel, int userId, const std::string& name,
     return Frame(C::kChatLine).I32(channel).I32(kLineTime).I32(userId).Str(name).Str(text).Bytes();
 }
 
+// Frames sent back to back, as one stream.
+void Append(std::vector<uint8_t>& stream, const std::vector<uint8_t>& frame) {
+    stream.insert(stream.end(), frame.begin(), frame.end());
+}
+
 class SideMenuTest : public ::testing::Test {
 protected:
     void SetUp() override { h.DropRequests(); }
@@ -120,9 +125,9 @@ TEST_F(SideMenuTest, TabsSlideTheMenuShowOnePanelAndTheOnlineTabAsksForItsPage) 
 
 TEST_F(SideMenuTest, AChannelKeepsItsThirtyNewestLinesNewestOnTopAndOtherChannelsWaitUntilShown) {
     ASSERT_TRUE(TapMenuTab(NodeMenu::Chat));
-    for (int i = 1; i <= 31; ++i)
-        h.server.Send(ChatLine(1, 12, "Bob", "line " + std::to_string(i)));
-    h.Frames(3);
+    std::vector<uint8_t> stream;
+    for (int i = 1; i <= 31; ++i) Append(stream, ChatLine(1, 12, "Bob", "line " + std::to_string(i)));
+    h.Deliver(stream);
     ChatNode* chat = h.Chat();
     ASSERT_EQ(chat->GetLines(1)->size(), 30u);
     // The world channel is shown: the room lines are kept, not drawn.
@@ -394,10 +399,10 @@ TEST_F(SideMenuTest, ScreenshotOfTheChatBox) {
         {"Cid", "I will bring the cavalry. Last time the archers on the hill cost us the "
                 "whole western flank, so this time we hold the bridge first and then push."}};
     int id = 12;
+    std::vector<uint8_t> stream;
     for (const auto& l : lines)
-        h.server.Send(
-            ChatLine(1, std::string(l[0]) == "Aldo" ? SocialHarness::kPlayer : id++, l[0], l[1]));
-    h.Frames(3);
+        Append(stream, ChatLine(1, std::string(l[0]) == "Aldo" ? SocialHarness::kPlayer : id++, l[0], l[1]));
+    h.Deliver(stream);
     ASSERT_TRUE(TapChannel(1));
     ASSERT_TRUE(h.driver.type("**/Panel_win/TextField_news", "On my way"));
     h.Frames(2);

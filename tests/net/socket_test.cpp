@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -134,14 +135,18 @@ TEST_F(SocketTest, StreamIsCutIntoFramesWhateverTheChunking) {
         std::list<ClientNews> taken;
         queue.CreateReadList(taken);
         std::vector<Bytes> frames;
+        std::uint64_t written = 0;
         for (std::size_t i = 0; i < test.chunks.size(); ++i) {
             ASSERT_TRUE(local.Write(test.chunks[i]));
+            written += test.chunks[i].size();
             ASSERT_TRUE(WaitReadable(s.GetSocket()));
             s.Run();
             std::list<ClientNews> news;
             queue.CreateReadList(news);
             EXPECT_EQ(news.size(), test.framesAfter[i]) << "step " << i;
             EXPECT_EQ(s.GetPending(), test.pendingAfter[i]) << "step " << i;
+            // Every byte read counts, keep-alives and parts of frames too.
+            EXPECT_EQ(s.GetReceived(), written) << "step " << i;
             for (const ClientNews& n : news) {
                 EXPECT_EQ(n.kind, ClientNews::kFrame);
                 frames.emplace_back(n.bytes.begin(), n.bytes.end());

@@ -55,6 +55,7 @@ void FramePeer::Poll() {
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         client_ = fd;
         clientClosed_ = false;
+        sentBytes_ = 0;
         pending_.clear();
     }
     uint8_t buffer[4096];
@@ -89,11 +90,13 @@ void FramePeer::Send(const std::vector<uint8_t>& frame) {
         const ssize_t n = send(client_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) return;
         sent += static_cast<size_t>(n);
+        sentBytes_ += static_cast<std::uint64_t>(n);
     }
 }
 
 void FramePeer::Disconnect() {
     if (client_ >= 0) close(client_);
     client_ = -1;
+    sentBytes_ = 0;
     pending_.clear();
 }

@@ -22,6 +22,8 @@ public:
     // Pops the oldest received frame into `frame`; false when none.
     bool Take(std::vector<uint8_t>& frame);
     void Send(const std::vector<uint8_t>& frame);
+    // The bytes sent to the client connected now since it was accepted.
+    std::uint64_t SentBytes() const { return sentBytes_; }
     // Stops listening: a connection attempt is then refused.
     void CloseListener();
     // Closes the client connection (the client sees the connection end).
@@ -36,6 +38,7 @@ private:
     int client_ = -1;
     int port_ = 0;
     bool clientClosed_ = false;
+    std::uint64_t sentBytes_ = 0;
     std::vector<uint8_t> pending_;
     std::deque<std::vector<uint8_t>> received_;
 };

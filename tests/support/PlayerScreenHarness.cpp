@@ -47,11 +47,6 @@ PlayerScreenHarness::~PlayerScreenHarness() {
     RoomManager::Instance()->Reset();
 }
 
-void PlayerScreenHarness::Deliver(const std::vector<uint8_t>& frame) {
-    server.Send(frame);
-    Frames(3);
-}
-
 void PlayerScreenHarness::GiveCorps(int corpsCount, int heroes) {
     Frame owned(net::ToClient::kHeroes);
     owned.I32(corpsCount * heroes);

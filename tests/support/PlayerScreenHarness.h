@@ -22,8 +22,6 @@ public:
     PlayerScreenHarness();
     ~PlayerScreenHarness();
 
-    // A server message reaches the client and the frames that hand it on pass.
-    void Deliver(const std::vector<uint8_t>& frame);
     // The player's corps 1..n: hero ids 1 + 10 * (corps - 1) up, `heroes` each.
     void GiveCorps(int corpsCount, int heroes = 2);
     // The next request of that type (earlier ones are dropped); route -1 when

@@ -4,6 +4,7 @@
 
 #include <list>
 
+#include "ClientDelivery.h"
 #include "account/UserManager.h"
 #include "app/EventCode.h"
 #include "app/MainEvent.h"
@@ -47,6 +48,10 @@ MainScene* ScreenHarness::Root() const {
 void ScreenHarness::Switch(unsigned code) {
     MainEvent::Instance()->AddNews(code);
     Frames(1);
+}
+
+void ScreenHarness::Deliver(const std::vector<uint8_t>& bytes) {
+    DeliverToClient(server, bytes, [this] { Frames(1); });
 }
 
 void ScreenHarness::Frames(int n) {

@@ -3,8 +3,7 @@
 //
 //   ScreenHarness h;                       // root layer running, host scene current
 //   auto* mail = h.OpenSon(World_Mail::create(), {});   // the screen as the host's son
-//   h.server.Send(Frame(123).I32(1).Bytes());           // a message reaches it
-//   h.Frames(2);
+//   h.Deliver(Frame(123).I32(1).Bytes());               // a message reaches it
 //   EXPECT_EQ(h.driver.textOf("**/Text_title"), "...");
 //   h.driver.tap("**/Button_0");
 //   Request sent = h.NextRequest();                      // what the screen sent
@@ -75,6 +74,9 @@ public:
     // Posts a switch event and runs the frame that handles it.
     void Switch(unsigned code);
 
+    // Server frames (one, or several back to back) reach the client, and the
+    // frames that read them and pass on what they started run.
+    void Deliver(const std::vector<uint8_t>& bytes);
     // Frames of 1/30 s; the scripted server is polled after each.
     void Frames(int n);
     // Frames until `done` holds; false after `seconds` of frames.
