@@ -37,6 +37,7 @@
 #include "app/ScriptRunner.h"
 #include "app/TransmitterNews.h"
 #include "data/XmlManager.h"
+#include "ClientProgram.h"
 #include "engine/testing/test_driver.h"
 #include "net/workRunSys.h"
 #include "rooms/RoomManager.h"
@@ -47,10 +48,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using mftest::ClientProgram;
+
+std::string Slurp(const fs::path& path) { return mftest::Slurp(path.string()); }
 
 // The one recording of a profile: its .stream file (empty when there is not exactly one).
 fs::path RecordingOf(const fs::path& profile) {
@@ -62,45 +62,6 @@ fs::path RecordingOf(const fs::path& profile) {
     return count == 1 ? found : fs::path();
 }
 
-// The client program running a script in the background.
-class ClientProgram {
-public:
-    ClientProgram(const fs::path& folder, int accountPort, const fs::path& profile, const fs::path& script)
-        : log_(folder / "program.log") {
-        const std::string command = "cd '" + folder.string() + "' && SDL_AUDIODRIVER=dummy MARCHFOLD_CONFIG_DIR='" +
-                                    (folder / "config-b").string() + "' exec '" + MARCHFOLD_CLIENT_PATH +
-                                    "' --offscreen --server 127.0.0.1 --server-port " + std::to_string(accountPort) +
-                                    " --profile '" + profile.string() + "' --script '" + script.string() + "' >'" +
-                                    log_.string() + "' 2>&1";
-        pid_ = fork();
-        if (pid_ == 0) {
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~ClientProgram() {
-        if (pid_ > 0 && Poll() < 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    // The exit status once the program ended, or -1 while it runs.
-    int Poll() {
-        if (exited_) return status_;
-        int status = 0;
-        if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) return -1;
-        exited_ = true;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        return status_;
-    }
-    std::string Output() const { return Slurp(log_); }
-
-private:
-    fs::path log_;
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    int status_ = -1;
-};
 
 class WholeWarTest : public ::testing::Test {
 protected:
@@ -247,7 +208,10 @@ TEST_F(WholeWarTest, TwoPlayersAndAComputerReachTheSameEndAndRecordTheSameBytes)
     // A creates the room with a computer ally; B (the client program) joins,
     // is ready and plays to the end.
     ASSERT_TRUE(Play(ScriptText("two_players_host.script"), 60)) << "A's room is not set up";
-    ClientProgram b(folder_, accountPort_, folder_ / "b", fs::path(MARCHFOLD_SOURCE_DIR) / "tests/e2e/scripts/two_players_guest.script");
+    ClientProgram b({MARCHFOLD_CLIENT_PATH, folder_.string(), (folder_ / "config-b").string(), (folder_ / "b").string(),
+                     (fs::path(MARCHFOLD_SOURCE_DIR) / "tests/e2e/scripts/two_players_guest.script").string(),
+                     (folder_ / "program.log").string()},
+                    accountPort_);
     ASSERT_TRUE(Play(ScriptText("two_players_start.script"), 240, &b)) << b.Output();
     ASSERT_TRUE(UntilRecordingClosed(folder_ / "a", 30));
     const fs::path streamA = RecordingOf(folder_ / "a");

@@ -29,6 +29,7 @@
 #include "app/ScriptRunner.h"
 #include "app/TransmitterNews.h"
 #include "data/XmlManager.h"
+#include "ClientProgram.h"
 #include "engine/testing/test_driver.h"
 #include "net/workRunSys.h"
 #include "rooms/RoomManager.h"
@@ -43,48 +44,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using mftest::ClientProgram;
+using mftest::Slurp;
 
-// The client program running a script, in the background.
-class ClientProgram {
-public:
-    ClientProgram(const std::string& folder, int accountPort, const std::string& script) : log_(folder + "/b.log") {
-        const std::string command = "SDL_AUDIODRIVER=dummy MARCHFOLD_CONFIG_DIR='" + folder + "/config' exec '" +
-                                    MARCHFOLD_CLIENT_PATH + "' --offscreen --server 127.0.0.1 --server-port " +
-                                    std::to_string(accountPort) + " --profile '" + folder + "/b' --script '" + script +
-                                    "' >'" + log_ + "' 2>&1";
-        pid_ = fork();
-        if (pid_ == 0) {
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~ClientProgram() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    // The exit status once the program ended, or -1 while it runs.
-    int Poll() {
-        if (exited_) return status_;
-        int status = 0;
-        if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) return -1;
-        exited_ = true;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        return status_;
-    }
-    std::string Output() const { return Slurp(log_); }
-
-private:
-    std::string log_;
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    int status_ = -1;
-};
 
 class TwoPlayersTest : public ::testing::Test {
 protected:
@@ -209,7 +171,8 @@ TEST_F(TwoPlayersTest, ARoomCreatedJoinedAndStartedBringsBothPlayersIntoTheWar) 
         "seconds 1\n"
         "screenshot " + Shot("two_players_war_b") + "\n"
         "quit\n";
-    ClientProgram b(folder_, accountPort_, WritePlayerScript("b.script", readyAndWait));
+    ClientProgram b({MARCHFOLD_CLIENT_PATH, "", folder_ + "/config", folder_ + "/b", WritePlayerScript("b.script", readyAndWait), folder_ + "/b.log"},
+                    accountPort_);
 
     // A waits for B on slot 3, puts the computer on slot 4, waits for B to be ready, and starts.
     Script("wait **/ListView_powerGroup1[0]/Button_level 60\n"
